@@ -1,0 +1,67 @@
+#include "wav_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace audio {
+namespace {
+
+void putTag(std::vector<std::uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+
+void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A small deterministic generator, so that running the generator twice gives the same bytes.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : m_state(seed ? seed : 1) {}
+    double uniform() {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<double>(m_state) / 4294967296.0;
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeWav8(const std::vector<double>& signal, int sampleRate, std::uint32_t seed) {
+    const auto dataBytes = static_cast<std::uint32_t>(signal.size());
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + dataBytes);
+    putTag(out, "RIFF");
+    putLe(out, 36 + dataBytes, 4);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);  // PCM
+    putLe(out, 1, 2);  // mono
+    putLe(out, static_cast<std::uint32_t>(sampleRate), 4);
+    putLe(out, static_cast<std::uint32_t>(sampleRate), 4);  // byte rate: one byte per sample
+    putLe(out, 1, 2);                                        // block align
+    putLe(out, 8, 2);
+    putTag(out, "data");
+    putLe(out, dataBytes, 4);
+
+    // The dither fades with a slow envelope follower of the signal: full strength while the sound
+    // is clearly above one step, gone once it has decayed below half a step.
+    constexpr double kStep = 1.0 / 128.0;
+    const double release = std::exp(-1.0 / (0.005 * sampleRate));
+    double follower = 0.0;
+    Noise noise(seed);
+    for (double x : signal) {
+        follower = std::max(std::abs(x), follower * release);
+        const double gate = std::clamp((follower - 0.5 * kStep) / (2.0 * kStep), 0.0, 1.0);
+        const double dither = (noise.uniform() - noise.uniform()) * gate;
+        const double level = 128.0 + x * 128.0 + dither;
+        out.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(level), 0L, 255L)));
+    }
+    return out;
+}
+
+}  // namespace audio

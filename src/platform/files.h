@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/bytes.h"
+
+namespace platform {
+
+// True when a file or a directory of that path exists.
+bool fileExists(const std::string& path);
+
+// The whole file; empty when it cannot be read (missing, a directory, no permission).
+ByteVector readFile(const std::string& path);
+
+// Replaces the file with `bytes` so that readers always see either the old or the new content whole:
+// the bytes go to a temporary file beside it, which is flushed and then renamed over the old one.
+// Returns false on any failure (the old file is then untouched).
+bool writeFileReplacing(const std::string& path, Bytes bytes);
+
+// Removes the file; a missing file is not an error.
+void deleteFile(const std::string& path);
+
+}  // namespace platform

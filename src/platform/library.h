@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// A loaded dynamic library; null is none. Each successful load must be released once.
+using LibraryHandle = void*;
+using EntryAddress = void*;
+
+// Loads a library: a name containing "/" is loaded as that path; a bare name goes through the system's
+// standard library search. Null on failure.
+LibraryHandle loadLibrary(const std::string& path);
+// The exported entry with exactly this byte-string name; null when absent.
+EntryAddress findEntry(LibraryHandle library, const std::string& name);
+void releaseLibrary(LibraryHandle library);
+
+// Calls a parameterless entry and checks the stack afterwards. `result` receives the entry's return
+// value (the register it returns in). Returns false when the entry returned with the stack pointer
+// moved; the stack has then been restored and the caller may continue safely.
+bool callEntryChecked(EntryAddress entry, void** result);
+
+// True when [address, address + length) lies inside a loaded, readable segment of `library`.
+bool isReadableInsideLibrary(LibraryHandle library, const void* address, long long length);
+
+}  // namespace platform
