@@ -8,36 +8,31 @@
 
 namespace gen {
 
-QImage canvas(int width, int height)
-{
+QImage canvas(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-void beginPainting(QPainter& painter, QImage& image)
-{
+void beginPainting(QPainter& painter, QImage& image) {
     painter.begin(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QPainterPath roundedRect(const QRectF& r, double radius)
-{
+QPainterPath roundedRect(const QRectF& r, double radius) {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     return path;
 }
 
-QPainterPath pill(const QRectF& r)
-{
+QPainterPath pill(const QRectF& r) {
     double radius = std::min(r.width(), r.height()) / 2;
     return roundedRect(r, radius);
 }
 
-QPainterPath cloud(const QRectF& r, int bumps)
-{
+QPainterPath cloud(const QRectF& r, int bumps) {
     QPainterPath path;
     double baseH = r.height() * 0.45;
     QRectF base(r.left(), r.bottom() - baseH, r.width(), baseH);
@@ -56,8 +51,7 @@ QPainterPath cloud(const QRectF& r, int bumps)
     return path.simplified();
 }
 
-QPainterPath star(QPointF c, double outerRadius, double pinch, double rotationDeg)
-{
+QPainterPath star(QPointF c, double outerRadius, double pinch, double rotationDeg) {
     QPainterPath path;
     for (int i = 0; i < 10; ++i) {
         double radius = (i % 2 == 0) ? outerRadius : outerRadius * pinch;
@@ -72,8 +66,7 @@ QPainterPath star(QPointF c, double outerRadius, double pinch, double rotationDe
     return path;
 }
 
-QPainterPath heart(const QRectF& r)
-{
+QPainterPath heart(const QRectF& r) {
     QPainterPath path;
     double w = r.width(), h = r.height();
     double x = r.left(), y = r.top();
@@ -89,8 +82,7 @@ QPainterPath heart(const QRectF& r)
 namespace {
 
 // One horizontal or vertical box pass over premultiplied ARGB: a running sum per channel.
-void boxPass(QImage& img, int radius, bool horizontal)
-{
+void boxPass(QImage& img, int radius, bool horizontal) {
     const int w = img.width(), h = img.height();
     const int lines = horizontal ? h : w;
     const int len = horizontal ? w : h;
@@ -122,8 +114,7 @@ void boxPass(QImage& img, int radius, bool horizontal)
 
 }  // namespace
 
-void blur(QImage& image, int radius)
-{
+void blur(QImage& image, int radius) {
     if (radius <= 0) return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -137,9 +128,8 @@ void blur(QImage& image, int radius)
 namespace {
 
 // Renders `path` (filled with color, optionally stroked) into a padded layer, blurs it and draws it.
-void drawBlurredPath(QPainter& p, const QPainterPath& path, QPointF offset, int blurRadius, const QColor& color,
-                     double strokeWidth)
-{
+void drawBlurredPath(QPainter& p, const QPainterPath& path, QPointF offset, int blurRadius,
+                     const QColor& color, double strokeWidth) {
     QRectF bounds = p.transform().map(path).boundingRect();
     int pad = blurRadius * 2 + int(strokeWidth) + 2;
     QRect area = bounds.toAlignedRect().adjusted(-pad, -pad, pad, pad);
@@ -163,18 +153,16 @@ void drawBlurredPath(QPainter& p, const QPainterPath& path, QPointF offset, int 
 
 }  // namespace
 
-void drawSoftShadow(QPainter& p, const QPainterPath& path, QPointF offset, int blurRadius, const QColor& color)
-{
+void drawSoftShadow(QPainter& p, const QPainterPath& path, QPointF offset, int blurRadius,
+                    const QColor& color) {
     drawBlurredPath(p, path, offset, blurRadius, color, 0);
 }
 
-void drawGlow(QPainter& p, const QPainterPath& path, int spread, const QColor& color)
-{
+void drawGlow(QPainter& p, const QPainterPath& path, int spread, const QColor& color) {
     drawBlurredPath(p, path, QPointF(0, 0), spread, color, spread);
 }
 
-void drawSparkle(QPainter& p, QPointF c, double radius, const QColor& color)
-{
+void drawSparkle(QPainter& p, QPointF c, double radius, const QColor& color) {
     p.save();
     QPainterPath path;
     double k = radius * 0.18;
@@ -193,8 +181,7 @@ void drawSparkle(QPainter& p, QPointF c, double radius, const QColor& color)
     p.restore();
 }
 
-void drawBadge(QPainter& p, const QPainterPath& path, const BadgeStyle& style)
-{
+void drawBadge(QPainter& p, const QPainterPath& path, const BadgeStyle& style) {
     const bool lit = style.lit == Lit::Yes;
     const QRectF b = path.boundingRect();
     QColor base = lit ? shade(style.base, 0.18) : style.base;
@@ -234,8 +221,7 @@ void drawBadge(QPainter& p, const QPainterPath& path, const BadgeStyle& style)
     p.restore();
 }
 
-void drawDisc(QPainter& p, QPointF c, double r, const QColor& base)
-{
+void drawDisc(QPainter& p, QPointF c, double r, const QColor& base) {
     p.save();
     QRadialGradient g(c + QPointF(-r * 0.3, -r * 0.35), r * 1.3);
     g.setColorAt(0, shade(base, 0.55));

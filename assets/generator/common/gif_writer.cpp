@@ -27,8 +27,7 @@ struct Box {
     int width;
 };
 
-Box measure(std::vector<Entry>& entries, size_t begin, size_t end)
-{
+Box measure(std::vector<Entry>& entries, size_t begin, size_t end) {
     int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
     uint64_t population = 0;
     for (size_t i = begin; i < end; ++i) {
@@ -46,8 +45,7 @@ Box measure(std::vector<Entry>& entries, size_t begin, size_t end)
 
 // Median cut over the picture's distinct colours, splitting the box whose widest channel times
 // the square root of its population is largest, so large smooth areas (the sky) get many shades.
-std::vector<uint32_t> medianCut(const std::unordered_map<uint32_t, uint32_t>& histogram)
-{
+std::vector<uint32_t> medianCut(const std::unordered_map<uint32_t, uint32_t>& histogram) {
     std::vector<Entry> entries;
     entries.reserve(histogram.size());
     for (auto [rgb, count] : histogram) entries.push_back({rgb, count});
@@ -97,8 +95,7 @@ class NearestColour {
 public:
     explicit NearestColour(const std::vector<uint32_t>& palette) : m_palette(palette), m_cache(1 << 18, -1) {}
 
-    uint8_t operator()(int r, int g, int b)
-    {
+    uint8_t operator()(int r, int g, int b) {
         int key = ((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2);
         if (m_cache[key] >= 0) return uint8_t(m_cache[key]);
         int best = 0;
@@ -120,13 +117,12 @@ private:
 
 // Variable-width LZW as GIF wants it: codes packed least significant bit first, a clear code
 // whenever the table is full.
-QByteArray lzw(const std::vector<uint8_t>& indices, int minCodeSize)
-{
+QByteArray lzw(const std::vector<uint8_t>& indices, int minCodeSize) {
     const int clearCode = 1 << minCodeSize, endCode = clearCode + 1;
     QByteArray out;
     uint32_t bitBuffer = 0;
     int bitCount = 0, codeSize = minCodeSize + 1, nextCode = endCode + 1;
-    auto emit = [&](int code) {
+    auto putCode = [&](int code) {
         bitBuffer |= uint32_t(code) << bitCount;
         bitCount += codeSize;
         while (bitCount >= 8) {
@@ -138,9 +134,9 @@ QByteArray lzw(const std::vector<uint8_t>& indices, int minCodeSize)
     // The dictionary maps (prefix code, next byte) to a code.
     std::unordered_map<uint32_t, int> dictionary;
     dictionary.reserve(8192);
-    emit(clearCode);
+    putCode(clearCode);
     if (indices.empty()) {
-        emit(endCode);
+        putCode(endCode);
     } else {
         int prefix = indices[0];
         for (size_t i = 1; i < indices.size(); ++i) {
@@ -150,36 +146,34 @@ QByteArray lzw(const std::vector<uint8_t>& indices, int minCodeSize)
                 prefix = it->second;
                 continue;
             }
-            emit(prefix);
+            putCode(prefix);
             if (nextCode < 4096) {
                 dictionary.emplace(key, nextCode++);
                 // The decoder widens its codes one step later than the encoder adds the entry.
                 if (nextCode > (1 << codeSize) && codeSize < 12) ++codeSize;
             } else {
-                emit(clearCode);
+                putCode(clearCode);
                 dictionary.clear();
                 codeSize = minCodeSize + 1;
                 nextCode = endCode + 1;
             }
             prefix = indices[i];
         }
-        emit(prefix);
-        emit(endCode);
+        putCode(prefix);
+        putCode(endCode);
     }
     if (bitCount > 0) out.append(char(bitBuffer & 0xff));
     return out;
 }
 
-void put16(QByteArray& out, int v)
-{
+void put16(QByteArray& out, int v) {
     out.append(char(v & 0xff));
     out.append(char((v >> 8) & 0xff));
 }
 
 }  // namespace
 
-QByteArray encodeGif(const QImage& source)
-{
+QByteArray encodeGif(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const int w = image.width(), h = image.height();
 

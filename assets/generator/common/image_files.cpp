@@ -15,16 +15,14 @@ namespace gen {
 
 namespace {
 
-bool makeFolderFor(const QString& path)
-{
+bool makeFolderFor(const QString& path) {
     QDir dir = QFileInfo(path).absoluteDir();
     if (dir.exists() || dir.mkpath(QStringLiteral("."))) return true;
     std::fprintf(stderr, "Failed creating the folder of %s\n", qPrintable(path));
     return false;
 }
 
-bool writeWith(QImageWriter& writer, const QImage& image, const QString& path)
-{
+bool writeWith(QImageWriter& writer, const QImage& image, const QString& path) {
     if (!makeFolderFor(path)) return false;
     writer.setFileName(path);
     if (writer.write(image)) return true;
@@ -34,8 +32,7 @@ bool writeWith(QImageWriter& writer, const QImage& image, const QString& path)
 
 }  // namespace
 
-bool writePng(const QImage& image, const QString& path)
-{
+bool writePng(const QImage& image, const QString& path) {
     QImageWriter writer;
     writer.setFormat("png");
     // Qt writes colour type 6 for ARGB32 images; a higher compression keeps the program small.
@@ -43,8 +40,7 @@ bool writePng(const QImage& image, const QString& path)
     return writeWith(writer, image.convertToFormat(QImage::Format_ARGB32), path);
 }
 
-bool writeJpeg(const QImage& image, const QString& path, int quality)
-{
+bool writeJpeg(const QImage& image, const QString& path, int quality) {
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
@@ -59,8 +55,7 @@ bool writeJpeg(const QImage& image, const QString& path, int quality)
     return writeWith(writer, flat, path);
 }
 
-bool writeBytes(const QByteArray& bytes, const QString& path)
-{
+bool writeBytes(const QByteArray& bytes, const QString& path) {
     if (!makeFolderFor(path)) return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
@@ -70,8 +65,7 @@ bool writeBytes(const QByteArray& bytes, const QString& path)
     return true;
 }
 
-QString outputRoot(int argc, char** argv)
-{
+QString outputRoot(int argc, char** argv) {
     if (argc > 1) return QString::fromLocal8Bit(argv[1]);
     return QString::fromUtf8(ARTWORK_ROOT);
 }

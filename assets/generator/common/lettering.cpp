@@ -17,8 +17,7 @@ QString g_sansFamily = QStringLiteral("Noto Sans CJK SC");
 QString g_serifFamily = QStringLiteral("Noto Serif CJK SC");
 
 // A .ttc holds the SC, TC, JP, KR ... faces; pick the Simplified Chinese one by name.
-QString pickFamily(const QStringList& families, const QString& wanted)
-{
+QString pickFamily(const QStringList& families, const QString& wanted) {
     for (const QString& f : families)
         if (f == wanted) return f;
     for (const QString& f : families)
@@ -28,8 +27,7 @@ QString pickFamily(const QStringList& families, const QString& wanted)
 
 }  // namespace
 
-bool loadFonts()
-{
+bool loadFonts() {
     static int loaded = -1;
     if (loaded >= 0) return loaded == 1;
     bool ok = true;
@@ -53,8 +51,7 @@ bool loadFonts()
     return ok;
 }
 
-QFont cjkFont(Face face, double pixelSize, QFont::Weight weight)
-{
+QFont cjkFont(Face face, double pixelSize, QFont::Weight weight) {
     QFont font(face == Face::Sans ? g_sansFamily : g_serifFamily);
     font.setPixelSize(std::max(1, int(pixelSize + 0.5)));
     font.setWeight(weight);
@@ -64,8 +61,7 @@ QFont cjkFont(Face face, double pixelSize, QFont::Weight weight)
 }
 
 QPainterPath fittedText(const QString& text, const QFont& font, const QRectF& box, Qt::Alignment align,
-                        double maxScale)
-{
+                        double maxScale) {
     QPainterPath raw;
     raw.addText(0, 0, font, text);
     QRectF r = raw.boundingRect();
@@ -85,8 +81,7 @@ QPainterPath fittedText(const QString& text, const QFont& font, const QRectF& bo
     return scaled.translated(x, y);
 }
 
-void drawLettering(QPainter& p, const QPainterPath& path, const LetteringStyle& style)
-{
+void drawLettering(QPainter& p, const QPainterPath& path, const LetteringStyle& style) {
     p.save();
     if (style.shadow.alpha() > 0) {
         QPainterPathStroker stroker;
@@ -114,9 +109,8 @@ void drawLettering(QPainter& p, const QPainterPath& path, const LetteringStyle& 
     p.restore();
 }
 
-QRectF letter(QPainter& p, const QString& text, const QFont& font, const QRectF& box, const LetteringStyle& style,
-              Qt::Alignment align)
-{
+QRectF letter(QPainter& p, const QString& text, const QFont& font, const QRectF& box,
+              const LetteringStyle& style, Qt::Alignment align) {
     QPainterPath path = fittedText(text, font, box, align, 100.0);
     drawLettering(p, path, style);
     return path.boundingRect().adjusted(-style.outlineWidth, -style.outlineWidth, style.outlineWidth,
