@@ -33,7 +33,8 @@ struct Partial {
 double strike(double t, double frequency, const std::vector<Partial>& partials, double attackLength) {
     if (t < 0.0) return 0.0;
     double sum = 0.0;
-    for (const Partial& p : partials) sum += p.gain * std::exp(-t / p.decay) * std::sin(kTwoPi * frequency * p.ratio * t);
+    for (const Partial& p : partials)
+        sum += p.gain * std::exp(-t / p.decay) * std::sin(kTwoPi * frequency * p.ratio * t);
     return sum * attack(t, attackLength);
 }
 
@@ -99,7 +100,8 @@ std::vector<double> makeClickSound() {
             const double u = t - tailStart;
             const double pitch = 932.33 * (1.0 + 0.03 * (1.0 - std::exp(-u / 0.03)));
             tailPhase += kTwoPi * pitch / kEffectRate;
-            for (const Partial& p : tail) ping += p.gain * std::exp(-u / p.decay) * std::sin(p.ratio * tailPhase);
+            for (const Partial& p : tail)
+                ping += p.gain * std::exp(-u / p.decay) * std::sin(p.ratio * tailPhase);
             ping *= attack(u, 0.006);
         }
         s[i] = knock + 0.45 * ping;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace audio {
 namespace {
@@ -45,7 +46,8 @@ void MidiTrack::tempo(std::uint32_t microsecondsPerQuarter) {
     add(0, Rank::Meta, std::move(bytes));
 }
 
-void MidiTrack::timeSignature(int numerator, int denominatorPower, int clocksPerClick, int thirtySecondsPerQuarter) {
+void MidiTrack::timeSignature(int numerator, int denominatorPower, int clocksPerClick,
+                              int thirtySecondsPerQuarter) {
     add(0, Rank::Meta,
         {0xFF, 0x58, 0x04, static_cast<std::uint8_t>(numerator), static_cast<std::uint8_t>(denominatorPower),
          static_cast<std::uint8_t>(clocksPerClick), static_cast<std::uint8_t>(thirtySecondsPerQuarter)});
@@ -81,6 +83,17 @@ std::vector<std::uint8_t> MidiTrack::chunk(std::uint32_t endTick) const {
         if (a->rank != b->rank) return a->rank < b->rank;
         return a->sequence < b->sequence;
     });
+
+    // A second note-on of a key that is still sounding would be cut short by the first one's
+    // note-off; that is always a slip in the arrangement, so it stops the generator.
+    int sounding[16][128] = {};
+    for (const Event* e : order) {
+        if ((e->bytes.front() & 0xF0) != 0x90) continue;
+        int& count = sounding[e->bytes[0] & 0x0F][e->bytes[1]];
+        count += e->rank == Rank::On ? 1 : -1;
+        if (count > 1)
+            throw std::logic_error("overlapping notes of one key at tick " + std::to_string(e->tick));
+    }
 
     std::vector<std::uint8_t> body;
     std::uint32_t now = 0;

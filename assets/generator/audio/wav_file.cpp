@@ -7,7 +7,9 @@
 namespace audio {
 namespace {
 
-void putTag(std::vector<std::uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+void putTag(std::vector<std::uint8_t>& out, std::string_view tag) {
+    out.insert(out.end(), tag.begin(), tag.end());
+}
 
 void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -43,22 +45,24 @@ std::vector<std::uint8_t> encodeWav8(const std::vector<double>& signal, int samp
     putLe(out, 1, 2);  // mono
     putLe(out, static_cast<std::uint32_t>(sampleRate), 4);
     putLe(out, static_cast<std::uint32_t>(sampleRate), 4);  // byte rate: one byte per sample
-    putLe(out, 1, 2);                                        // block align
+    putLe(out, 1, 2);                                       // block align
     putLe(out, 8, 2);
     putTag(out, "data");
     putLe(out, dataBytes, 4);
 
-    // The dither fades with a slow envelope follower of the signal: full strength while the sound
-    // is clearly above one step, gone once it has decayed below half a step.
+    // Full dither for as long as any part of the sound is at least half a step loud (below that
+    // an undithered tail turns into a buzz of harmonics), then a short taper to pure silence.
     constexpr double kStep = 1.0 / 128.0;
-    const double release = std::exp(-1.0 / (0.005 * sampleRate));
-    double follower = 0.0;
+    std::size_t audibleEnd = 0;
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        if (std::abs(signal[i]) >= 0.5 * kStep) audibleEnd = i + 1;
+    const double taper = 0.010 * sampleRate;
     Noise noise(seed);
-    for (double x : signal) {
-        follower = std::max(std::abs(x), follower * release);
-        const double gate = std::clamp((follower - 0.5 * kStep) / (2.0 * kStep), 0.0, 1.0);
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        const double past = i < audibleEnd ? 0.0 : static_cast<double>(i - audibleEnd);
+        const double gate = std::clamp(1.0 - past / taper, 0.0, 1.0);
         const double dither = (noise.uniform() - noise.uniform()) * gate;
-        const double level = 128.0 + x * 128.0 + dither;
+        const double level = 128.0 + signal[i] * 128.0 + dither;
         out.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(level), 0L, 255L)));
     }
     return out;
