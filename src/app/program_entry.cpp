@@ -1,0 +1,16 @@
+#include "app/program_entry.h"
+
+#include "app/app_state.h"
+#include "app/fatal.h"
+#include "app/windows.h"
+#include "platform/program.h"
+#include "platform/window.h"
+
+int ProgramEntry() {
+    InitAppState();
+    platform::setEndOfProgramHook(ReleaseAppState);
+    App.taskbarCreatedMessage = platform::registerWindowMessage("TaskbarCreated");
+    if (!LoadMainWindow()) ReportFatalError(0, "载入启动窗口失败");
+    platform::runEventLoop();
+    return 0;
+}

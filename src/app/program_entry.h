@@ -1,0 +1,5 @@
+#pragma once
+
+// The program's entry: creates the global state, hands over the clean-up routine, registers the
+// "TaskbarCreated" message, loads the main window and runs the event loop. Returns the exit code 0.
+int ProgramEntry();

@@ -1,0 +1,102 @@
+#include "app/windows.h"
+
+#include <new>
+
+#include "app/app_state.h"
+#include "media/catalogue.h"
+#include "menu/menu.h"
+#include "tray/tray.h"
+
+using platform::TaskbarButton;
+
+const platform::WindowDefinition kMainWindowDefinition{"Kalindo", 900, 675, TaskbarButton::Shown,
+                                                       platform::Stacking::Normal, 2};
+const platform::WindowDefinition kSplashWindowDefinition{"Kalindo", 560, 350, TaskbarButton::Shown,
+                                                         platform::Stacking::AlwaysOnTop, 2};
+const platform::WindowDefinition kSettingsWindowDefinition{"设置", 625, 418, TaskbarButton::Shown,
+                                                           platform::Stacking::Normal, 2};
+
+platform::WindowDefinition CategoryWindowDefinition(const char* title) {
+    return {title, 900, 675, TaskbarButton::Shown, platform::Stacking::Normal, 2};
+}
+
+platform::Window* MainWindow = nullptr;
+platform::AnimationBox* MenuScene = nullptr;
+platform::TransparentLabel* MainExitLabel = nullptr;
+platform::TransparentLabel* MinimizeLabel = nullptr;
+platform::Window* SplashWindow = nullptr;
+
+namespace {
+
+void LoadSplashWindow() {
+    SplashWindow = new platform::Window(kSplashWindowDefinition);
+    auto* picture = new platform::PictureBox(SplashWindow, 0, 0, 560, 350, platform::Border::SingleLine,
+                                             platform::PictureMode::NaturalSize);
+    picture->setPicture(media::splash_picture);
+    SplashWindow->setDestroyedHandler([] { SplashWindow = nullptr; });
+    SplashWindow->load(platform::Modality::NotModal);
+    // The splash is closed within the same handler that shows it; paint it now so that it is seen
+    // while the scene is being built.
+    SplashWindow->repaint();
+}
+
+}  // namespace
+
+bool LoadMainWindow() {
+    MainWindow = new (std::nothrow) platform::Window(kMainWindowDefinition);
+    if (!MainWindow) return false;
+    platform::Window::setMainWindow(MainWindow);
+    MainWindow->setIconFromFile(media::program_icon);
+    MainWindow->setBackgroundMusic(media::music_main);
+
+    // Children from the bottom of the stacking order to the top: the scene, the exit label, the
+    // minimize label.
+    MenuScene = new platform::AnimationBox(MainWindow, 0, 0, 900, 675);
+    MenuScene->setPointerMovedHandler([](std::int32_t x, std::int32_t y, std::int32_t) { OnScenePointerMoved(x, y); });
+    MenuScene->setObjectLeftReleasedHandler(
+        [](std::int32_t released, std::int32_t pressed) { OnObjectLeftReleased(released, pressed); });
+
+    MainExitLabel = new platform::TransparentLabel(MainWindow, 780, 2, 56, 44);
+    MainExitLabel->setLeftPressedHandler([](int, int) { OnExitLabelPressed(); });
+    MainExitLabel->setPointerMovedHandler([](int, int) { OnExitLabelPointerMoved(); });
+
+    MinimizeLabel = new platform::TransparentLabel(MainWindow, 713, 8, 40, 40);
+    MinimizeLabel->setLeftPressedHandler([](int, int) { OnMinimizeLabelPressed(); });
+    MinimizeLabel->setPointerMovedHandler([](int, int) { OnMinimizeLabelPointerMoved(); });
+
+    MainWindow->setCreatedHandler(OnMainWindowCreated);
+    MainWindow->setDestroyedHandler(OnMainWindowDestroyed);
+    MainWindow->load(platform::Modality::NotModal);
+    return true;
+}
+
+void OnMainWindowCreated() {
+    LoadSplashWindow();
+    RoundWindowCorners(MainWindow->nativeHandle(), 58);
+    BuildMenuScene();
+    MenuScene->setBackgroundPicture(media::bg_main);
+    SplashWindow->requestClose();
+    MainWindow->setMusicPlayCount(0);
+}
+
+void OnMainWindowDestroyed() {
+    platform::releaseCursor(App.currentCursor);
+    App.currentCursor = 0;
+    MenuScene = nullptr;
+    MainExitLabel = nullptr;
+    MinimizeLabel = nullptr;
+    MainWindow = nullptr;
+}
+
+void OnExitLabelPressed() { platform::endProgram(0); }
+
+void OnExitLabelPointerMoved() {
+    platform::attachTooltip(MainExitLabel->nativeHandle(), "退出", platform::TooltipStyle::Plain, true);
+}
+
+void RoundWindowCorners(platform::NativeHandle window, int diameter) {
+    const platform::ScreenRect outer = platform::windowRect(window);
+    const int w = outer.right - outer.left + 1;
+    const int h = outer.bottom - outer.top + 1;
+    platform::setRoundRectShape(window, 0, 0, w, h, diameter, diameter);
+}

@@ -1,0 +1,70 @@
+#include <cstring>
+
+#include "app/windows.h"
+#include "media/catalogue.h"
+#include "menu/menu.h"
+#include "platform/program.h"
+#include "platform/shell.h"
+#include "platform/sound.h"
+#include "settings/settings_window.h"
+#include "subjects/category_window.h"
+
+namespace {
+
+// The order in which a released sprite is compared with the items; the first equal id acts.
+constexpr std::array<int, 10> kDispatchRows{0, 1, 2, 3, 4, 5, 6, 10, 9, 11};
+
+void RunAction(const SceneRow& row) {
+    switch (row.action) {
+        case MenuAction::OpenSubject: OpenSubjectWindow(row.subject); break;
+        case MenuAction::OpenSettings: OpenSettingsWindow(); break;
+        case MenuAction::OpenWebPage: OpenWebPage(); break;
+        case MenuAction::OpenHelpFile: OpenHelpFile(); break;
+        case MenuAction::ToggleMusic: ToggleMusic(); break;
+        case MenuAction::None: break;
+    }
+}
+
+bool MusicIsOn() { return App.mutedMarker == nullptr || App.mutedMarker[0] == '\0'; }
+
+}  // namespace
+
+void OnObjectLeftReleased(std::int32_t released, std::int32_t /*pressed*/) {
+    if (released == App.SoundToggleId) ToggleMusic();
+    for (int index : kDispatchRows) {
+        const SceneRow& row = kSceneTable[index];
+        if (released == App.*row.slot) {
+            RunAction(row);
+            return;
+        }
+    }
+}
+
+void ToggleMusic() {
+    if (MusicIsOn()) {
+        MenuScene->setSpritePicture(App.SoundToggleId, media::toggle_sound_off);
+        MenuScene->setSpritePicture(App.SpeakerIndicatorId, media::speaker_off);
+        static const char kOff[] = "开";
+        delete[] App.mutedMarker;
+        App.mutedMarker = new char[sizeof kOff];
+        std::memcpy(App.mutedMarker, kOff, sizeof kOff);
+        MainWindow->setMusicPlayCount(2);
+    } else {
+        MenuScene->setSpritePicture(App.SoundToggleId, media::toggle_sound_on);
+        MenuScene->setSpritePicture(App.SpeakerIndicatorId, media::speaker_on);
+        App.mutedMarker[0] = '\0';
+        MainWindow->setMusicPlayCount(0);
+    }
+    platform::playSound(media::sound_click);
+}
+
+void OpenSubjectWindow(const char* title) { LoadCategoryWindowModal(title); }
+
+void OpenSettingsWindow() { LoadSettingsWindowModal(); }
+
+void OpenWebPage() {
+    const std::string address = platform::readIniValue(platform::runDirectory() + "/kaln.dat", "kaln", "kaln");
+    platform::openWebAddress(address);
+}
+
+void OpenHelpFile() { platform::openWithAssociatedProgram(platform::runDirectory() + "/bz.chm"); }

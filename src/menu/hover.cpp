@@ -1,0 +1,65 @@
+#include "app/windows.h"
+#include "media/catalogue.h"
+#include "menu/menu.h"
+#include "platform/cursor.h"
+#include "platform/program.h"
+#include "platform/sound.h"
+
+namespace {
+
+// The scene rows that take part in hover, in test order: the seven subject items, the web, settings
+// and help items, and the sound switch. Their ItemRect records are 1 to 11 in this order.
+constexpr std::array<int, kItemRectCount> kHoverRows{0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 13};
+constexpr int kHoverItemTests = 10;
+
+bool Inside(const ItemRect& r, std::int32_t x, std::int32_t y) {
+    return r.left < x && x < r.right && r.top < y && y < r.bottom;
+}
+
+void ApplyCursor(const char* file) {
+    platform::releaseCursor(App.currentCursor);
+    App.currentCursor = platform::loadAnimatedCursor(platform::runDirectory() + file);
+    platform::setSharedControlCursor(MenuScene->nativeHandle(), App.currentCursor);
+}
+
+}  // namespace
+
+void ApplyDefaultCursor() { ApplyCursor("/ani/七彩.ani"); }
+void ApplyGlowCursor() { ApplyCursor("/ani/发光.ani"); }
+
+void OnScenePointerMoved(std::int32_t x, std::int32_t y) {
+    for (int i = 1; i <= kItemRectCount; ++i) {
+        const std::int32_t id = App.*kSceneTable[kHoverRows[i - 1]].slot;
+        ItemRect& r = ItemRectAt(i);
+        r.left = MenuScene->spriteLeft(id);
+        r.top = MenuScene->spriteTop(id);
+        r.width = MenuScene->spriteWidth(id);
+        r.height = MenuScene->spriteHeight(id);
+    }
+    for (int i = 1; i <= kItemRectCount; ++i) {
+        ItemRect& r = ItemRectAt(i);
+        r.right = r.left + r.width;
+        r.bottom = r.top + r.height;
+    }
+
+    ApplyDefaultCursor();
+
+    for (int test = 1; test <= kHoverItemTests; ++test) {
+        const SceneRow& row = kSceneTable[kHoverRows[test - 1]];
+        const std::int32_t id = App.*row.slot;
+        std::int32_t& flag = HoverFlag(row.hoverFlag);
+        if (Inside(ItemRectAt(row.itemRect), x, y)) {
+            MenuScene->setSpritePicture(id, *row.hot);
+            ApplyGlowCursor();
+            if (flag == 0) {
+                platform::playSound(media::sound_hover);
+                flag = 1;
+            }
+        } else {
+            MenuScene->setSpritePicture(id, *row.picture);
+            flag = 0;
+        }
+    }
+
+    if (Inside(ItemRectAt(kItemRectCount), x, y)) ApplyGlowCursor();
+}

@@ -1,0 +1,17 @@
+#include "settings/frame_photo.h"
+
+#include "media/catalogue.h"
+#include "platform/files.h"
+#include "platform/program.h"
+
+std::string FramePicturePath() { return platform::runDirectory() + "/xkt.bmp"; }
+
+void SetFramePhotoFromFile(platform::AnimationBox& scene, std::int32_t spriteId) {
+    const std::string path = FramePicturePath();
+    if (platform::fileExists(path)) {
+        const platform::ByteVector bytes = platform::readFile(path);
+        scene.setSpritePicture(spriteId, bytes);
+    } else {
+        scene.setSpritePicture(spriteId, media::frame_default);
+    }
+}
