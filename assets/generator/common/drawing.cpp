@@ -184,20 +184,22 @@ void drawSparkle(QPainter& p, QPointF c, double radius, const QColor& color) {
 void drawBadge(QPainter& p, const QPainterPath& path, const BadgeStyle& style) {
     const bool lit = style.lit == Lit::Yes;
     const QRectF b = path.boundingRect();
-    QColor base = lit ? shade(style.base, 0.18) : style.base;
+    QColor base = lit ? shade(style.base, 0.08) : style.base;
     QColor outline = shade(style.base, -0.45);
 
     p.save();
-    if (lit)
-        drawGlow(p, path, 5, QColor(255, 236, 120, 235));
-    else
+    if (lit) {
+        // Two halos: a wide warm one and a tight bright one, so the lit rim reads at a glance.
+        drawGlow(p, path, 6, QColor(255, 214, 60, 255));
+        drawGlow(p, path, 2, QColor(255, 250, 190, 255));
+    } else
         drawSoftShadow(p, path, style.shadowOffset, style.shadowBlur, QColor(40, 30, 60, 120));
 
     // Body: light at the top, the full colour below, a little deeper at the bottom edge.
     QLinearGradient body(b.topLeft(), b.bottomLeft());
-    body.setColorAt(0, shade(base, lit ? 0.45 : 0.3));
+    body.setColorAt(0, shade(base, lit ? 0.4 : 0.3));
     body.setColorAt(0.45, base);
-    body.setColorAt(1, shade(base, lit ? -0.05 : -0.2));
+    body.setColorAt(1, shade(base, lit ? -0.12 : -0.2));
     p.setPen(Qt::NoPen);
     p.setBrush(body);
     p.drawPath(path);
@@ -214,7 +216,7 @@ void drawBadge(QPainter& p, const QPainterPath& path, const BadgeStyle& style) {
 
     // Rim: a white inner line and a dark outer line keep the badge readable on any background.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(lit ? QColor(255, 250, 200) : QColor(255, 255, 255, 230), style.rimWidth));
+    p.setPen(QPen(lit ? QColor(255, 226, 90) : QColor(255, 255, 255, 230), style.rimWidth));
     p.drawPath(path);
     p.setPen(QPen(lit ? shade(style.base, -0.3) : outline, 1.2));
     p.drawPath(path);
