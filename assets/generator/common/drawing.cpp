@@ -34,6 +34,8 @@ QPainterPath pill(const QRectF& r) {
 
 QPainterPath cloud(const QRectF& r, int bumps) {
     QPainterPath path;
+    // Winding fill, so overlapping bumps merge instead of cancelling out.
+    path.setFillRule(Qt::WindingFill);
     double baseH = r.height() * 0.45;
     QRectF base(r.left(), r.bottom() - baseH, r.width(), baseH);
     path.addRoundedRect(base, baseH / 2, baseH / 2);

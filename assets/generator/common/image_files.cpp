@@ -35,8 +35,9 @@ bool writeWith(QImageWriter& writer, const QImage& image, const QString& path) {
 bool writePng(const QImage& image, const QString& path) {
     QImageWriter writer;
     writer.setFormat("png");
-    // Qt writes colour type 6 for ARGB32 images; a higher compression keeps the program small.
-    writer.setCompression(9);
+    // Qt writes colour type 6 for ARGB32 images. For PNG its "quality" runs the other way round:
+    // 0 asks zlib for its strongest compression, which keeps the program small.
+    writer.setQuality(0);
     return writeWith(writer, image.convertToFormat(QImage::Format_ARGB32), path);
 }
 

@@ -1,8 +1,15 @@
 // Draws the main menu's artwork, the program emblem and the two animated cursors, and writes them
 // where the program's build picks them up: assets/media/ and dist/ani/.
+#include "common/gif_writer.h"
+#include "common/icon_files.h"
 #include "common/image_files.h"
 #include "common/lettering.h"
 #include "common/palette.h"
+#include "menu/background.h"
+#include "menu/check.h"
+#include "menu/cursors.h"
+#include "menu/emblem.h"
+#include "menu/frame.h"
 #include "menu/items.h"
 #include "menu/motifs.h"
 
@@ -47,6 +54,24 @@ int main(int argc, char** argv) {
     ok &= writePng(drawSpeakerLamp(Switch::Off), media + QStringLiteral("speaker_off.png"));
     ok &= writeJpeg(drawButtonBar(Lit::No), media + QStringLiteral("button_normal.jpg"));
     ok &= writeJpeg(drawButtonBar(Lit::Yes), media + QStringLiteral("button_hot.jpg"));
+
+    ok &= writePng(drawFrameOverlay(), media + QStringLiteral("frame_overlay.png"));
+
+    ok &= writeBytes(encodeIco(trayIconImages()), media + QStringLiteral("tray_icon.ico"));
+    ok &= writePng(drawEmblem(256), media + QStringLiteral("program_icon.png"));
+
+    const CursorArt arrow = rainbowArrow();
+    ok &= writeBytes(encodeAni(arrow.frames, arrow.hotSpot, arrow.jiffies),
+                     root + QString::fromUtf8("/dist/ani/七彩.ani"));
+    const CursorArt hand = glowingHand();
+    ok &= writeBytes(encodeAni(hand.frames, hand.hotSpot, hand.jiffies),
+                     root + QString::fromUtf8("/dist/ani/发光.ani"));
+
+    const QImage background = drawMainBackground();
+    const QString backgroundPath = media + QStringLiteral("bg_main.gif");
+    ok &= writeBytes(encodeGif(background), backgroundPath) && readsBack(backgroundPath, background, 6.0);
+    const QString iconPath = media + QStringLiteral("tray_icon.ico");
+    ok &= readsBack(iconPath, trayIconImages().front());
 
     if (!ok) std::fprintf(stderr, "Some menu artwork could not be written\n");
     return ok ? 0 : 1;
