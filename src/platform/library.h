@@ -17,8 +17,10 @@ void releaseLibrary(LibraryHandle library);
 
 // Calls a parameterless entry and checks the stack afterwards. `result` receives the entry's return
 // value (the register it returns in). Returns false when the entry returned with the stack pointer
-// moved; the stack has then been restored and the caller may continue safely.
-bool callEntryChecked(EntryAddress entry, void** result);
+// moved; the stack has then been restored, and so have the registers the caller relies on, so the
+// caller may continue safely. Entries may call back into the program (e.g. run a nested event loop
+// that calls further entries). An exception thrown out of an entry ends the program.
+bool callEntryChecked(EntryAddress entry, void** result) noexcept;
 
 // True when [address, address + length) lies inside a loaded, readable segment of `library`.
 bool isReadableInsideLibrary(LibraryHandle library, const void* address, long long length);
