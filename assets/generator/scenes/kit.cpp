@@ -1,10 +1,10 @@
 #include "scenes/kit.h"
 
-#include <QBuffer>
+#include "common/image_files.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -18,8 +18,7 @@ namespace {
 
 Faces g_faces;
 
-QString loadFace(const char* file, const char* preferredFamily)
-{
+QString loadFace(const char* file, const char* preferredFamily) {
     int id = QFontDatabase::addApplicationFont(QString::fromUtf8(file));
     if (id < 0) {
         std::fprintf(stderr, "Failed loading font %s\n", file);
@@ -40,8 +39,7 @@ struct JpegFrame {
     int components = 0;
 };
 
-JpegFrame readFrame(const QByteArray& b)
-{
+JpegFrame readFrame(const QByteArray& b) {
     JpegFrame f;
     auto u8 = [&b](qsizetype i) { return i < b.size() ? int(quint8(b[i])) : -1; };
     if (u8(0) != 0xFF || u8(1) != 0xD8) return f;
@@ -65,8 +63,7 @@ JpegFrame readFrame(const QByteArray& b)
 
 }  // namespace
 
-bool loadFaces(Faces& f)
-{
+bool loadFaces(Faces& f) {
     f.sans = loadFace("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "Noto Sans CJK SC");
     f.serif = loadFace("/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc", "Noto Serif CJK SC");
     f.brush = loadFace("/usr/share/fonts/truetype/arphic/ukai.ttc", "AR PL UKai CN");
@@ -80,8 +77,7 @@ bool loadFaces(Faces& f)
 
 const Faces& faces() { return g_faces; }
 
-QFont font(const QString& family, double pixelSize, int weight)
-{
+QFont font(const QString& family, double pixelSize, int weight) {
     QFont f(family);
     f.setPixelSize(qRound(pixelSize));
     f.setWeight(QFont::Weight(weight));
@@ -89,52 +85,38 @@ QFont font(const QString& family, double pixelSize, int weight)
     return f;
 }
 
-QImage canvas(int width, int height)
-{
+QImage canvas(int width, int height) {
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(Qt::white);
     return img;
 }
 
-void prepare(QPainter& p)
-{
+void prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
-bool writeBaselineJpeg(const QImage& image, const QString& path, int quality)
-{
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpg");
-        writer.setQuality(quality);
-        writer.setProgressiveScanWrite(false);
-        writer.setOptimizedWrite(true);
-        if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
-            std::fprintf(stderr, "Failed encoding %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
-            return false;
-        }
-    }
-    const JpegFrame f = readFrame(bytes);
-    if (f.marker != 0xC0 || f.components != 3 || f.width != image.width() || f.height != image.height()) {
-        std::fprintf(stderr, "Unexpected JPEG frame for %s: marker %X, %d components, %dx%d\n",
-                     qPrintable(path), f.marker, f.components, f.width, f.height);
+bool writeBaselineJpeg(const QImage& image, const QString& path, int quality) {
+    if (!gen::writeJpeg(image, path, quality)) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Failed reading back %s: %s\n", qPrintable(path),
+                     qPrintable(file.errorString()));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "Failed writing %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const JpegFrame f = readFrame(bytes);
+    if (f.marker != 0xC0 || f.components != 3 || f.width != image.width() || f.height != image.height()) {
+        std::fprintf(stderr, "Unexpected JPEG frame in %s: marker %X, %d components, %dx%d\n",
+                     qPrintable(path), f.marker, f.components, f.width, f.height);
         return false;
     }
     std::printf("%s %lld bytes\n", qPrintable(path), static_cast<long long>(bytes.size()));
     return true;
 }
 
-QRectF letter(QPainter& p, const QString& text, QPointF origin, const LetterStyle& s)
-{
+QRectF letter(QPainter& p, const QString& text, QPointF origin, const LetterStyle& s) {
     QPainterPath path;
     path.addText(origin, s.font, text);
     p.save();
@@ -159,32 +141,30 @@ QRectF letter(QPainter& p, const QString& text, QPointF origin, const LetterStyl
     return path.boundingRect();
 }
 
-double textWidth(const QFont& f, const QString& text)
-{
+double textWidth(const QFont& f, const QString& text) {
     QPainterPath path;
     path.addText(QPointF(0, 0), f, text);
     return path.boundingRect().right();
 }
 
-QRectF letterCentred(QPainter& p, const QString& text, double centreX, double baseline, const LetterStyle& s)
-{
+QRectF letterCentred(QPainter& p, const QString& text, double centreX, double baseline,
+                     const LetterStyle& s) {
     QPainterPath path;
     path.addText(QPointF(0, 0), s.font, text);
     const QRectF box = path.boundingRect();
     return letter(p, text, QPointF(centreX - box.center().x(), baseline), s);
 }
 
-void verticalGradient(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom)
-{
+void verticalGradient(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
     p.fillRect(r, g);
 }
 
-void cloud(QPainter& p, const QRectF& b, const QColor& colour)
-{
+void cloud(QPainter& p, const QRectF& b, const QColor& colour) {
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     const double w = b.width(), h = b.height();
     path.addRoundedRect(QRectF(b.left(), b.top() + h * 0.45, w, h * 0.55), h * 0.27, h * 0.27);
     path.addEllipse(QRectF(b.left() + w * 0.12, b.top() + h * 0.22, w * 0.36, h * 0.62));
@@ -205,8 +185,7 @@ void cloud(QPainter& p, const QRectF& b, const QColor& colour)
     p.restore();
 }
 
-void smilingSun(QPainter& p, QPointF c, double r)
-{
+void smilingSun(QPainter& p, QPointF c, double r) {
     p.save();
     p.translate(c);
     // Glow.
@@ -250,8 +229,7 @@ void smilingSun(QPainter& p, QPointF c, double r)
     p.restore();
 }
 
-void hill(QPainter& p, double x0, double x1, double crest, double bottom, const QColor& colour)
-{
+void hill(QPainter& p, double x0, double x1, double crest, double bottom, const QColor& colour) {
     QPainterPath path;
     const double w = x1 - x0;
     path.moveTo(x0, bottom);
@@ -269,8 +247,7 @@ void hill(QPainter& p, double x0, double x1, double crest, double bottom, const 
     p.restore();
 }
 
-void flower(QPainter& p, QPointF c, double r, const QColor& petals, bool stem)
-{
+void flower(QPainter& p, QPointF c, double r, const QColor& petals, bool stem) {
     p.save();
     if (stem) {
         p.setPen(QPen(QColor(60, 150, 60), qMax(1.5, r * 0.22), Qt::SolidLine, Qt::RoundCap));
@@ -294,13 +271,13 @@ void flower(QPainter& p, QPointF c, double r, const QColor& petals, bool stem)
     p.restore();
 }
 
-void balloon(QPainter& p, QPointF c, double r, const QColor& colour, double stringLength)
-{
+void balloon(QPainter& p, QPointF c, double r, const QColor& colour, double stringLength) {
     p.save();
     p.setPen(QPen(QColor(110, 110, 110), 1.4));
     QPainterPath string;
     string.moveTo(c + QPointF(0, r * 1.18));
-    string.cubicTo(c + QPointF(-r * 0.4, r * 1.18 + stringLength * 0.35), c + QPointF(r * 0.4, r * 1.18 + stringLength * 0.65),
+    string.cubicTo(c + QPointF(-r * 0.4, r * 1.18 + stringLength * 0.35),
+                   c + QPointF(r * 0.4, r * 1.18 + stringLength * 0.65),
                    c + QPointF(0, r * 1.18 + stringLength));
     p.setBrush(Qt::NoBrush);
     p.drawPath(string);
@@ -323,8 +300,7 @@ void balloon(QPainter& p, QPointF c, double r, const QColor& colour, double stri
     p.restore();
 }
 
-void star(QPainter& p, QPointF c, double outer, double inner, const QColor& colour, double rotation)
-{
+void star(QPainter& p, QPointF c, double outer, double inner, const QColor& colour, double rotation) {
     QPainterPath path;
     for (int i = 0; i < 10; ++i) {
         double a = qDegreesToRadians(rotation - 90.0 + i * 36.0);
@@ -343,8 +319,7 @@ void star(QPainter& p, QPointF c, double outer, double inner, const QColor& colo
     p.restore();
 }
 
-void rainbow(QPainter& p, QPointF c, double outer, double band, int alpha)
-{
+void rainbow(QPainter& p, QPointF c, double outer, double band, int alpha) {
     static const QColor bands[7] = {{236, 64, 64},  {250, 146, 40}, {252, 216, 48}, {96, 196, 72},
                                     {48, 156, 236}, {84, 96, 210},  {168, 88, 210}};
     p.save();
@@ -359,8 +334,7 @@ void rainbow(QPainter& p, QPointF c, double outer, double band, int alpha)
     p.restore();
 }
 
-void softPanel(QPainter& p, const QRectF& r, double radius, const QColor& fill, const QColor& border)
-{
+void softPanel(QPainter& p, const QRectF& r, double radius, const QColor& fill, const QColor& border) {
     p.save();
     p.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {
@@ -373,8 +347,7 @@ void softPanel(QPainter& p, const QRectF& r, double radius, const QColor& fill, 
     p.restore();
 }
 
-void exitButton(QPainter& p, QPointF c, double r)
-{
+void exitButton(QPainter& p, QPointF c, double r) {
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
@@ -399,16 +372,14 @@ void exitButton(QPainter& p, QPointF c, double r)
     p.restore();
 }
 
-void wash(QImage& image, const QColor& colour, double amount)
-{
+void wash(QImage& image, const QColor& colour, double amount) {
     QPainter p(&image);
     QColor c = colour;
     c.setAlphaF(amount);
     p.fillRect(image.rect(), c);
 }
 
-void sparkles(QPainter& p, const QRectF& area, int count, unsigned seed, const QColor& colour)
-{
+void sparkles(QPainter& p, const QRectF& area, int count, unsigned seed, const QColor& colour) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> x(area.left(), area.right());
     std::uniform_real_distribution<double> y(area.top(), area.bottom());

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include "common/palette.h"
 #include "scenes/kit.h"
 
 namespace scenes {
@@ -15,29 +16,27 @@ constexpr int kRightColumnX = 334;
 
 }  // namespace
 
-const std::array<Subject, 7>& subjectTable()
-{
+const std::array<Subject, 7>& subjectTable() {
     static const std::array<Subject, 7> table{{
-        {"识物", "看图识物", "kàn tú shí wù", QColor(255, 120, 60), 824, 168, 0, 4, 272, backdropMeadow,
+        {"识物", "看图识物", "kàn tú shí wù", gen::palette::objects, 824, 168, 0, 4, 272, backdropMeadow,
          motifsObjects},
-        {"语文", "语文学习", "yǔ wén xué xí", QColor(236, 72, 96), 824, 170, 0, 4, 272, backdropStudy,
+        {"语文", "语文学习", "yǔ wén xué xí", gen::palette::chinese, 824, 170, 0, 4, 272, backdropStudy,
          motifsChinese},
-        {"数学", "数学学习", "shù xué xué xí", QColor(52, 150, 236), 824, 170, 0, 4, 272, backdropSky,
+        {"数学", "数学学习", "shù xué xué xí", gen::palette::math, 824, 170, 0, 4, 272, backdropSky,
          motifsMath},
-        {"英语", "英语学习", "yīng yǔ xué xí", QColor(150, 96, 226), 823, 163, -8, 2, 304, backdropPlayground,
-         motifsEnglish},
-        {"智力", "智力开发", "zhì lì kāi fā", QColor(40, 176, 120), 824, 171, 0, 5, 232, backdropGarden,
+        {"英语", "英语学习", "yīng yǔ xué xí", gen::palette::english, 823, 163, -8, 2, 304,
+         backdropPlayground, motifsEnglish},
+        {"智力", "智力开发", "zhì lì kāi fā", gen::palette::puzzles, 824, 171, 0, 5, 232, backdropGarden,
          motifsPuzzles},
-        {"诵读", "经典诵读", "jīng diǎn sòng dú", QColor(232, 160, 24), 824, 170, 0, 2, 304, backdropInkHills,
-         motifsClassics},
-        {"娱乐", "娱乐综合", "yú lè zōng hé", QColor(240, 96, 186), 824, 170, 0, 5, 232, backdropParty,
+        {"诵读", "经典诵读", "jīng diǎn sòng dú", gen::palette::classics, 824, 170, 0, 2, 304,
+         backdropInkHills, motifsClassics},
+        {"娱乐", "娱乐综合", "yú lè zōng hé", gen::palette::fun, 824, 170, 0, 5, 232, backdropParty,
          motifsFun},
     }};
     return table;
 }
 
-QRectF buttonPanel(const Subject& s)
-{
+QRectF buttonPanel(const Subject& s) {
     // The panel always spans the room of the tallest grid (five rows from y 232), so that the seven
     // windows look alike; it is moved with the picture where the window moves the picture.
     const double top = pictureY(s, 220);
@@ -47,8 +46,7 @@ QRectF buttonPanel(const Subject& s)
 
 namespace {
 
-void drawPanel(QPainter& p, const Subject& s)
-{
+void drawPanel(QPainter& p, const Subject& s) {
     const QRectF r = buttonPanel(s);
     softPanel(p, r, 22, QColor(255, 253, 244, 236), s.theme.lighter(150));
     // A ribbon of the subject's colour along the top edge, above the first row.
@@ -71,22 +69,24 @@ void drawPanel(QPainter& p, const Subject& s)
     p.restore();
 }
 
-void drawFrameCalm(QPainter& p)
-{
+void drawFrameCalm(QPainter& p) {
     // The frame sprite hides most of this; what shows between its ornaments should be quiet.
     p.save();
-    QRadialGradient g(kFrameArea.center(), kFrameArea.width() * 0.75);
-    g.setColorAt(0, QColor(255, 255, 250, 200));
-    g.setColorAt(0.75, QColor(255, 255, 250, 140));
+    const QPointF c = kFrameArea.center();
+    const double rx = kFrameArea.width() * 0.78, ry = kFrameArea.height() * 0.74;
+    QRadialGradient g(QPointF(0, 0), 1.0);
+    g.setColorAt(0, QColor(255, 255, 250, 210));
+    g.setColorAt(0.7, QColor(255, 255, 250, 150));
     g.setColorAt(1, QColor(255, 255, 250, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
-    p.drawRoundedRect(kFrameArea.adjusted(-22, -22, 22, 22), 40, 40);
+    p.translate(c);
+    p.scale(rx, ry);
+    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
     p.restore();
 }
 
-void drawTitle(QPainter& p, const Subject& s)
-{
+void drawTitle(QPainter& p, const Subject& s) {
     const Faces& f = faces();
     const bool classics = s.backdrop == backdropInkHills;
     const QFont titleFont = font(classics ? f.brush : f.sans, classics ? 92 : 82);
@@ -120,15 +120,13 @@ void drawTitle(QPainter& p, const Subject& s)
     letterCentred(p, QString::fromUtf8(s.pinyin), centreX, 190, small);
 }
 
-void drawExit(QPainter& p, const Subject& s)
-{
+void drawExit(QPainter& p, const Subject& s) {
     exitButton(p, QPointF(s.exitLabelX + 24, pictureY(s, s.exitLabelY + 24)), 21);
 }
 
 }  // namespace
 
-QImage renderSubject(const Subject& s)
-{
+QImage renderSubject(const Subject& s) {
     QImage img = canvas(900, 675);
     QPainter p(&img);
     prepare(p);
@@ -141,8 +139,7 @@ QImage renderSubject(const Subject& s)
     return img;
 }
 
-QImage renderSubjectInitial(const Subject& s)
-{
+QImage renderSubjectInitial(const Subject& s) {
     QImage img = canvas(900, 675);
     {
         QPainter p(&img);

@@ -14,15 +14,15 @@ struct Subject;
 using SubjectPainter = void (*)(QPainter&, const Subject&);
 
 struct Subject {
-    const char* file;      // file name without extension, also the resource entry
-    const char* title;     // the window's title, lettered into the picture
-    const char* pinyin;    // a reading aid under the title
-    QColor theme;          // the subject's colour on the main menu
-    int exitLabelX;        // the window's exit hot spot (48x48), in window coordinates
+    const char* file;    // file name without extension, also the resource entry
+    const char* title;   // the window's title, lettered into the picture
+    const char* pinyin;  // a reading aid under the title
+    QColor theme;        // the subject's colour on the main menu
+    int exitLabelX;      // the window's exit hot spot (48x48), in window coordinates
     int exitLabelY;
-    int sceneY;            // where the window places the picture (0, or -8 for English)
-    int buttonRows;        // rows of the button grid, to fit the panel around them
-    int firstRowY;         // top of the first row of buttons, in window coordinates
+    int sceneY;      // where the window places the picture (0, or -8 for English)
+    int buttonRows;  // rows of the button grid, to fit the panel around them
+    int firstRowY;   // top of the first row of buttons, in window coordinates
     SubjectPainter backdrop;
     SubjectPainter motifs;
 };
