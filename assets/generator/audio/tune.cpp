@@ -76,15 +76,26 @@ std::vector<int> voicing(const Chord& c, int lowest) {
     return keys;
 }
 
+// The neighbouring tone of C major from `key` in `direction` (+1 up, -1 down).
+int scaleStep(int key, int direction) {
+    constexpr bool kInScale[12] = {true,  false, true,  false, true,  true,
+                                   false, true,  false, true,  false, true};
+    do key += direction;
+    while (!kInScale[key % 12]);
+    return key;
+}
+
 int rootBelow(const Chord& c, int ceiling) {
     int key = ceiling;
     while ((key - c.root + 120) % 12 != 0) --key;
     return key;
 }
 
-// The General MIDI instruments, one per channel. Volumes are set low enough that the fourteen
-// voices together stay well clear of clipping; the tune loops for a long time under children's
-// play, so nothing is allowed to stick out.
+// The General MIDI instruments, one per channel. The volumes were balanced by ear and by measuring
+// each track alone through the General MIDI sound font we ship with: the glockenspiel and the
+// flute carry the tune, the bass sits a little below them, and the bright percussion (xylophone,
+// celesta) only glints. Together they stay well clear of clipping; the tune loops for a long time
+// under children's play, so nothing is allowed to stick out.
 struct Voice {
     const char* name;
     int program;
@@ -113,20 +124,20 @@ enum Channel {
 };
 
 constexpr std::array<Voice, kChannelCount> kVoices = {{
-    {"Glockenspiel", 9, 84, 72, 50, 0},
-    {"Flute", 73, 88, 52, 45, 10},
+    {"Glockenspiel", 9, 108, 72, 50, 0},
+    {"Flute", 73, 80, 52, 45, 10},
     {"Clarinet", 71, 82, 42, 45, 0},
-    {"Piano", 0, 78, 64, 40, 0},
+    {"Piano", 0, 96, 64, 40, 0},
     {"Strings", 48, 64, 64, 60, 20},
     {"Pizzicato", 45, 80, 86, 40, 0},
-    {"Bass", 32, 100, 64, 20, 0},
-    {"Marimba", 12, 86, 36, 40, 0},
-    {"Xylophone", 13, 62, 92, 45, 0},
+    {"Bass", 32, 82, 64, 20, 0},
+    {"Marimba", 12, 104, 36, 40, 0},
+    {"Xylophone", 13, 110, 92, 45, 0},
     {"Drums", 0, 82, 64, 30, 0},
     {"French Horn", 60, 66, 48, 55, 0},
     {"Harp", 46, 80, 28, 55, 0},
-    {"Accordion", 21, 58, 80, 40, 10},
-    {"Celesta", 8, 78, 100, 55, 0},
+    {"Accordion", 21, 84, 80, 40, 10},
+    {"Celesta", 8, 110, 100, 55, 0},
 }};
 
 // One instrument's track with the small liberties a player takes: velocities lean on the strong
@@ -211,12 +222,14 @@ void writeMelodies(Part& glock, Part& flute, Part& clarinet, Part& marimba, Part
     const Phrase counterA = phrase(kCounterA), counterB = phrase(kCounterB);
     const Phrase frere = phrase(kFrere);
 
-    celesta.play(kIntro, phrase(kIntroSparkle), 52, 0, 0.9);
+    celesta.play(kIntro, phrase(kIntroSparkle), 60, 0, 0.9);
 
-    // First Twinkle: the glockenspiel alone, then the flute joins and the clarinet answers.
-    glock.play(kTwinkle, a, 74, 0, 0.85);
-    glock.play(kTwinkle + bar(4), b, 70, 0, 0.85);
-    glock.play(kTwinkle + bar(8), a, 74, 0, 0.85);
+    // First Twinkle: the glockenspiel over a soft marimba, then the flute joins and the clarinet
+    // answers.
+    glock.play(kTwinkle, a, 82, 0, 0.85);
+    marimba.play(kTwinkle, a, 54, -12, 0.9);
+    glock.play(kTwinkle + bar(4), b, 76, 0, 0.85);
+    glock.play(kTwinkle + bar(8), a, 80, 0, 0.85);
     flute.play(kTwinkle + bar(4), b, 62);
     flute.play(kTwinkle + bar(8), a, 66);
     clarinet.play(kTwinkle + bar(4), counterB, 54, 0, 0.96);
@@ -230,13 +243,13 @@ void writeMelodies(Part& glock, Part& flute, Part& clarinet, Part& marimba, Part
     glock.play(kRound + bar(6), phrase("C6/q G5/q C6/h | C6/q G5/q C6/h |"), 58, 0, 0.85);
 
     // Twinkle again with everyone: the marimba doubles the last verse an octave down.
-    glock.play(kReprise, b, 72, 0, 0.85);
-    glock.play(kReprise + bar(4), a, 76, 0, 0.85);
-    flute.play(kReprise, b, 64);
-    flute.play(kReprise + bar(4), a, 68);
-    clarinet.play(kReprise, counterB, 58, 0, 0.96);
-    clarinet.play(kReprise + bar(4), counterA, 60, 0, 0.96);
-    marimba.play(kReprise + bar(4), a, 58, -12, 0.9);
+    glock.play(kReprise, b, 76, 0, 0.85);
+    glock.play(kReprise + bar(4), a, 78, 0, 0.85);
+    flute.play(kReprise, b, 60);
+    flute.play(kReprise + bar(4), a, 62);
+    clarinet.play(kReprise, counterB, 54, 0, 0.96);
+    clarinet.play(kReprise + bar(4), counterA, 56, 0, 0.96);
+    marimba.play(kReprise + bar(4), a, 52, -12, 0.9);
 
     flute.play(kTurnaround, phrase(kPickup), 58, 0, 0.9);
 
@@ -289,11 +302,11 @@ void writeHarmony(Part& piano, Part& strings, Part& pizzicato, Part& accordion, 
         release(kTuneEnd, {});
     }
 
-    // Pizzicato: off-beat chords in the songs, a walking arpeggio under the round.
+    // Pizzicato: off-beat chords in the intro and the songs, a walking arpeggio under the round.
     auto offBeats = [&](std::uint32_t t, const Chord& c) {
         for (int key : voicing(c, 60)) pizzicato.hit(t + kTicksPerQuarter, 200, key, 46);
     };
-    eachHalfBar(kTwinkle, kRound, offBeats);
+    eachHalfBar(kIntro, kRound, offBeats);
     eachHalfBar(kReprise, kTurnaround, offBeats);
     eachHalfBar(kRound, kReprise, [&](std::uint32_t t, const Chord& c) {
         const std::vector<int> v = voicing(c, 60);
@@ -319,7 +332,7 @@ void writeHarmony(Part& piano, Part& strings, Part& pizzicato, Part& accordion, 
         const std::vector<int> v = voicing(c, 72);
         const int pattern[4] = {v[0], v[1], v[2], v[1]};
         for (int i = 0; i < 4; ++i)
-            xylophone.hit(t + static_cast<std::uint32_t>(i) * 240, 200, pattern[i], 40);
+            xylophone.hit(t + static_cast<std::uint32_t>(i) * 240, 200, pattern[i], 46);
     };
     eachHalfBar(kTwinkle + bar(4), kTwinkle + bar(8), arpeggio);
     eachHalfBar(kReprise, kTurnaround, arpeggio);
@@ -327,7 +340,8 @@ void writeHarmony(Part& piano, Part& strings, Part& pizzicato, Part& accordion, 
 
 void writeBass(Part& bass) {
     // Roots on the chord changes, fifths where the chord holds; in the reprise a quarter-note walk
-    // that steps into each next root by a semitone, and in the turnaround G-B up to the intro's C.
+    // that steps into each next root from the scale tone beside it, and in the turnaround G-B up
+    // to the intro's C.
     const Chord* previous = nullptr;
     eachHalfBar(kIntro, kReprise, [&](std::uint32_t t, const Chord& c) {
         const int root = rootBelow(c, 47);
@@ -340,7 +354,7 @@ void writeBass(Part& bass) {
         const Chord& next = chordAt(t + kHalfBar);
         const int target = rootBelow(next, 47);
         const int approach =
-            target == root ? root + 7 - 12 * (root + 7 > 47) : target + (target > root ? -1 : 1);
+            target == root ? root + 7 - 12 * (root + 7 > 47) : scaleStep(target, target > root ? -1 : 1);
         bass.hit(t, kTicksPerQuarter - 40, root, 72);
         bass.hit(t + kTicksPerQuarter, kTicksPerQuarter - 40, approach, 62);
     });
@@ -365,12 +379,15 @@ void writeHarp(Part& harp) {
     for (std::uint32_t t : {kTwinkle - kHalfBar, kRound - kHalfBar, kReprise - kHalfBar, kTurnaround})
         glissando(t);
 
-    // Under the first half of the round, before the third voice comes in, the harp rocks gently.
-    eachHalfBar(kRound, kRound + bar(4), [&](std::uint32_t t, const Chord& c) {
+    // In the intro, up to its glissando, and under the first half of the round, before the third
+    // voice comes in, the harp rocks gently.
+    auto rocking = [&](std::uint32_t t, const Chord& c) {
         const std::vector<int> v = voicing(c, 60);
         const int pattern[4] = {rootBelow(c, 55), v[0], v[1], v[2]};
-        for (int i = 0; i < 4; ++i) harp.hit(t + static_cast<std::uint32_t>(i) * 240, 230, pattern[i], 46);
-    });
+        for (int i = 0; i < 4; ++i) harp.hit(t + static_cast<std::uint32_t>(i) * 240, 230, pattern[i], 48);
+    };
+    eachHalfBar(kIntro, kTwinkle - kHalfBar, rocking);
+    eachHalfBar(kRound, kRound + bar(4), rocking);
 }
 
 // General MIDI percussion keys of the soft kit.
