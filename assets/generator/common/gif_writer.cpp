@@ -212,7 +212,7 @@ QByteArray encodeGif(const QImage& source) {
             const int ahead = leftToRight ? 1 : -1;
             for (int i = 0; i < 3; ++i) {
                 // A damped error keeps flat areas calm while still breaking up gradient bands.
-                float e = std::clamp(err[i], -48.0f, 48.0f) * 0.85f;
+                float e = std::clamp(err[i], -48.0f, 48.0f) * 0.65f;
                 errorRow[x + 1 + ahead][i] += e * 7 / 16;
                 errorNext[x + 1 - ahead][i] += e * 3 / 16;
                 errorNext[x + 1][i] += e * 5 / 16;

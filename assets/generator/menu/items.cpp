@@ -58,6 +58,15 @@ QImage drawItem(const ItemArt& art, Lit lit) {
         drawSparkle(p, QPointF(art.width - margin - 7 * s, margin + 15 * s), 4 * s, QColor(255, 255, 255));
         drawSparkle(p, QPointF(discC.x() + discR * 0.9, body.bottom() - 4 * s), 5 * s, QColor(255, 250, 200));
     }
+    // The item is clicked while it shows its hot picture, and a click on a corner must miss it:
+    // trim the glow and shadow to a pill of the whole picture so the corners stay fully clear.
+    QPainterPath outside;
+    outside.addRect(QRectF(-1, -1, art.width + 2, art.height + 2));
+    outside = outside.subtracted(pill(QRectF(1, 1, art.width - 2, art.height - 2)));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(outside);
     p.end();
     return image;
 }
