@@ -1,0 +1,141 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Nothing the program reads (pictures, the frame photo, the web-link file) comes near this; a bigger
+// file is a mistake or an attack, and reading it would only exhaust memory.
+constexpr std::size_t kMaxReadBytes = std::size_t{512} << 20;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and reports whether the close succeeded: for a written file a failed close can be the
+    // first sign that the data never reached the disk.
+    bool close() {
+        int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, Bytes bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A name beside the target that no other writer (another thread or another copy of the program) picks
+// at the same moment; O_EXCL turns any clash into a retry.
+std::string temporaryNameFor(const std::string& path, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(attempt);
+}
+
+}  // namespace
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+ByteVector readFile(const std::string& path) {
+    if (path.empty()) return {};
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.valid()) return {};
+    struct stat info;
+    // Only regular files: a directory cannot be read, and a FIFO or a device could block or never end.
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) return {};
+
+    // The size is a hint only (files under /proc report 0, a file may grow while being read): read until
+    // the end, within the bound.
+    ByteVector bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {};
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadBytes) return {};
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+bool writeFileReplacing(const std::string& path, Bytes bytes) {
+    if (path.empty() || path.back() == '/') return false;
+
+    std::string temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = temporaryNameFor(path, attempt);
+        // 0666 lets the umask decide, as for any file the user creates.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    FileDescriptor file(fd);
+
+    // A replaced file keeps the permissions it had.
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(file.get(), old.st_mode & 07777);
+
+    bool written = writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+    written = file.close() && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+
+    // The rename itself lives in the directory; without this a crash could bring back the old file.
+    // Some file systems cannot sync a directory: the new content is already in place, so that is no
+    // failure of the replacement.
+    FileDescriptor directory(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid()) ::fsync(directory.get());
+    return true;
+}
+
+void deleteFile(const std::string& path) {
+    if (!path.empty()) ::unlink(path.c_str());
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+// Starting other programs for the shell openers: never through a shell, every argument passed as it is.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::launch {
+
+// The path of a program named like a command: a name with a '/' is taken as a path, any other name is
+// looked up in $PATH. Empty when there is no such executable file.
+std::string findExecutable(std::string_view name);
+
+// Starts `argv[0]` (found as above) with `argv` in a session of its own, its standard streams on
+// /dev/null and none of this process's other descriptors, and does not wait for it: it is not our child
+// once started, so it never becomes a zombie of ours. True when the program was really started (the
+// exec succeeded), false for a missing program or any other failure.
+bool startDetached(const std::vector<std::string>& argv);
+
+// Runs a short query program (xdg-mime, xdg-settings) and returns what it printed, without the final
+// line break; empty on failure, on a non-zero exit or after `timeoutMs`.
+std::string readOutputOf(const std::vector<std::string>& argv, int timeoutMs);
+
+}  // namespace platform::launch

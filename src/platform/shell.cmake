@@ -1,0 +1,8 @@
+# Files, the INI read and the openers of web addresses and files (other programs, never a shell).
+kalindo_objects(kalindo_platform_shell
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ini.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/launch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/open_web.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/open_file.cpp)
