@@ -245,7 +245,6 @@ QImage drawMainBackground() {
     drawCloud(p, QRectF(300, 20, 120, 48), 3);
     drawCloud(p, QRectF(610, 84, 96, 40), 3);
     drawCloud(p, QRectF(24, 206, 130, 50), 3);
-    drawCloud(p, QRectF(700, 300, 150, 55), 4);
     drawRainbow(p, QPointF(215, 470), 200, 13);
     drawCloud(p, QRectF(-20, 420, 110, 56), 3);
     drawCloud(p, QRectF(340, 420, 110, 50), 3);
@@ -260,7 +259,7 @@ QImage drawMainBackground() {
     const QColor flowerColours[] = {QColor(255, 110, 150), QColor(255, 200, 50), QColor(170, 110, 240),
                                     QColor(255, 140, 60), QColor(90, 170, 255)};
     const QPointF flowers[] = {{130, 596}, {228, 600}, {372, 598}, {20, 604},  {396, 486}, {440, 590},
-                               {640, 598}, {880, 600}, {620, 402}, {880, 430}, {150, 520}, {350, 520}};
+                               {640, 598}, {880, 600}, {880, 430}, {150, 520}, {350, 520}};
     int i = 0;
     for (QPointF f : flowers) drawMeadowFlower(p, f, 1.0, flowerColours[i++ % 5]);
     drawButterfly(p, QPointF(340, 300), 1.0, QColor(255, 150, 60));
