@@ -50,10 +50,17 @@ void finish(std::vector<double>& s, double fadeSeconds) {
         lastOut = y;
         x = y;
     }
+    // The fade ends a few milliseconds early and leaves true silence behind it.
+    const auto silence = static_cast<std::size_t>(0.004 * kEffectRate);
     const auto fade = static_cast<std::size_t>(fadeSeconds * kEffectRate);
-    for (std::size_t i = 0; i < fade && i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / static_cast<double>(fade);
-        s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * t);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const std::size_t fromEnd = s.size() - 1 - i;
+        if (fromEnd < silence) {
+            s[i] = 0.0;
+        } else if (fromEnd < silence + fade) {
+            const double t = static_cast<double>(fromEnd - silence) / static_cast<double>(fade);
+            s[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * t);
+        }
     }
     double peak = 0.0;
     for (double x : s) peak = std::max(peak, std::abs(x));

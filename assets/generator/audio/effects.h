@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace audio {
 
 constexpr int kEffectRate = 44100;
+// Dither seeds: fixed, so that the generator makes the same bytes on every run.
+constexpr std::uint32_t kClickSeed = 0x1c1c;
+constexpr std::uint32_t kHoverSeed = 0x40e7;
 
 // The hover cue: a soft rising two-note "bling", 9083 samples (0.206 s) at 44100 Hz.
 std::vector<double> makeHoverSound();

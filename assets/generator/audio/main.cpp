@@ -39,10 +39,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        bool ok = writeFile(folder / "sound_click.wav",
-                            audio::encodeWav8(audio::makeClickSound(), audio::kEffectRate, 0x1c1c));
+        bool ok =
+            writeFile(folder / "sound_click.wav",
+                      audio::encodeWav8(audio::makeClickSound(), audio::kEffectRate, audio::kClickSeed));
         ok = writeFile(folder / "sound_hover.wav",
-                       audio::encodeWav8(audio::makeHoverSound(), audio::kEffectRate, 0x40e7)) &&
+                       audio::encodeWav8(audio::makeHoverSound(), audio::kEffectRate, audio::kHoverSeed)) &&
              ok;
         ok = writeFile(folder / "music_main.mid", audio::makeMainTune()) && ok;
         return ok ? 0 : 1;

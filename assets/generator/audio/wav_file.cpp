@@ -50,17 +50,24 @@ std::vector<std::uint8_t> encodeWav8(const std::vector<double>& signal, int samp
     putTag(out, "data");
     putLe(out, dataBytes, 4);
 
-    // Full dither for as long as any part of the sound is at least half a step loud (below that
-    // an undithered tail turns into a buzz of harmonics), then a short taper to pure silence.
+    // Dither only where the sound is: it fades in over the first few milliseconds in which the
+    // signal reaches half a step, stays at full strength while the sound is clearly audible
+    // (below that an undithered tail turns into a buzz of harmonics), and tapers away before the
+    // signal falls under half a step for good, so that the file begins and ends in exact silence.
     constexpr double kStep = 1.0 / 128.0;
+    std::size_t audibleBegin = signal.size();
     std::size_t audibleEnd = 0;
-    for (std::size_t i = 0; i < signal.size(); ++i)
-        if (std::abs(signal[i]) >= 0.5 * kStep) audibleEnd = i + 1;
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        if (std::abs(signal[i]) < 0.5 * kStep) continue;
+        audibleBegin = std::min(audibleBegin, i);
+        audibleEnd = i + 1;
+    }
     const double taper = 0.010 * sampleRate;
     Noise noise(seed);
     for (std::size_t i = 0; i < signal.size(); ++i) {
-        const double past = i < audibleEnd ? 0.0 : static_cast<double>(i - audibleEnd);
-        const double gate = std::clamp(1.0 - past / taper, 0.0, 1.0);
+        const bool inside = i >= audibleBegin && i < audibleEnd;
+        const double room = inside ? static_cast<double>(std::min(i - audibleBegin, audibleEnd - i)) : 0.0;
+        const double gate = std::clamp(room / taper, 0.0, 1.0);
         const double dither = (noise.uniform() - noise.uniform()) * gate;
         const double level = 128.0 + signal[i] * 128.0 + dither;
         out.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(level), 0L, 255L)));
