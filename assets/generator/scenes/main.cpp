@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
         QDir out(args[preview + 1]);
         out.mkpath(QStringLiteral("."));
         for (int i = 0; i < int(table.size()); ++i)
-            scenes::renderSubjectPreview(i, frame).save(
-                out.filePath(QStringLiteral("subject_%1.png").arg(i)));
+            scenes::renderSubjectPreview(i, frame, media)
+                .save(out.filePath(QStringLiteral("subject_%1.png").arg(i)));
     }
     return ok ? 0 : 1;
 }

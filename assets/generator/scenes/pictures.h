@@ -14,8 +14,9 @@ QImage renderSettingsBackground();
 enum class Face { Load, Confirm, ConfirmDisabled, Default, Exit, Hot };
 QImage renderSettingsFace(Face face);
 
-// A mock of a subject window (background, a frame stand-in, the real button grid with captions),
+// A mock of a subject window (background, frame, the real button grid with captions),
 // for looking at the layout; not part of the shipped files.
-QImage renderSubjectPreview(int subjectIndex, const QImage& frameDefault);
+// The frame overlay and the button face are taken from `mediaDir` when they are there.
+QImage renderSubjectPreview(int subjectIndex, const QImage& frameDefault, const QString& mediaDir);
 
 }  // namespace scenes

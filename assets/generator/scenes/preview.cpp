@@ -25,31 +25,40 @@ const std::array<const char*, 10> kCaptions[7] = {
 
 }  // namespace
 
-QImage renderSubjectPreview(int index, const QImage& frameDefault) {
+QImage renderSubjectPreview(int index, const QImage& frameDefault, const QString& mediaDir) {
     const Subject& s = subjectTable()[index];
+    const QImage overlayPicture(mediaDir + QStringLiteral("/frame_overlay.png"));
+    const QImage buttonPicture(mediaDir + QStringLiteral("/button_normal.jpg"));
     QImage window = canvas(900, 675);
     QPainter p(&window);
     prepare(p);
     p.drawImage(QPointF(0, s.sceneY), renderSubject(s));
-    // Frame stand-in: a wooden border 263x282 whose opening shows the photo at (5,86) from its corner.
+    // The frame sprites live in the scene, so they move with the picture.
     const QPointF overlay(586, 200 + s.sceneY);
     p.drawImage(overlay + QPointF(5, 86), frameDefault);
-    QPainterPath wood;
-    wood.addRoundedRect(QRectF(overlay, QSizeF(263, 282)), 30, 30);
-    QPainterPath hole;
-    hole.addRect(QRectF(overlay + QPointF(5, 86), QSizeF(250, 188)).adjusted(8, 8, -8, -8));
-    p.setPen(QPen(QColor(110, 60, 30), 2));
-    p.setBrush(QColor(200, 140, 80));
-    p.drawPath(wood.subtracted(hole).subtracted([&] {
+    if (!overlayPicture.isNull()) {
+        p.drawImage(overlay, overlayPicture);
+    } else {
+        // A wooden stand-in of the same size with the photo's opening, until the real one exists.
+        QPainterPath wood;
+        wood.addRoundedRect(QRectF(overlay, QSizeF(263, 282)), 30, 30);
+        QPainterPath hole;
+        hole.addRect(QRectF(overlay + QPointF(5, 86), QSizeF(250, 188)).adjusted(8, 8, -8, -8));
         QPainterPath top;
-        top.addRect(QRectF(overlay + QPointF(0, 0), QSizeF(263, 60)));
-        return top;
-    }()));
+        top.addRect(QRectF(overlay, QSizeF(263, 60)));
+        p.setPen(QPen(QColor(110, 60, 30), 2));
+        p.setBrush(QColor(200, 140, 80));
+        p.drawPath(wood.subtracted(hole).subtracted(top));
+    }
     for (int i = 0; i < s.buttonRows * 2; ++i) {
         const QRectF r(i % 2 ? 334 : 173, s.firstRowY + (i / 2) * 56, 120, 28);
-        p.setPen(QPen(QColor(150, 140, 120), 1));
-        p.setBrush(QColor(246, 242, 226));
-        p.drawRect(r);
+        if (!buttonPicture.isNull()) {
+            p.drawImage(r.topLeft(), buttonPicture);
+        } else {
+            p.setPen(QPen(QColor(150, 140, 120), 1));
+            p.setBrush(QColor(246, 242, 226));
+            p.drawRect(r);
+        }
         p.setPen(QColor(128, 0, 0));
         p.setFont(font(faces().serif, 14));
         p.drawText(r, Qt::AlignCenter, QString::fromUtf8(kCaptions[index][i]));

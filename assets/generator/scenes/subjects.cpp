@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include "common/drawing.h"
 #include "common/palette.h"
 #include "scenes/kit.h"
 
@@ -18,19 +19,19 @@ constexpr int kRightColumnX = 334;
 
 const std::array<Subject, 7>& subjectTable() {
     static const std::array<Subject, 7> table{{
-        {"识物", "看图识物", "kàn tú shí wù", gen::palette::objects, 824, 168, 0, 4, 272, backdropMeadow,
+        {"识物", "看图识物", "kàn tú shí wù", gen::palette::objects, 824, 168, 0, 4, 272, "", backdropMeadow,
          motifsObjects},
-        {"语文", "语文学习", "yǔ wén xué xí", gen::palette::chinese, 824, 170, 0, 4, 272, backdropStudy,
+        {"语文", "语文学习", "yǔ wén xué xí", gen::palette::chinese, 824, 170, 0, 4, 272, "", backdropStudy,
          motifsChinese},
-        {"数学", "数学学习", "shù xué xué xí", gen::palette::math, 824, 170, 0, 4, 272, backdropSky,
+        {"数学", "数学学习", "shù xué xué xí", gen::palette::math, 824, 170, 0, 4, 272, "", backdropSky,
          motifsMath},
-        {"英语", "英语学习", "yīng yǔ xué xí", gen::palette::english, 823, 163, -8, 2, 304,
+        {"英语", "英语学习", "yīng yǔ xué xí", gen::palette::english, 823, 163, -8, 2, 304, "Hello! ABC",
          backdropPlayground, motifsEnglish},
-        {"智力", "智力开发", "zhì lì kāi fā", gen::palette::puzzles, 824, 171, 0, 5, 232, backdropGarden,
+        {"智力", "智力开发", "zhì lì kāi fā", gen::palette::puzzles, 824, 171, 0, 5, 232, "", backdropGarden,
          motifsPuzzles},
-        {"诵读", "经典诵读", "jīng diǎn sòng dú", gen::palette::classics, 824, 170, 0, 2, 304,
+        {"诵读", "经典诵读", "jīng diǎn sòng dú", gen::palette::classics, 824, 170, 0, 2, 304, "学而时习之",
          backdropInkHills, motifsClassics},
-        {"娱乐", "娱乐综合", "yú lè zōng hé", gen::palette::fun, 824, 170, 0, 5, 232, backdropParty,
+        {"娱乐", "娱乐综合", "yú lè zōng hé", gen::palette::fun, 824, 170, 0, 5, 232, "", backdropParty,
          motifsFun},
     }};
     return table;
@@ -65,8 +66,22 @@ void drawPanel(QPainter& p, const Subject& s) {
     dot.setAlpha(40);
     p.setBrush(dot);
     const double midX = (kLeftColumnEnd + kRightColumnX) / 2.0;
-    for (double y = r.top() + 24; y < r.bottom() - 16; y += 14) p.drawEllipse(QPointF(midX, y), 1.6, 1.6);
+    const double gridTop = pictureY(s, s.firstRowY),
+                 gridBottom = pictureY(s, s.firstRowY + s.buttonRows * 56 - 28);
+    for (double y = gridTop; y <= gridBottom; y += 14) p.drawEllipse(QPointF(midX, y), 1.6, 1.6);
     p.restore();
+    if (*s.motto && r.bottom() - gridBottom >= 90) {
+        const bool latin = static_cast<unsigned char>(s.motto[0]) < 0x80;
+        LetterStyle motto;
+        motto.font = font(latin ? faces().round : faces().brush, latin ? 34 : 40);
+        QColor ink = s.theme;
+        ink.setAlpha(110);
+        motto.fill = ink;
+        motto.outlineWidth = 0;
+        motto.shadow = Qt::transparent;
+        letterCentred(p, QString::fromUtf8(s.motto), r.center().x(), (gridBottom + r.bottom()) / 2 + 14,
+                      motto);
+    }
 }
 
 void drawFrameCalm(QPainter& p) {
@@ -147,10 +162,18 @@ QImage renderSubjectInitial(const Subject& s) {
         s.backdrop(p, s);
     }
     wash(img, QColor(255, 252, 240), 0.55);
-    // Downscale and back up again: the softest blur Qt offers without a filter of our own.
-    img = img.scaled(112, 84, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-              .scaled(900, 675, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return img;
+    // Soft enough to read as "still loading" rather than as a finished picture.
+    // The blur fades towards transparent beyond the edges, so blur a copy stretched past them and
+    // keep its middle.
+    constexpr int pad = 40;
+    QImage padded(900 + 2 * pad, 675 + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&padded);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(padded.rect(), img);
+    }
+    gen::blur(padded, 16);
+    return padded.copy(pad, pad, 900, 675).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace scenes

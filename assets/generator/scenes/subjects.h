@@ -20,9 +20,10 @@ struct Subject {
     QColor theme;        // the subject's colour on the main menu
     int exitLabelX;      // the window's exit hot spot (48x48), in window coordinates
     int exitLabelY;
-    int sceneY;      // where the window places the picture (0, or -8 for English)
-    int buttonRows;  // rows of the button grid, to fit the panel around them
-    int firstRowY;   // top of the first row of buttons, in window coordinates
+    int sceneY;         // where the window places the picture (0, or -8 for English)
+    int buttonRows;     // rows of the button grid, to fit the panel around them
+    int firstRowY;      // top of the first row of buttons, in window coordinates
+    const char* motto;  // lettered faintly in the panel where the grid leaves room below it
     SubjectPainter backdrop;
     SubjectPainter motifs;
 };
