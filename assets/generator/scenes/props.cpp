@@ -483,6 +483,7 @@ void lightBulb(QPainter& p, QPointF c, double r) {
     p.setBrush(glow);
     p.drawEllipse(c, r * 1.3, r * 1.3);
     QPainterPath glass;
+    glass.setFillRule(Qt::WindingFill);
     glass.addEllipse(c, r, r);
     glass.addRect(QRectF(c.x() - r * 0.45, c.y() + r * 0.5, r * 0.9, r * 0.6));
     p.setPen(QPen(QColor(230, 170, 20), r * 0.05));
@@ -490,9 +491,15 @@ void lightBulb(QPainter& p, QPointF c, double r) {
     p.drawPath(glass.simplified());
     p.setPen(QPen(QColor(230, 140, 20), r * 0.06, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({c + QPointF(-r * 0.25, r * 0.9), c + QPointF(-r * 0.25, r * 0.1),
-                              c + QPointF(-r * 0.1, -r * 0.1), c + QPointF(r * 0.1, r * 0.1),
-                              c + QPointF(r * 0.25, -r * 0.1), c + QPointF(r * 0.25, r * 0.9)}));
+    // The filament: two posts joined by a small coil.
+    QPainterPath filament;
+    filament.moveTo(c + QPointF(-r * 0.22, r * 0.95));
+    filament.lineTo(c + QPointF(-r * 0.22, r * 0.05));
+    for (int k = 0; k < 3; ++k)
+        filament.arcTo(QRectF(c.x() - r * 0.22 + k * r * 0.147, c.y() - r * 0.12, r * 0.147, r * 0.2), 180,
+                       -180);
+    filament.lineTo(c + QPointF(r * 0.22, r * 0.95));
+    p.drawPath(filament);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
         p.setBrush(i % 2 ? QColor(150, 150, 160) : QColor(190, 190, 200));
