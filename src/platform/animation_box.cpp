@@ -1,0 +1,229 @@
+#include "platform/animation_box.h"
+
+#include <deque>
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "platform/cursor.h"
+#include "platform/picture.h"
+
+namespace platform {
+
+namespace {
+
+// The picture a sprite or the background shows, with the frame it is on. The source bytes are
+// remembered only when they are immutable, so that setting them again can be recognised without
+// looking at them.
+struct Shown {
+    std::shared_ptr<const DecodedPicture> picture;
+    const std::uint8_t* immutableData = nullptr;
+    std::size_t immutableSize = 0;
+    std::size_t frame = 0;
+    QTimer* timer = nullptr;
+
+    const QImage* image() const { return picture ? &picture->frames[frame] : nullptr; }
+    bool showsSameImmutableBytes(Bytes bytes) const {
+        return immutableData && immutableData == bytes.data() && immutableSize == bytes.size();
+    }
+};
+
+struct Sprite {
+    int left = 0;
+    int top = 0;
+    Shown shown;
+
+    QRect rect() const {
+        const QImage* image = shown.image();
+        return image ? QRect(left, top, image->width(), image->height()) : QRect();
+    }
+};
+
+}  // namespace
+
+struct AnimationBox::Impl {
+    AnimationBox* box = nullptr;
+    // Id n is sprites[n - 1]. Sprites are never removed, and a deque keeps them in place as it grows, so
+    // animation timers may hold on to them.
+    std::deque<Sprite> sprites;
+    Shown background;
+    QImage scaledBackground;  // the current background frame at the surface's size, made on demand
+    std::int32_t pressed = 0;
+    std::function<void(std::int32_t, std::int32_t, std::int32_t)> pointerMoved;
+    std::function<void(std::int32_t, std::int32_t)> objectLeftReleased;
+
+    Sprite* sprite(std::int32_t id) {
+        return id >= 1 && static_cast<std::size_t>(id) <= sprites.size() ? &sprites[id - 1] : nullptr;
+    }
+    const Sprite* sprite(std::int32_t id) const {
+        return id >= 1 && static_cast<std::size_t>(id) <= sprites.size() ? &sprites[id - 1] : nullptr;
+    }
+
+    // Replaces what `shown` displays; `onFrame` repaints whatever the next animation frame changes.
+    void show(Shown& shown, Bytes bytes, std::function<void()> onFrame) {
+        delete shown.timer;
+        shown = Shown{};
+        shown.picture = decodePicture(bytes);
+        if (shown.picture && isImmutable(bytes)) {
+            shown.immutableData = bytes.data();
+            shown.immutableSize = bytes.size();
+        }
+        if (shown.picture && shown.picture->animated()) startAnimation(shown, std::move(onFrame));
+    }
+
+    // One single-shot timer per animated picture, rearmed with each frame's own delay.
+    void startAnimation(Shown& shown, std::function<void()> onFrame) {
+        auto* timer = new QTimer(box);
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        shown.timer = timer;
+        Shown* target = &shown;
+        QObject::connect(timer, &QTimer::timeout, box, [target, timer, onFrame = std::move(onFrame)] {
+            const auto& delays = target->picture->frameDelaysMs;
+            target->frame = (target->frame + 1) % target->picture->frames.size();
+            onFrame();
+            timer->start(delays[target->frame]);
+        });
+        timer->start(shown.picture->frameDelaysMs[0]);
+    }
+
+    const QImage* backgroundImage() {
+        const QImage* image = background.image();
+        if (!image || image->size() == box->size()) return image;
+        if (scaledBackground.size() != box->size()) {
+            scaledBackground = image->scaled(box->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        return &scaledBackground;
+    }
+};
+
+AnimationBox::AnimationBox(QWidget* parent, int x, int y, int width, int height)
+    : QWidget(parent), d(std::make_unique<Impl>()) {
+    d->box = this;
+    setGeometry(x, y, width, height);
+    setMouseTracking(true);
+    // Every pixel is painted here: background picture or plain colour, then the sprites.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_handle = registerHandle(this);
+    addSharedCursorControl(this);
+}
+
+AnimationBox::~AnimationBox() {
+    removeSharedCursorControl(this);
+    unregisterHandle(m_handle);
+}
+
+std::int32_t AnimationBox::createSprite(std::int32_t left, std::int32_t top) {
+    d->sprites.push_back(Sprite{left, top, {}});
+    return static_cast<std::int32_t>(d->sprites.size());
+}
+
+void AnimationBox::setSpritePicture(std::int32_t id, Bytes picture) {
+    Sprite* sprite = d->sprite(id);
+    if (!sprite) return;
+    // The hover handler sets every item's picture on every pointer event; most of them are unchanged.
+    if (sprite->shown.showsSameImmutableBytes(picture)) return;
+
+    const QRect before = sprite->rect();
+    const std::size_t index = static_cast<std::size_t>(id - 1);
+    d->show(sprite->shown, picture, [this, index] { update(d->sprites[index].rect()); });
+    update(before);
+    update(sprite->rect());
+}
+
+std::int32_t AnimationBox::spriteLeft(std::int32_t id) const {
+    const Sprite* sprite = d->sprite(id);
+    return sprite ? sprite->left : 0;
+}
+
+std::int32_t AnimationBox::spriteTop(std::int32_t id) const {
+    const Sprite* sprite = d->sprite(id);
+    return sprite ? sprite->top : 0;
+}
+
+std::int32_t AnimationBox::spriteWidth(std::int32_t id) const {
+    const Sprite* sprite = d->sprite(id);
+    return sprite ? sprite->rect().width() : 0;
+}
+
+std::int32_t AnimationBox::spriteHeight(std::int32_t id) const {
+    const Sprite* sprite = d->sprite(id);
+    return sprite ? sprite->rect().height() : 0;
+}
+
+void AnimationBox::setBackgroundPicture(Bytes picture) {
+    d->scaledBackground = QImage();
+    d->show(d->background, picture, [this] {
+        d->scaledBackground = QImage();
+        update();
+    });
+    update();
+}
+
+std::int32_t AnimationBox::spriteAt(int x, int y) const {
+    for (std::size_t index = d->sprites.size(); index-- > 0;) {
+        const Sprite& sprite = d->sprites[index];
+        const QImage* image = sprite.shown.image();
+        if (!image) continue;
+        const int px = x - sprite.left;
+        const int py = y - sprite.top;
+        if (px < 0 || py < 0 || px >= image->width() || py >= image->height()) continue;
+        const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(py));
+        if (qAlpha(row[px]) != 0) return static_cast<std::int32_t>(index + 1);
+    }
+    return 0;
+}
+
+void AnimationBox::setPointerMovedHandler(std::function<void(std::int32_t, std::int32_t, std::int32_t)> h) {
+    d->pointerMoved = std::move(h);
+}
+
+void AnimationBox::setObjectLeftReleasedHandler(std::function<void(std::int32_t, std::int32_t)> h) {
+    d->objectLeftReleased = std::move(h);
+}
+
+void AnimationBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    // The plain colour shows where there is no background, or through a background's transparent pixels.
+    painter.fillRect(exposed, palette().window());
+    if (const QImage* background = d->backgroundImage()) {
+        painter.drawImage(exposed.topLeft(), *background, exposed);
+    }
+    for (const Sprite& sprite : d->sprites) {
+        const QImage* image = sprite.shown.image();
+        if (!image) continue;
+        const QRect area = sprite.rect().intersected(exposed);
+        if (area.isEmpty()) continue;
+        painter.drawImage(area.topLeft(), *image, area.translated(-sprite.left, -sprite.top));
+    }
+}
+
+void AnimationBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!d->pointerMoved) return;
+    const QPoint at = event->position().toPoint();
+    auto handler = d->pointerMoved;  // the handler may replace itself
+    handler(at.x(), at.y(), d->pressed);
+}
+
+void AnimationBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    const std::int32_t id = spriteAt(at.x(), at.y());
+    d->pressed = id != 0 ? id : -1;
+}
+
+void AnimationBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    const std::int32_t pressed = d->pressed;
+    d->pressed = 0;
+    if (!rect().contains(at) || !d->objectLeftReleased) return;
+    // The handler may open a modal window and run a nested event loop before it returns.
+    auto handler = d->objectLeftReleased;
+    handler(spriteAt(at.x(), at.y()), pressed);
+}
+
+}  // namespace platform

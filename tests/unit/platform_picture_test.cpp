@@ -1,0 +1,209 @@
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/picture.h"
+#include "support/test_support.h"
+
+namespace {
+
+using platform::ByteVector;
+using platform::PictureFormat;
+
+ByteVector readFixture(const std::string& name) {
+    std::ifstream in(testsupport::fixturePath("pictures/" + name), std::ios::binary);
+    return ByteVector(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct FormatCase {
+    const char* name;
+    ByteVector bytes;
+    PictureFormat expected;
+};
+
+TEST(PictureFormatTest, IsToldFromTheFirstBytes) {
+    const FormatCase cases[] = {
+        {"png", {0x89, 'P', 'N', 'G', '\r', '\n'}, PictureFormat::Png},
+        {"gif87a", {'G', 'I', 'F', '8', '7', 'a', 0}, PictureFormat::Gif},
+        {"gif89a", {'G', 'I', 'F', '8', '9', 'a'}, PictureFormat::Gif},
+        {"gif of another version", {'G', 'I', 'F', '8', '8', 'a'}, PictureFormat::Unknown},
+        {"jpeg", {0xFF, 0xD8, 0xFF, 0xE0}, PictureFormat::Jpeg},
+        {"bmp", {'B', 'M', 0, 0}, PictureFormat::Bmp},
+        {"ico", {0, 0, 1, 0, 1, 0}, PictureFormat::Ico},
+        {"cur", {0, 0, 2, 0, 1, 0}, PictureFormat::Cur},
+        {"icon directory of type 3", {0, 0, 3, 0}, PictureFormat::Unknown},
+        {"pcx version 0", {0x0A, 0, 1, 8}, PictureFormat::Pcx},
+        {"pcx version 5", {0x0A, 5, 1, 8}, PictureFormat::Pcx},
+        {"pcx version 1 does not exist", {0x0A, 1, 1, 8}, PictureFormat::Unknown},
+        {"pcx without run-length encoding", {0x0A, 5, 0, 8}, PictureFormat::Unknown},
+        {"tiff little-endian", {'I', 'I', '*', 0}, PictureFormat::Tiff},
+        {"tiff big-endian", {'M', 'M', 0, '*'}, PictureFormat::Tiff},
+        {"tiff with the wrong order mark", {'I', 'I', 0, '*'}, PictureFormat::Unknown},
+        {"png signature cut short", {0x89, 'P', 'N'}, PictureFormat::Unknown},
+        {"one byte", {'B'}, PictureFormat::Unknown},
+        {"empty", {}, PictureFormat::Unknown},
+        {"wave sound", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, PictureFormat::Unknown},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::detectPictureFormat(c.bytes), c.expected);
+    }
+}
+
+struct FixtureCase {
+    const char* file;
+    PictureFormat format;
+    int width;
+    int height;
+    std::size_t frames;
+};
+
+TEST(DecodePictureTest, EveryFormatDecodesToItsSize) {
+    const FixtureCase cases[] = {
+        {"rgba_4x3.png", PictureFormat::Png, 4, 3, 1},
+        {"rgba_4x3_interlaced.png", PictureFormat::Png, 4, 3, 1},
+        {"palette_5x2.png", PictureFormat::Png, 5, 2, 1},
+        {"gray16_3x3.png", PictureFormat::Png, 3, 3, 1},
+        {"still_87a_5x4.gif", PictureFormat::Gif, 5, 4, 1},
+        {"still_89a_6x5.gif", PictureFormat::Gif, 6, 5, 1},
+        {"animated_3x2.gif", PictureFormat::Gif, 3, 2, 2},
+        {"white_7x6.jpg", PictureFormat::Jpeg, 7, 6, 1},
+        {"lime_8x7.bmp", PictureFormat::Bmp, 8, 7, 1},
+        {"two_images_16_32.ico", PictureFormat::Ico, 32, 32, 1},
+        {"cyan_9x9.cur", PictureFormat::Cur, 9, 9, 1},
+        {"blue_5x3.pcx", PictureFormat::Pcx, 5, 3, 1},
+        {"magenta_6x4.tif", PictureFormat::Tiff, 6, 4, 1},
+    };
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ByteVector bytes = readFixture(c.file);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(platform::detectPictureFormat(bytes), c.format);
+        const auto picture = platform::decodePicture(bytes);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width(), c.width);
+        EXPECT_EQ(picture->height(), c.height);
+        EXPECT_EQ(picture->frames.size(), c.frames);
+        for (const QImage& frame : picture->frames) {
+            EXPECT_EQ(frame.format(), QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(frame.size(), QSize(c.width, c.height));
+        }
+        EXPECT_TRUE(picture->frameDelaysMs.empty() ||
+                    picture->frameDelaysMs.size() == picture->frames.size());
+    }
+}
+
+struct ColourCase {
+    const char* file;
+    QPoint at;
+    QRgb expected;  // unpremultiplied, as QImage::pixel reports it
+};
+
+// One known pixel per fixture shows that channels are neither swapped nor lost.
+TEST(DecodePictureTest, PixelsKeepTheirColourAndAlpha) {
+    const ColourCase cases[] = {
+        {"rgba_4x3.png", {0, 0}, qRgba(255, 0, 0, 255)},
+        {"rgba_4x3.png", {3, 2}, qRgba(0, 0, 255, 255)},
+        {"rgba_4x3_interlaced.png", {0, 0}, qRgba(255, 0, 0, 255)},
+        {"rgba_4x3_interlaced.png", {3, 1}, qRgba(0, 0, 255, 255)},
+        {"palette_5x2.png", {1, 0}, qRgba(255, 0, 0, 255)},
+        {"gray16_3x3.png", {0, 0}, qRgba(0, 0, 0, 255)},
+        {"still_89a_6x5.gif", {2, 2}, qRgba(255, 165, 0, 255)},
+        {"lime_8x7.bmp", {4, 4}, qRgba(0, 255, 0, 255)},
+        {"two_images_16_32.ico", {5, 5}, qRgba(0, 0, 255, 255)},
+        {"cyan_9x9.cur", {4, 4}, qRgba(0, 255, 255, 255)},
+        {"blue_5x3.pcx", {2, 1}, qRgba(0, 0, 255, 255)},
+        {"magenta_6x4.tif", {1, 1}, qRgba(255, 0, 255, 255)},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " at " << c.at.x() << "," << c.at.y());
+        const auto picture = platform::decodePicture(readFixture(c.file));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->frames.front().pixel(c.at), c.expected);
+    }
+}
+
+TEST(DecodePictureTest, PngAlphaIsKeptAndPremultiplied) {
+    for (const char* file : {"rgba_4x3.png", "rgba_4x3_interlaced.png"}) {
+        SCOPED_TRACE(file);
+        const auto picture = platform::decodePicture(readFixture(file));
+        ASSERT_NE(picture, nullptr);
+        const QImage& image = picture->frames.front();
+        EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0);
+        // Half-transparent green: stored premultiplied (128 * 255 / 255), read back unpremultiplied.
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(0));
+        EXPECT_EQ(qAlpha(row[2]), 128);
+        EXPECT_EQ(qGreen(row[2]), 128);
+        EXPECT_EQ(qRed(row[2]), 0);
+    }
+    // The palette fixture's transparent entry becomes alpha 0.
+    const auto palette = platform::decodePicture(readFixture("palette_5x2.png"));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(qAlpha(palette->frames.front().pixel(0, 0)), 0);
+}
+
+TEST(DecodePictureTest, AnimatedGifKeepsItsFramesAndDelays) {
+    const auto picture = platform::decodePicture(readFixture("animated_3x2.gif"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->animated());
+    ASSERT_EQ(picture->frameDelaysMs.size(), 2u);
+    EXPECT_EQ(picture->frameDelaysMs[0], 100);
+    EXPECT_EQ(picture->frameDelaysMs[1], 300);
+    EXPECT_EQ(picture->frames[0].pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(picture->frames[1].pixel(1, 1), qRgb(0, 255, 0));
+}
+
+TEST(DecodePictureTest, MalformedOrHugePicturesAreRefused) {
+    const char* files[] = {
+        "truncated.png", "huge_header.png", "png_signature_garbage.png", "huge.bmp", "huge.gif",
+        "huge.pcx",      "garbage.bin",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const ByteVector bytes = readFixture(file);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(platform::decodePicture(bytes), nullptr);
+    }
+    EXPECT_EQ(platform::decodePicture({}), nullptr);
+}
+
+// Every prefix of a good file is a file cut short; none may crash, and a prefix too short to hold the
+// header is always refused.
+TEST(DecodePictureTest, CutShortFilesNeverCrash) {
+    for (const char* file : {"rgba_4x3.png", "animated_3x2.gif", "lime_8x7.bmp", "two_images_16_32.ico",
+                             "cyan_9x9.cur", "blue_5x3.pcx", "magenta_6x4.tif", "white_7x6.jpg"}) {
+        SCOPED_TRACE(file);
+        const ByteVector bytes = readFixture(file);
+        for (std::size_t length = 0; length < bytes.size(); ++length) {
+            const auto picture = platform::decodePicture(platform::Bytes(bytes.data(), length));
+            if (length < 16) EXPECT_EQ(picture, nullptr) << "length " << length;
+        }
+    }
+}
+
+TEST(DecodePictureTest, OnlyImmutableBytesAreCached) {
+    // Stands for an embedded asset: it lives as long as the process.
+    static const ByteVector asset = readFixture("rgba_4x3.png");
+    const platform::Bytes assetBytes(asset);
+    EXPECT_FALSE(platform::isImmutable(assetBytes));
+    platform::registerImmutableRange(assetBytes);
+    EXPECT_TRUE(platform::isImmutable(assetBytes));
+    EXPECT_TRUE(platform::isImmutable(assetBytes.subspan(1, 10)));
+    EXPECT_FALSE(platform::isImmutable({}));
+
+    const auto first = platform::decodePicture(assetBytes);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(platform::decodePicture(assetBytes), first);
+
+    const ByteVector copy = asset;
+    EXPECT_FALSE(platform::isImmutable(copy));
+    const auto fromCopy = platform::decodePicture(copy);
+    ASSERT_NE(fromCopy, nullptr);
+    EXPECT_NE(fromCopy, first);
+    EXPECT_NE(platform::decodePicture(copy), fromCopy);
+    EXPECT_EQ(fromCopy->frames.front(), first->frames.front());
+}
+
+}  // namespace
