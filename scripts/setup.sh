@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-xserver-utils imagemagick trayer openbox dbus-x11
   sox
-  fp-utils xchm xdg-utils
+  fp-utils xchm xdg-utils libxcb1-dev
   clang libclang-rt-14-dev
   python3
 )

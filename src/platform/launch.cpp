@@ -80,7 +80,7 @@ std::string findExecutable(std::string_view name) {
     return {};
 }
 
-bool startDetached(const std::vector<std::string>& argv) {
+bool startDetached(const std::vector<std::string>& argv, pid_t* startedPid) {
     if (argv.empty()) return false;
     std::string program = findExecutable(argv[0]);
     if (program.empty()) return false;
@@ -89,24 +89,41 @@ bool startDetached(const std::vector<std::string>& argv) {
     for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     SpawnSetup setup;
+    // The intermediate tells the program's process id through this pipe.
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0) return false;
 
     // An intermediate child starts the program and ends at once; the program is then adopted by init
     // (or the nearest subreaper) and we only ever wait for the intermediate. Its exit status carries
     // posix_spawn's verdict, which includes a failed exec.
     pid_t intermediate = ::fork();
-    if (intermediate < 0) return false;
+    if (intermediate < 0) {
+        ::close(pidPipe[0]);
+        ::close(pidPipe[1]);
+        return false;
+    }
     if (intermediate == 0) {
         ::setsid();
-        pid_t program_pid;
-        int error = ::posix_spawn(&program_pid, program.c_str(), setup.actions(), setup.attributes(),
+        pid_t programPid = 0;
+        int error = ::posix_spawn(&programPid, program.c_str(), setup.actions(), setup.attributes(),
                                   arguments.data(), environ);
+        if (error == 0) (void)!::write(pidPipe[1], &programPid, sizeof programPid);
         ::_exit(error == 0 ? 0 : 1);
     }
+    ::close(pidPipe[1]);
     int status = 0;
     while (::waitpid(intermediate, &status, 0) < 0) {
-        if (errno != EINTR) return false;
+        if (errno != EINTR) {
+            ::close(pidPipe[0]);
+            return false;
+        }
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_t programPid = 0;
+    bool havePid = ::read(pidPipe[0], &programPid, sizeof programPid) == sizeof programPid;
+    ::close(pidPipe[0]);
+    bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (started && startedPid) *startedPid = havePid ? programPid : 0;
+    return started;
 }
 
 std::string readOutputOf(const std::vector<std::string>& argv, int timeoutMs) {

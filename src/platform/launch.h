@@ -2,6 +2,8 @@
 
 // Starting other programs for the shell openers: never through a shell, every argument passed as it is.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,9 @@ std::string findExecutable(std::string_view name);
 // Starts `argv[0]` (found as above) with `argv` in a session of its own, its standard streams on
 // /dev/null and none of this process's other descriptors, and does not wait for it: it is not our child
 // once started, so it never becomes a zombie of ours. True when the program was really started (the
-// exec succeeded), false for a missing program or any other failure.
-bool startDetached(const std::vector<std::string>& argv);
+// exec succeeded), false for a missing program or any other failure. `startedPid`, when given, receives
+// the program's process id (only to recognise its windows: the process is not ours to wait for).
+bool startDetached(const std::vector<std::string>& argv, pid_t* startedPid = nullptr);
 
 // Runs a short query program (xdg-mime, xdg-settings) and returns what it printed, without the final
 // line break; empty on failure, on a non-zero exit or after `timeoutMs`.

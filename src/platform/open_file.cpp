@@ -11,6 +11,7 @@
 #include "platform/desktop_entry.h"
 #include "platform/files.h"
 #include "platform/launch.h"
+#include "platform/maximize_x11.h"
 
 namespace platform {
 
@@ -26,6 +27,14 @@ bool isCompiledHelp(const QMimeType& type) {
            type.inherits(QStringLiteral("application/x-chm"));
 }
 
+// Starts the viewer and has its window maximised once it shows.
+bool startMaximized(const std::vector<std::string>& argv) {
+    pid_t pid = 0;
+    if (!launch::startDetached(argv, &pid)) return false;
+    maximizeWindowsOf(pid);
+    return true;
+}
+
 bool startAssociatedProgram(const std::string& path, const QMimeType& type) {
     if (!type.isValid()) return false;
     std::string id =
@@ -33,13 +42,14 @@ bool startAssociatedProgram(const std::string& path, const QMimeType& type) {
     std::string entry = desktop::findEntryFile(id.substr(0, id.find(';')));
     if (entry.empty()) return false;
     auto argv = desktop::expandExec(desktop::readExecLine(entry), path);
-    return argv && launch::startDetached(*argv);
+    return argv && startMaximized(*argv);
 }
 
 }  // namespace
 
-// None of the known viewers has an option for a maximised window, and nothing here follows the viewer
-// after it has started, so the window opens at the size the viewer itself chooses.
+// None of the known viewers has an option for a maximised window, so the window manager is asked to
+// maximise the viewer's window once it appears. A viewer started through xdg-open is another process
+// than the one started here and keeps its own size.
 void openWithAssociatedProgram(const std::string& path) {
     if (path.empty() || !fileExists(path)) return;
     // An absolute path can never be mistaken for an option by the viewer.
@@ -51,7 +61,7 @@ void openWithAssociatedProgram(const std::string& path) {
     if (startAssociatedProgram(absolute, type)) return;
     if (isCompiledHelp(type)) {
         for (const char* viewer : kHelpViewers) {
-            if (launch::startDetached({viewer, absolute})) return;
+            if (startMaximized({viewer, absolute})) return;
         }
     }
     launch::startDetached({"xdg-open", absolute});
