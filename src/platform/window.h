@@ -86,6 +86,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend struct WindowAccess;
     struct Impl;
     std::unique_ptr<Impl> d;
     NativeHandle m_handle = 0;
@@ -110,8 +111,7 @@ std::uint32_t registerWindowMessage(const char* text);
 
 // Timers delivered on the UI thread. `procedure` is called with (window, kMessageTimer, id, time).
 // Setting an id that runs again restarts its period.
-using TimerProc = void (*)(NativeHandle window, std::uint32_t message, std::uintptr_t id,
-                           std::uint32_t time);
+using TimerProc = void (*)(NativeHandle window, std::uint32_t message, std::uintptr_t id, std::uint32_t time);
 bool setTimer(NativeHandle window, std::uintptr_t id, std::uint32_t periodMs, TimerProc procedure);
 bool killTimer(NativeHandle window, std::uintptr_t id);
 

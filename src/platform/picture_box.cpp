@@ -1,0 +1,128 @@
+#include <QPainter>
+#include <QTimer>
+
+#include "platform/controls.h"
+#include "platform/cursor.h"
+#include "platform/picture.h"
+
+namespace platform {
+
+namespace {
+
+const QColor kBackground(240, 240, 240);
+const QColor kBorder(100, 100, 100);
+
+// Delays below 20 ms are what careless encoders write for "as fast as possible"; viewers play those at
+// the common default instead.
+int frameDelay(const DecodedPicture& picture, std::size_t frame) {
+    if (frame >= picture.frameDelaysMs.size()) return 100;
+    const int delay = picture.frameDelaysMs[frame];
+    return delay < 20 ? 100 : delay;
+}
+
+void putLe16(ByteVector& out, std::size_t at, std::uint16_t value) {
+    out[at] = static_cast<std::uint8_t>(value);
+    out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void putLe32(ByteVector& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+struct PictureBox::Impl {
+    Border border = Border::None;
+    PictureMode mode = PictureMode::NaturalSize;
+    std::shared_ptr<const DecodedPicture> picture;
+    std::size_t frame = 0;
+    QTimer animation;
+};
+
+PictureBox::PictureBox(QWidget* parent, int x, int y, int width, int height, Border border, PictureMode mode,
+                       Input input)
+    : QWidget(parent), d(std::make_unique<Impl>()) {
+    d->border = border;
+    d->mode = mode;
+    setGeometry(x, y, width, height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (input == Input::Ignored) setAttribute(Qt::WA_TransparentForMouseEvents);
+    d->animation.setSingleShot(true);
+    connect(&d->animation, &QTimer::timeout, this, [this] {
+        if (!d->picture || !d->picture->animated()) return;
+        d->frame = (d->frame + 1) % d->picture->frames.size();
+        d->animation.start(frameDelay(*d->picture, d->frame));
+        update();
+    });
+    m_handle = registerHandle(this);
+    addSharedCursorControl(this);
+    show();
+}
+
+PictureBox::~PictureBox() {
+    removeSharedCursorControl(this);
+    unregisterHandle(m_handle);
+}
+
+void PictureBox::setPicture(Bytes picture) {
+    d->animation.stop();
+    d->picture = decodePicture(picture);
+    d->frame = 0;
+    if (d->picture && d->picture->animated()) d->animation.start(frameDelay(*d->picture, 0));
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    // A bordered box draws its picture inside the line, as a framed control's client area would.
+    const QRect inner = d->border == Border::SingleLine ? rect().adjusted(1, 1, -1, -1) : rect();
+    if (d->picture && d->frame < d->picture->frames.size()) {
+        const QImage& image = d->picture->frames[d->frame];
+        painter.save();
+        painter.setClipRect(inner);
+        if (d->mode == PictureMode::Stretch) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(inner, image);
+        } else {
+            painter.drawImage(inner.topLeft(), image);
+        }
+        painter.restore();
+    }
+    if (d->border == Border::SingleLine) {
+        painter.setPen(kBorder);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+ByteVector PictureBox::captureAsBitmapFile() {
+    const QImage image = grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const int width = image.width();
+    const int height = image.height();
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
+    const std::size_t imageSize = stride * height;
+    ByteVector out(54 + imageSize, 0);
+    out[0] = 'B';
+    out[1] = 'M';
+    putLe32(out, 2, static_cast<std::uint32_t>(out.size()));
+    putLe32(out, 10, 54);
+    putLe32(out, 14, 40);
+    putLe32(out, 18, static_cast<std::uint32_t>(width));
+    putLe32(out, 22, static_cast<std::uint32_t>(height));
+    putLe16(out, 26, 1);
+    putLe16(out, 28, 24);
+    putLe32(out, 34, static_cast<std::uint32_t>(imageSize));
+    // Rows bottom first, each pixel blue, green, red; padding bytes stay zero.
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = image.constScanLine(height - 1 - row);
+        std::uint8_t* target = out.data() + 54 + stride * row;
+        for (int column = 0; column < width; ++column) {
+            target[column * 3] = source[column * 3 + 2];
+            target[column * 3 + 1] = source[column * 3 + 1];
+            target[column * 3 + 2] = source[column * 3];
+        }
+    }
+    return out;
+}
+
+}  // namespace platform

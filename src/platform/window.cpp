@@ -1,0 +1,233 @@
+#include "platform/window.h"
+
+#include <vector>
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/core_internal.h"
+#include "platform/sound.h"
+
+namespace platform {
+
+namespace {
+
+QPointer<Window> g_mainWindow;
+std::vector<Window*> g_windows;  // every live Window, in creation order
+
+Qt::WindowFlags flagsFor(const WindowDefinition& definition) {
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    // A tool window keeps the window off the taskbar; it stays an ordinary top-level window otherwise.
+    if (definition.taskbar == TaskbarButton::Hidden) flags |= Qt::Tool;
+    if (definition.stacking == Stacking::AlwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+QRect screenArea(const QWidget* widget) {
+    QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return screen->availableGeometry();
+}
+
+}  // namespace
+
+struct Window::Impl {
+    std::function<void()> created;
+    std::function<void()> destroyed;
+    ByteVector music;
+    bool musicStarted = false;
+    int placement = 1;
+    bool closeQueued = false;
+    bool destroying = false;
+
+    void centre(Window* window) {
+        const QRect area = screenArea(window);
+        if (area.isEmpty()) return;
+        const QSize size = window->frameGeometry().size();
+        const QPoint topLeft(area.x() + (area.width() - size.width()) / 2,
+                             area.y() + (area.height() - size.height()) / 2);
+        if (window->frameGeometry().topLeft() != topLeft) window->move(topLeft);
+    }
+};
+
+Window::Window(const WindowDefinition& definition)
+    : QWidget(nullptr, flagsFor(definition)), d(std::make_unique<Impl>()) {
+    setWindowTitle(QString::fromStdString(definition.title));
+    resize(definition.width, definition.height);
+    m_musicPlayCount = std::clamp(definition.musicPlayCount, 0, 2);
+    m_handle = registerHandle(this);
+    core::installDefaultWindowProc(m_handle);
+    core::windowCreated();
+    g_windows.push_back(this);
+    d->centre(this);
+}
+
+Window::~Window() {
+    // A window deleted without a queued close still leaves the count and the registry consistent.
+    if (!d->destroying) {
+        d->destroying = true;
+        core::forgetWindow(m_handle);
+        unregisterHandle(m_handle);
+        core::windowDestroyed();
+    }
+    std::erase(g_windows, this);
+}
+
+void Window::setCreatedHandler(std::function<void()> handler) { d->created = std::move(handler); }
+
+void Window::setDestroyedHandler(std::function<void()> handler) { d->destroyed = std::move(handler); }
+
+void Window::load(Modality modality) {
+    QPointer<Window> self(this);
+    if (d->created) d->created();
+    if (!self || d->destroying) return;
+
+    std::vector<QPointer<Window>> disabled;
+    if (modality == Modality::Modal) {
+        Window* owner = mainWindow();
+        if (owner && owner != this) {
+            // Owned, not parented: a child widget would be disabled together with its owner.
+            create();
+            owner->create();
+            if (windowHandle() && owner->windowHandle())
+                windowHandle()->setTransientParent(owner->windowHandle());
+        }
+        for (Window* other : g_windows) {
+            if (other == this || !other->isEnabled()) continue;
+            other->setEnabled(false);
+            disabled.emplace_back(other);
+        }
+    }
+
+    switch (d->placement) {
+        case 2:
+            showMinimized();
+            break;
+        case 3:
+            showMaximized();
+            break;
+        default:
+            d->centre(this);
+            show();
+            break;
+    }
+
+    if (modality == Modality::Modal) {
+        if (self && !d->destroying) {
+            QEventLoop loop;
+            connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::DialogExec);
+        }
+        for (auto& other : disabled) {
+            if (other) other->setEnabled(true);
+        }
+        if (Window* owner = mainWindow(); owner && owner->isVisible()) owner->activateWindow();
+    } else {
+        activateWindow();
+    }
+}
+
+void Window::requestClose() {
+    if (d->closeQueued || d->destroying) return;
+    d->closeQueued = true;
+    QPointer<Window> self(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self] {
+            if (!self || self->d->destroying) return;
+            Window* window = self.data();
+            const NativeHandle handle = window->m_handle;
+            sendMessage(handle, kMessageDestroy, 0, 0);
+            if (!self) return;
+            window->d->destroying = true;
+            if (window->d->musicStarted) soundOutput().stopMusic();
+            window->hide();
+            core::forgetWindow(handle);
+            unregisterHandle(handle);
+            core::windowDestroyed();
+            delete window;
+        },
+        Qt::QueuedConnection);
+}
+
+void Window::setBackgroundMusic(Bytes music) { d->music.assign(music.begin(), music.end()); }
+
+void Window::setMusicPlayCount(int value) {
+    m_musicPlayCount = std::clamp(value, 0, 2);
+    if (d->music.empty()) return;
+    soundOutput().stopMusic();
+    d->musicStarted = false;
+    if (m_musicPlayCount == 2) return;
+    soundOutput().playMusic(d->music, m_musicPlayCount == 0 ? -1 : 1);
+    d->musicStarted = true;
+}
+
+void Window::setWindowPlacement(int value) {
+    d->placement = std::clamp(value, 0, 3);
+    if (!isVisible() && !isMinimized()) return;
+    switch (d->placement) {
+        case 0:
+            showNormal();
+            break;
+        case 1:
+            if (isMinimized() || isMaximized()) showNormal();
+            d->centre(this);
+            break;
+        case 2:
+            showMinimized();
+            break;
+        case 3:
+            showMaximized();
+            break;
+    }
+}
+
+int Window::windowPlacement() const {
+    if (isMinimized()) return 2;
+    if (isMaximized()) return 3;
+    return 0;
+}
+
+void Window::setIconFromFile(Bytes icoFile) {
+    QPixmap pixmap;
+    if (!icoFile.empty() && pixmap.loadFromData(icoFile.data(), static_cast<uint>(icoFile.size()))) {
+        setWindowIcon(QIcon(pixmap));
+    }
+}
+
+Window* Window::mainWindow() { return g_mainWindow.data(); }
+
+void Window::setMainWindow(Window* window) { g_mainWindow = window; }
+
+void Window::closeEvent(QCloseEvent* event) {
+    // The window system asks; the platform decides: the close takes the same queued path as
+    // requestClose, so the will-be-destroyed event runs through the procedure chain.
+    event->ignore();
+    requestClose();
+}
+
+void Window::changeEvent(QEvent* event) { QWidget::changeEvent(event); }
+
+struct WindowAccess {
+    static const std::function<void()>& destroyedHandler(Window* window) { return window->d->destroyed; }
+};
+
+namespace core {
+
+std::intptr_t defaultWindowProc(NativeHandle window, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+    if (message != kMessageDestroy) return 0;
+    auto* target = qobject_cast<Window*>(widgetForHandle(window));
+    if (!target) return 0;
+    // A copy, because the handler may replace itself while it runs.
+    if (auto handler = WindowAccess::destroyedHandler(target)) handler();
+    return 0;
+}
+
+}  // namespace core
+
+}  // namespace platform
