@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "media/catalogue.h"
 #include "menu/menu.h"
+#include "platform/program.h"
 #include "tray/tray.h"
 
 using platform::TaskbarButton;

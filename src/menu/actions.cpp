@@ -16,11 +16,11 @@ constexpr std::array<int, 10> kDispatchRows{0, 1, 2, 3, 4, 5, 6, 10, 9, 11};
 
 void RunAction(const SceneRow& row) {
     switch (row.action) {
-        case MenuAction::OpenSubject: OpenSubjectWindow(row.subject); break;
-        case MenuAction::OpenSettings: OpenSettingsWindow(); break;
-        case MenuAction::OpenWebPage: OpenWebPage(); break;
-        case MenuAction::OpenHelpFile: OpenHelpFile(); break;
-        case MenuAction::ToggleMusic: ToggleMusic(); break;
+        case MenuAction::Subject: OpenSubjectWindow(row.subject); break;
+        case MenuAction::Settings: OpenSettingsWindow(); break;
+        case MenuAction::WebPage: OpenWebPage(); break;
+        case MenuAction::HelpFile: OpenHelpFile(); break;
+        case MenuAction::SwitchMusic: ToggleMusic(); break;
         case MenuAction::None: break;
     }
 }

@@ -7,7 +7,7 @@
 #include "platform/bytes.h"
 
 // What a release over a sprite of the main menu does.
-enum class MenuAction { None, ToggleMusic, OpenSubject, OpenSettings, OpenWebPage, OpenHelpFile };
+enum class MenuAction { None, SwitchMusic, Subject, Settings, WebPage, HelpFile };
 
 // One row of the scene table, in creation (= drawing) order.
 struct SceneRow {
@@ -19,7 +19,7 @@ struct SceneRow {
     int itemRect;                    // ItemRect record, 0 for none
     int hoverFlag;                   // HoverFlags index, 0 for none
     MenuAction action;
-    const char* subject;             // the subject window's title for OpenSubject
+    const char* subject;             // the subject window's title for MenuAction::Subject
 };
 
 extern const std::array<SceneRow, 14> kSceneTable;
