@@ -3,11 +3,13 @@
 #include <vector>
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/core_internal.h"
@@ -36,7 +38,44 @@ QRect screenArea(const QWidget* widget) {
 
 }  // namespace
 
+// Some window managers report a placed tool window at (0,0) while it stands where it was asked to be,
+// and every later mapping to the screen (tooltips, the window rectangle) would follow that report. For
+// a short while after showing, a report that contradicts the requested place is answered by asking for
+// that place again, which makes the window manager report the true position.
+class PlacementGuard : public QObject {
+public:
+    using QObject::QObject;
+    void expect(QPoint position) {
+        m_expected = position;
+        m_corrections = 0;
+        m_since.start();
+    }
+    void release() { m_since.invalidate(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Move || !m_since.isValid()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (m_since.elapsed() > 3000 || m_corrections >= 3 || window->isMinimized() ||
+            window->isMaximized()) {
+            return false;
+        }
+        if (window->pos() != m_expected) {
+            ++m_corrections;
+            const QPoint target = m_expected;
+            QTimer::singleShot(0, window, [window, target] { window->move(target); });
+        }
+        return false;
+    }
+
+private:
+    QPoint m_expected;
+    int m_corrections = 0;
+    QElapsedTimer m_since;
+};
+
 struct Window::Impl {
+    PlacementGuard guard;
     std::function<void()> created;
     std::function<void()> destroyed;
     ByteVector music;
@@ -52,6 +91,11 @@ struct Window::Impl {
         const QPoint topLeft(area.x() + (area.width() - size.width()) / 2,
                              area.y() + (area.height() - size.height()) / 2);
         if (window->frameGeometry().topLeft() != topLeft) window->move(topLeft);
+        if (window->isVisible()) {
+            guard.expect(topLeft);
+        } else {
+            guard.release();
+        }
     }
 };
 
@@ -60,6 +104,7 @@ Window::Window(const WindowDefinition& definition)
     setWindowTitle(QString::fromStdString(definition.title));
     resize(definition.width, definition.height);
     m_musicPlayCount = std::clamp(definition.musicPlayCount, 0, 2);
+    installEventFilter(&d->guard);
     m_handle = registerHandle(this);
     core::installDefaultWindowProc(m_handle);
     core::windowCreated();
