@@ -2,11 +2,18 @@
 // procedure chain, registered messages, timers and the rounded shape.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -404,6 +411,127 @@ TEST_F(WindowTest, RoundShapeCutsOnlyTheFourCorners) {
                 }
             }
         }
+    }
+}
+
+// The end of the program runs in a child process: it never returns. The child reports through a pipe
+// what ran, in which order, and the parent reads the exit status.
+int g_reportPipe = -1;
+void say(const char* text) {
+    if (write(g_reportPipe, text, std::strlen(text)) < 0) _exit(99);
+}
+void hookThatEndsAgain() {
+    say("hook;");
+    endProgram(3);  // a second end from inside the hook must not run the hook again
+}
+
+struct Ending {
+    std::string report;
+    int exitCode;
+    std::string output;
+};
+
+Ending runEnding(void (*body)()) {
+    int report[2];
+    int output[2];
+    if (pipe(report) != 0 || pipe(output) != 0) return {"pipe failed", -1, {}};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        close(output[0]);
+        dup2(output[1], STDOUT_FILENO);
+        g_reportPipe = report[1];
+        body();
+        _exit(98);  // not reached: every body ends the process
+    }
+    close(report[1]);
+    close(output[1]);
+    auto drain = [](int fd) {
+        std::string text;
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        close(fd);
+        return text;
+    };
+    Ending ending{drain(report[0]), -1, drain(output[0])};
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status)) ending.exitCode = WEXITSTATUS(status);
+    return ending;
+}
+
+TEST(Program, EndingRunsTheHookOnceThenReleasesLibrariesAndFlushes) {
+    struct Case {
+        const char* name;
+        void (*body)();
+        const char* report;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"normal end",
+         [] {
+             setEndOfProgramHook([] { say("hook;"); });
+             setLibraryReleaser([] { say("release;"); });
+             std::printf("unflushed");
+             endProgram(0);
+         },
+         "hook;release;", 0},
+        {"fatal code -1 becomes 255",
+         [] {
+             setEndOfProgramHook(nullptr);
+             setLibraryReleaser([] { say("release;"); });
+             std::printf("unflushed");
+             endProgram(-1);
+         },
+         "release;", 255},
+        {"hook ends again",
+         [] {
+             setEndOfProgramHook(hookThatEndsAgain);
+             setLibraryReleaser([] { say("release;"); });
+             std::printf("unflushed");
+             endProgram(0);
+         },
+         "hook;release;", 3},
+        {"exitProcess skips both",
+         [] {
+             setEndOfProgramHook([] { say("hook;"); });
+             setLibraryReleaser([] { say("release;"); });
+             std::printf("unflushed");
+             exitProcess(-1);
+         },
+         "", 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ending ending = runEnding(c.body);
+        EXPECT_EQ(ending.report, c.report);
+        EXPECT_EQ(ending.exitCode, c.exitCode);
+        EXPECT_EQ(ending.output, "unflushed") << "buffered output must reach its file before the end";
+    }
+}
+
+TEST(Program, RunDirectoryIsTheProgramsDirectoryAndTheCurrentOne) {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(runDirectory(), exe.parent_path().string());
+    EXPECT_NE(runDirectory().back(), '/');
+    EXPECT_EQ(std::filesystem::current_path(), exe.parent_path());
+
+    const std::string temp = testsupport::makeTempDir();
+    setRunDirectoryForTests(temp + "/");
+    EXPECT_EQ(runDirectory(), temp);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(temp));
+    setRunDirectoryForTests(exe.parent_path().string());
+}
+
+TEST(Program, SongFaceNamesReachAnInstalledChineseSerifFace) {
+    for (const char* name : {"宋体", "SimSun"}) {
+        SCOPED_TRACE(name);
+        const QString family = QFontInfo(QFont(QString::fromUtf8(name))).family();
+        EXPECT_TRUE(family.startsWith(QStringLiteral("Noto Serif CJK")) ||
+                    family.startsWith(QStringLiteral("AR PL UMing")))
+            << family.toStdString();
     }
 }
 
