@@ -132,3 +132,31 @@ def correlation(a, b):
     if var_a == 0 or var_b == 0:
         return 0.0
     return cov / math.sqrt(var_a * var_b)
+
+
+def wav_envelope(path, window):
+    """RMS envelope of a PCM WAV file (mono or the channels averaged) on the same scale as the capture,
+    trimmed of the silence at both ends: the shape a played sound should leave in the capture."""
+    import wave
+
+    with wave.open(path, "rb") as wav:
+        width, channels, frames = wav.getsampwidth(), wav.getnchannels(), wav.getnframes()
+        raw = wav.readframes(frames)
+        rate = wav.getframerate()
+    if width == 1:
+        values = [(b - 128) * 256 for b in raw]
+    elif width == 2:
+        data = array.array("h")
+        data.frombytes(raw[: len(raw) - len(raw) % 2])
+        if sys.byteorder != "little":
+            data.byteswap()
+        values = list(data)
+    else:
+        raise ValueError(f"{path}: {width * 8}-bit samples are not handled")
+    mono = [sum(values[i : i + channels]) / channels for i in range(0, len(values), channels)]
+    first = next((i for i, v in enumerate(mono) if v), 0)
+    last = len(mono) - next((i for i, v in enumerate(reversed(mono)) if v), 0)
+    mono = mono[first:last]
+    size = max(1, int(window * rate))
+    return [math.sqrt(sum(s * s for s in mono[i : i + size]) / len(mono[i : i + size]))
+            for i in range(0, len(mono), size)]

@@ -72,9 +72,13 @@ def hover_lights_item_with_one_sound(checks):
         checks.check(len(found) == 1, "one hover sound plays on entry, not again while inside",
                      f"bursts (start, length) in s: {[(round(s, 2), round(d, 2)) for s, d in found]}")
         if found:
-            length = found[0][1]
+            start, length = found[0]
             checks.check(0.5 * HOVER_SECONDS <= length <= 1.5 * HOVER_SECONDS,
                          "the hover sound is a short burst of about 0.2 s", f"{length:.2f} s")
+            cue = audio.wav_envelope(os.path.join(scene.ASSETS, "sound_hover.wav"), window)
+            first = int(round(start / window))
+            r = audio.correlation(envelope[first : first + len(cue)], cue)
+            checks.check(r >= 0.8, "the burst is the hover sound", f"its loudness follows sound_hover with r={r:.2f}")
 
         left_at = session.audio.position()
         session.move(main.x + NEUTRAL[0], main.y + NEUTRAL[1])
