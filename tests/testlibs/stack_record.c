@@ -1,0 +1,2 @@
+// Lets the stack-disturbing library record its load and unload like the other test libraries.
+#include "record.h"
