@@ -108,6 +108,8 @@ AnimationBox::AnimationBox(QWidget* parent, int x, int y, int width, int height)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_handle = registerHandle(this);
     addSharedCursorControl(this);
+    // Controls are visible from their creation, as on the window system; a child shows with its window.
+    if (parent) show();
 }
 
 AnimationBox::~AnimationBox() {
@@ -202,8 +204,9 @@ void AnimationBox::paintEvent(QPaintEvent* event) {
 }
 
 void AnimationBox::mouseMoveEvent(QMouseEvent* event) {
-    if (!d->pointerMoved) return;
     const QPoint at = event->position().toPoint();
+    // While a button is held Qt keeps sending moves from outside; the surface reports only its own.
+    if (!d->pointerMoved || !rect().contains(at)) return;
     auto handler = d->pointerMoved;  // the handler may replace itself
     handler(at.x(), at.y(), d->pressed);
 }

@@ -331,6 +331,10 @@ TEST(AnimationBoxTest, PointerMovesAreInSurfacePixelsWithThePressedSprite) {
     QTest::mouseMove(scene.handle(), Scene::kOffset + QPoint(25, 20));
     EXPECT_EQ(moves.back().x, 25);
     EXPECT_EQ(moves.back().pressed, 1);
+    // Dragged beyond the surface's right edge (still inside the window): not a move over the surface.
+    const std::size_t before = moves.size();
+    QTest::mouseMove(scene.handle(), Scene::kOffset + QPoint(45, 20));
+    EXPECT_EQ(moves.size(), before);
     QTest::mouseRelease(scene.handle(), Qt::LeftButton, {}, Scene::kOffset + QPoint(25, 20));
 
     QTest::mouseMove(scene.handle(), Scene::kOffset + QPoint(26, 21));
