@@ -142,8 +142,9 @@ class Connection:
         length = struct.unpack_from("<I", reply, 16)[0]
         return reply[32 : 32 + length].decode("utf-8", errors="replace")
 
-    def grab(self, x=0, y=0, width=None, height=None, window=None):
-        """Pixels of a rectangle of the root window (or `window`) as packed RGB bytes."""
+    def grab_raw(self, x=0, y=0, width=None, height=None, window=None):
+        """Pixels of a rectangle of the root window (or `window`) as the server sends them: 32-bit
+        little-endian B, G, R, unused. Cheapest for telling whether something changed."""
         width = self.width if width is None else width
         height = self.height if height is None else height
         drawable = self.root if window is None else window
@@ -152,7 +153,13 @@ class Connection:
         depth = reply[1]
         if depth not in (24, 32):
             raise XError(f"unsupported screen depth {depth}")
-        raw = reply[32 : 32 + width * height * 4]
+        return reply[32 : 32 + width * height * 4]
+
+    def grab(self, x=0, y=0, width=None, height=None, window=None):
+        """Pixels of a rectangle of the root window (or `window`) as packed RGB bytes."""
+        width = self.width if width is None else width
+        height = self.height if height is None else height
+        raw = self.grab_raw(x, y, width, height, window)
         # 24-bit visuals travel as 32-bit little-endian pixels: B, G, R, unused.
         rgb = bytearray(width * height * 3)
         rgb[0::3] = raw[2::4]
