@@ -23,6 +23,8 @@ import tempfile
 import time
 import traceback
 
+import ctypes
+
 import audio as audio_mod
 import imaging
 import x11
@@ -50,6 +52,20 @@ def artefact_dir(name):
     path = os.path.join(build_dir(), "e2e-artefacts", name)
     os.makedirs(path, exist_ok=True)
     return path
+
+
+# Children die with the test: when ctest kills a test script on its timeout, nothing it started (each in a
+# process group of its own) may live on. Resolved here, because the child must not load anything.
+_prctl = ctypes.CDLL(None, use_errno=True).prctl
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    _prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _spawn(argv, **kwargs):
+    return subprocess.Popen(argv, start_new_session=True, preexec_fn=_die_with_parent, **kwargs)
 
 
 class Window:
@@ -129,6 +145,8 @@ class Session:
             self._start_x()
             self.x = x11.Connection(self.display)
             self.watcher = x11.TopLevelWatcher(self.display)
+            # Park the pointer in a corner, away from where any window will open.
+            self.run_tool(["xdotool", "mousemove", "0", "0"])
             if self.root_colour is not None:
                 self.run_tool(["xsetroot", "-solid", "#%02x%02x%02x" % tuple(self.root_colour)])
             if self.want_wm:
@@ -188,14 +206,14 @@ class Session:
         """Xvfb on the first free display from :90 up; -displayfd tells when it accepts connections."""
         last_error = ""
         for number in range(90, 190):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            if not _display_free(number):
                 continue
             read_fd, write_fd = os.pipe()
             log = open(os.path.join(self.tmp, f"xvfb-{number}.log"), "wb")
-            proc = subprocess.Popen(
+            proc = _spawn(
                 ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
                  f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_fd,), stdout=log, stderr=log, start_new_session=True)
+                pass_fds=(write_fd,), stdout=log, stderr=log)
             os.close(write_fd)
             log.close()
             answer = b""
@@ -221,8 +239,7 @@ class Session:
 
     def _start_helper(self, argv, name):
         log = open(os.path.join(self.tmp, f"{name}.log"), "wb")
-        proc = subprocess.Popen(argv, env=self._env(), stdout=log, stderr=log, start_new_session=True,
-                                cwd=self.tmp)
+        proc = _spawn(argv, env=self._env(), stdout=log, stderr=log, cwd=self.tmp)
         log.close()
         self._helpers.append(proc)
         return proc
@@ -260,8 +277,7 @@ class Session:
         env.update(extra_env or {})
         log = open(self.log_file, "ab")
         self.start_time = time.monotonic()
-        self.proc = subprocess.Popen([os.path.join(self.run_dir, "kalindo")], env=env, cwd=self.tmp,
-                                     stdout=log, stderr=log, start_new_session=True)
+        self.proc = _spawn([os.path.join(self.run_dir, "kalindo")], env=env, cwd=self.tmp, stdout=log, stderr=log)
         log.close()
         self.audio.start_clock()
         return self.proc
@@ -414,6 +430,24 @@ class Session:
         self.x.send_delete_window(window.id)
 
 
+def _display_free(number):
+    """True unless a live X server holds the display (servers clear a lock left by a dead one)."""
+    try:
+        with open(f"/tmp/.X{number}-lock") as f:
+            pid = int(f.read().strip())
+    except FileNotFoundError:
+        return True
+    except (OSError, ValueError):
+        return False
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return True
+    except PermissionError:
+        return False
+    return False
+
+
 def _regex_escape(text):
     return "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in text)
 
@@ -451,6 +485,8 @@ class Checks:
 
 
 def main(name, scenarios):
+    # A terminated test unwinds normally, so that every session cleans up after itself.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     checks = Checks(name)
     for scenario in scenarios:
         checks.scenario(scenario)
