@@ -84,15 +84,18 @@ private:
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
+    // Every 32-bit property value (windows, atoms, cardinals) is four bytes on the wire.
     template <typename T>
     std::vector<T> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+        static_assert(sizeof(T) == 4);
         auto cookie = xcb_get_property(m_connection, 0, window, property, type, 0, 4096);
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
             xcb_get_property_reply(m_connection, cookie, nullptr), &std::free);
         if (!reply || reply->format != 32) return {};
-        auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-        int count = xcb_get_property_value_length(reply.get()) / 4;
-        return std::vector<T>(data, data + count);
+        auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+        std::vector<T> values(count);
+        if (count) std::memcpy(values.data(), xcb_get_property_value(reply.get()), count * sizeof(T));
+        return values;
     }
 
     int m_screenNumber = 0;
