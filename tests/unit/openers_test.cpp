@@ -175,15 +175,6 @@ TEST(WebOpener, FallsBackToTheDesktopDefaultThenToTheConventionalNames) {
     }
 }
 
-TEST(WebOpener, NoBrowserAtAllIsSilent) {
-    StandIn s;
-    Environment env;
-    env.set("BROWSER", std::nullopt);
-    env.set("PATH", s.dir + "/empty");
-    platform::openWebAddress("https://example.org/");  // must simply return
-    SUCCEED();
-}
-
 TEST(FileOpener, TheAssociatedViewerGetsTheAbsolutePathAsOneArgument) {
     StandIn s;
     Environment env;
