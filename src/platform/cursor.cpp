@@ -27,21 +27,20 @@ namespace {
 // Real animated cursors are a few kilobytes to a few hundred; anything far larger is not one.
 constexpr std::streamsize kMaxCursorFileSize = 16 * 1024 * 1024;
 constexpr std::size_t kMaxCachedFiles = 16;
-constexpr int kJiffyMs = 1000 / 60;
 
 struct LoadedCursor {
-    AnimatedCursorData data;
+    std::shared_ptr<const AnimatedCursorData> data;
     std::vector<QCursor> frameCursors;  // built on first show: a pixmap needs the GUI
     CursorHandle handle = 0;            // the live handle naming this cursor, 0 when none
 
     const QCursor& cursorForStep(std::size_t step) {
         if (frameCursors.empty()) {
-            for (const AnimatedCursorData::Frame& frame : data.frames) {
+            for (const AnimatedCursorData::Frame& frame : data->frames) {
                 frameCursors.emplace_back(QPixmap::fromImage(frame.image), frame.hotspot.x(),
                                           frame.hotspot.y());
             }
         }
-        return frameCursors[static_cast<std::size_t>(data.sequence[step])];
+        return frameCursors[static_cast<std::size_t>(data->sequence[step])];
     }
 };
 
@@ -101,7 +100,7 @@ std::shared_ptr<LoadedCursor> readCursorFile(const std::string& path, std::strea
     std::optional<AnimatedCursorData> data = parseAnimatedCursor(bytes);
     if (!data) return nullptr;
     auto cursor = std::make_shared<LoadedCursor>();
-    cursor->data = std::move(*data);
+    cursor->data = std::make_shared<const AnimatedCursorData>(std::move(*data));
     return cursor;
 }
 
@@ -120,15 +119,16 @@ void showStep(SharedCursor& state) {
 }
 
 void scheduleNextStep(SharedCursor& state) {
-    const std::vector<int>& rates = state.shown->data.ratesJiffies;
-    if (state.shown->data.sequence.size() < 2) return;
-    state.timer->start(rates[state.step] * kJiffyMs);
+    const std::vector<int>& rates = state.shown->data->ratesJiffies;
+    if (state.shown->data->sequence.size() < 2) return;
+    // Rates count jiffies of 1/60 s.
+    state.timer->start(rates[state.step] * 1000 / 60);
 }
 
 void advanceAnimation() {
     SharedCursor& state = shared();
     if (!state.shown) return;
-    state.step = (state.step + 1) % state.shown->data.sequence.size();
+    state.step = (state.step + 1) % state.shown->data->sequence.size();
     showStep(state);
     scheduleNextStep(state);
 }
@@ -196,6 +196,12 @@ void releaseCursor(CursorHandle cursor) {
     if (--entry->second.references > 0) return;
     entry->second.cursor->handle = 0;
     reg.handles.erase(entry);
+}
+
+std::shared_ptr<const AnimatedCursorData> cursorData(CursorHandle cursor) {
+    const CursorRegistry& reg = registry();
+    auto entry = reg.handles.find(cursor);
+    return entry == reg.handles.end() ? nullptr : entry->second.cursor->data;
 }
 
 void setSharedControlCursor(NativeHandle control, CursorHandle cursor) {

@@ -23,7 +23,7 @@ struct AnimatedCursorData {
         QPoint hotspot;
     };
     std::vector<Frame> frames;
-    std::vector<int> sequence;    // frame index per step
+    std::vector<int> sequence;      // frame index per step
     std::vector<int> ratesJiffies;  // display time per step, 1/60 s
 };
 
@@ -39,6 +39,8 @@ using CursorHandle = std::uint32_t;
 CursorHandle loadAnimatedCursor(const std::string& path);
 // Releasing 0 does nothing.
 void releaseCursor(CursorHandle cursor);
+// What a live handle shows (frames, hotspots, sequence, rates); null for 0 or a released handle.
+std::shared_ptr<const AnimatedCursorData> cursorData(CursorHandle cursor);
 
 // The cursor shared by every AnimationBox and PictureBox of the program that has no cursor of its own,
 // animated at the file's rates. With 0 those controls keep whatever shape the pointer last had. The

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/cursor.h"
+#include "platform/picture.h"
 
 namespace platform {
 
@@ -71,9 +72,10 @@ bool validDimension(long long value) { return value >= 1 && value <= kMaxDimensi
 std::optional<QImage> decodePngImage(Bytes data) {
     if (data.size() < 24 || !hasTag(data, 12, "IHDR")) return std::nullopt;
     if (!validDimension(be32(data, 16)) || !validDimension(be32(data, 20))) return std::nullopt;
-    QImage image = QImage::fromData(data.data(), static_cast<int>(data.size()), "PNG");
-    if (image.isNull() || !validDimension(image.width()) || !validDimension(image.height()))
-        return std::nullopt;
+    const std::shared_ptr<const DecodedPicture> picture = decodePicture(data);
+    if (!picture || picture->frames.empty()) return std::nullopt;
+    const QImage& image = picture->frames.front();
+    if (!validDimension(image.width()) || !validDimension(image.height())) return std::nullopt;
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
