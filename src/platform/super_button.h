@@ -18,6 +18,7 @@ struct SuperButtonStyle {
     int fontWeight = 700;
     QColor captionOutside, captionOver, captionFocused;
     QColor faceOutside, faceOver, faceFocused;  // used where no face picture covers the button
+    QColor borderLine = QColor(96, 72, 48);     // the 1-pixel line round the button
 };
 
 // A push button with normal, hot and disabled faces and a hover cue. The cue is played once each time
@@ -39,6 +40,7 @@ public:
     bool isButtonEnabled() const;
     bool isHot() const;
     void setClickedHandler(std::function<void()> handler);
+    const std::string& caption() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
