@@ -22,6 +22,33 @@ namespace {
 QPointer<Window> g_mainWindow;
 std::vector<Window*> g_windows;  // every live Window, in creation order
 
+// A modal load runs its loop inside some window's event handler. A window destroyed meanwhile is
+// gone for the program at once, but its object is only deleted once every modal loop has returned, so
+// that no handler still on the stack returns into a deleted widget.
+int g_modalDepth = 0;
+std::vector<QPointer<Window>> g_awaitingDeletion;
+
+void deleteOrDefer(Window* window) {
+    if (g_modalDepth > 0) {
+        g_awaitingDeletion.emplace_back(window);
+        return;
+    }
+    delete window;
+}
+
+// Runs from the event loop, after the handler that ran the outermost modal load has returned.
+void deleteDeferred() {
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (g_modalDepth > 0) return;
+            auto pending = std::move(g_awaitingDeletion);
+            g_awaitingDeletion.clear();
+            for (auto& window : pending) delete window.data();
+        },
+        Qt::QueuedConnection);
+}
+
 Qt::WindowFlags flagsFor(const WindowDefinition& definition) {
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     // A tool window keeps the window off the taskbar; it stays an ordinary top-level window otherwise.
@@ -83,6 +110,7 @@ struct Window::Impl {
     int placement = 1;
     bool closeQueued = false;
     bool destroying = false;
+    QEventLoop* modalLoop = nullptr;  // the loop of this window's modal load, while it runs
 
     void centre(Window* window) {
         const QRect area = screenArea(window);
@@ -159,6 +187,7 @@ void Window::load(Modality modality) {
         default:
             d->centre(this);
             show();
+            d->centre(this);  // now visible: holds the place against a window manager's other idea
             break;
     }
 
@@ -166,7 +195,11 @@ void Window::load(Modality modality) {
         if (self && !d->destroying) {
             QEventLoop loop;
             connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+            d->modalLoop = &loop;
+            ++g_modalDepth;
             loop.exec(QEventLoop::DialogExec);
+            if (self) d->modalLoop = nullptr;
+            if (--g_modalDepth == 0) deleteDeferred();
         }
         for (auto& other : disabled) {
             if (other) other->setEnabled(true);
@@ -195,7 +228,8 @@ void Window::requestClose() {
             core::forgetWindow(handle);
             unregisterHandle(handle);
             core::windowDestroyed();
-            delete window;
+            if (window->d->modalLoop) window->d->modalLoop->quit();
+            deleteOrDefer(window);
         },
         Qt::QueuedConnection);
 }

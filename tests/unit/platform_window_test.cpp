@@ -226,13 +226,54 @@ TEST_F(WindowTest, ModalLoadDisablesTheOtherWindowsUntilItIsClosed) {
         });
     });
     QPointer<Window> modalAlive(modal);
+    const NativeHandle modalHandle = modal->nativeHandle();
     modal->load(Modality::Modal);
 
     EXPECT_TRUE(checked) << "load returned before its window was closed";
+    EXPECT_EQ(widgetForHandle(modalHandle), nullptr);
+    testsupport::processEventsFor(10);
     EXPECT_TRUE(modalAlive.isNull());
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(other->isEnabled());
     EXPECT_FALSE(alreadyDisabled->isEnabled()) << "only the windows the load disabled are enabled again";
+}
+
+TEST_F(WindowTest, NestedModalLoadsReturnInOrderAndOwnersOutliveTheirHandlers) {
+    Window* main = make();
+    Window::setMainWindow(main);
+    main->load(Modality::NotModal);
+    QPointer<Window> mainAlive(main);
+    const NativeHandle mainHandle = main->nativeHandle();
+
+    Window* outer = make();
+    Window* inner = make();
+    std::vector<std::string> order;
+    inner->setCreatedHandler([&] {
+        QTimer::singleShot(20, [&] {
+            EXPECT_FALSE(outer->isEnabled()) << "the inner load disables the outer modal window too";
+            // The main window goes away through the window system while both loads wait.
+            main->close();
+        });
+        QTimer::singleShot(60, [&] {
+            EXPECT_EQ(widgetForHandle(mainHandle), nullptr) << "destroyed for the program at once";
+            EXPECT_FALSE(mainAlive.isNull()) << "but not deleted under the handlers still on the stack";
+            inner->requestClose();
+        });
+    });
+    outer->setCreatedHandler([&] {
+        QTimer::singleShot(10, [&] {
+            inner->load(Modality::Modal);
+            order.push_back("inner returned");
+            EXPECT_TRUE(outer->isEnabled());
+            outer->requestClose();
+        });
+    });
+    outer->load(Modality::Modal);
+    order.push_back("outer returned");
+
+    EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "outer returned"}));
+    testsupport::processEventsFor(20);
+    EXPECT_TRUE(mainAlive.isNull());
 }
 
 TEST_F(WindowTest, EventLoopReturnsWhenTheLastWindowIsDestroyed) {
