@@ -178,7 +178,9 @@ TEST(DecodePictureTest, CutShortFilesNeverCrash) {
         const ByteVector bytes = readFixture(file);
         for (std::size_t length = 0; length < bytes.size(); ++length) {
             const auto picture = platform::decodePicture(platform::Bytes(bytes.data(), length));
-            if (length < 16) EXPECT_EQ(picture, nullptr) << "length " << length;
+            if (length < 16) {
+                EXPECT_EQ(picture, nullptr) << "length " << length;
+            }
         }
     }
 }
