@@ -192,6 +192,8 @@ class Session:
         self._xvfb = None
         if self.tmp and not self.keep:
             shutil.rmtree(self.tmp, ignore_errors=True)
+        elif self.tmp:
+            print(f"# kept {self.tmp}", flush=True)
 
     def _env(self):
         env = dict(os.environ)

@@ -16,7 +16,6 @@ import time
 _CHANGE_WINDOW_ATTRIBUTES = 2
 _GET_GEOMETRY = 14
 _INTERN_ATOM = 16
-_GET_PROPERTY = 20
 _SEND_EVENT = 25
 _GET_IMAGE = 73
 _CW_EVENT_MASK = 0x800
@@ -131,16 +130,6 @@ class Connection:
         reply = self._reply(self._send(_GET_GEOMETRY, 0, struct.pack("<I", window)))
         x, y, w, h = struct.unpack_from("<hhHH", reply, 12)
         return x, y, w, h
-
-    def property_text(self, window, name):
-        """The text of a string property (UTF8_STRING or STRING), or None."""
-        body = struct.pack("<IIIII", window, self.atom(name), 0, 0, 4096)
-        reply = self._reply(self._send(_GET_PROPERTY, 0, body))
-        fmt = reply[1]
-        if fmt == 0:
-            return None
-        length = struct.unpack_from("<I", reply, 16)[0]
-        return reply[32 : 32 + length].decode("utf-8", errors="replace")
 
     def grab_raw(self, x=0, y=0, width=None, height=None, window=None):
         """Pixels of a rectangle of the root window (or `window`) as the server sends them: 32-bit
