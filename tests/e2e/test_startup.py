@@ -102,6 +102,43 @@ def start_and_look(checks):
         checks.check(releases == 1, "ReleaseAppState ran once on the exit hot spot", f"ran {releases} times")
 
 
+def exit_tooltip(checks):
+    """The exit hot spot explains itself: one plain tip centred under it, shown once however often the
+    pointer moves over the spot."""
+    with harness.Session() as session:
+        session.start()
+        main = session.wait_for_main_window()
+        session.wait_until_stable(main)
+        known = {e.window for e in session.watcher.snapshot()}
+        hx, hy, hw, hh = scene.EXIT_HOT_SPOT
+        moved_at = time.monotonic()
+        for i in range(6):
+            session.move(main.x + hx + 8 + 7 * i, main.y + hy + 8 + 5 * i)
+            time.sleep(0.3)
+        tip_map = session.watcher.wait_for(
+            lambda e: e.kind == x11.MAP_NOTIFY and e.window not in known and e.time >= moved_at, 10)
+        if not checks.check(tip_map is not None, "a tooltip shows over the exit hot spot"):
+            return
+        time.sleep(1.0)
+        tip = session.watcher.mapped_now().get(tip_map.window)
+        checks.check(tip is not None, "the tooltip stays while the pointer rests on the spot")
+        if tip:
+            x, y, w, h = tip
+            spot_centre = main.x + hx + hw / 2
+            spot_bottom = main.y + hy + hh
+            checks.check(abs(x + w / 2 - spot_centre) <= 2 and 0 <= y - spot_bottom <= 24,
+                         "the tooltip is centred under the exit hot spot",
+                         f"tip {w}x{h}+{x}+{y}, spot centre x {spot_centre:.0f}, bottom {spot_bottom}")
+            shot = session.screenshot((x, y, w, h))
+            shot.save(os.path.join(harness.artefact_dir("startup"), "exit_tooltip.png"))
+            checks.check(shot.distinct_colours() > 4, "the tooltip shows its text",
+                         f"{shot.distinct_colours()} colours in it")
+        maps = [e for e in session.watcher.snapshot()
+                if e.kind == x11.MAP_NOTIFY and e.window not in known and e.time >= moved_at]
+        checks.check(len(maps) == 1, "moving over the spot again does not show the tip again",
+                     f"{len(maps)} windows mapped while moving")
+
+
 def close_through_window_manager(checks):
     with harness.Session(window_manager=True) as session:
         session.start()
@@ -118,4 +155,4 @@ def close_through_window_manager(checks):
 
 
 if __name__ == "__main__":
-    harness.main("startup", [start_and_look, close_through_window_manager])
+    harness.main("startup", [start_and_look, exit_tooltip, close_through_window_manager])
