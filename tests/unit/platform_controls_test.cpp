@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include "platform/controls.h"
+#include "platform/picture.h"
 #include "platform/window.h"
 #include "support/test_support.h"
 
@@ -174,6 +177,37 @@ TEST_F(ControlsTest, PictureBoxModesAndBorder) {
     EXPECT_FALSE(near(border, QColor(255, 0, 0), 40)) << "the border covers the picture's first pixel";
     EXPECT_EQ(QColor(n.pixel(0, 40)).rgb(), border.rgb());
     EXPECT_EQ(QColor(n.pixel(99, 79)).rgb(), border.rgb());
+}
+
+TEST_F(ControlsTest, AnimatedPictureAdvancesThroughItsFrames) {
+    std::ifstream in(testsupport::fixturePath("pictures/animated_3x2.gif"), std::ios::binary);
+    const ByteVector gif((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto decoded = decodePicture(gif);
+    ASSERT_TRUE(decoded && decoded->animated());
+    // A pixel whose colour differs between the first two frames shows whether the box moved on.
+    QPoint probe(-1, -1);
+    for (int y = 0; y < decoded->height() && probe.x() < 0; ++y) {
+        for (int x = 0; x < decoded->width(); ++x) {
+            if (decoded->frames[0].pixel(x, y) != decoded->frames[1].pixel(x, y)) {
+                probe = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_GE(probe.x(), 0) << "the fixture's first two frames differ somewhere";
+
+    Window* window = makeWindow();
+    auto* box = new PictureBox(window, 0, 0, 40, 30, Border::None, PictureMode::NaturalSize);
+    box->setPicture(gif);
+    window->load(Modality::NotModal);
+    auto shown = [&] { return QColor(box->grab().toImage().pixel(probe)).rgb(); };
+    EXPECT_EQ(shown(), QColor(decoded->frames[0].pixel(probe)).rgb());
+    bool advanced = false;
+    for (int waited = 0; waited < 3000 && !advanced; waited += 20) {
+        testsupport::processEventsFor(20);
+        advanced = shown() == QColor(decoded->frames[1].pixel(probe)).rgb();
+    }
+    EXPECT_TRUE(advanced) << "the second frame never showed";
 }
 
 TEST_F(ControlsTest, IgnoredInputLetsClicksThroughToTheLabelBelow) {
