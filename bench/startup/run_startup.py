@@ -2,12 +2,13 @@
 """Start-up benchmark: the real program under a private Xvfb, run several times.
 
 For each run: the time from exec to the main window being mapped (seen by a watcher on the X server), to
-its scene being fully painted (the first screen grab of the window region whose content then stays
-unchanged), the resident memory (RSS and PSS) 5 s after the window showed, and the CPU time it uses
-while idling for the next 10 s, then for 10 s more with the music switched off. No audio device: SDL_AUDIODRIVER is left unset, so on a machine without
+its scene being fully painted (the first grab of the window region, every 8th row, whose content then
+stays unchanged), the resident memory (RSS and PSS) 5 s after the window showed, and the CPU time it uses
+while idling for the next 10 s, then for 10 s more with the music switched off. A few more runs with
+SDL's disk driver time when the music is first heard after the window showed. No audio device: SDL_AUDIODRIVER is left unset, so on a machine without
 a sound card the program falls back to SDL's dummy driver (it still mixes the music in real time).
 
-    bench/startup/run_startup.py [--runs 7] [--idle 10] [--json out.json]
+    bench/startup/run_startup.py [--runs 7] [--idle 10] [--music-runs 5] [--json out.json]
 """
 
 import argparse
@@ -20,6 +21,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tests", "e2e"))
 
+import audio  # noqa: E402
 import harness  # noqa: E402
 import x11  # noqa: E402
 
@@ -56,10 +58,13 @@ def one_run(idle_seconds, quiet=1.0):
         region = (mapped.x, mapped.y, mapped.width, mapped.height)
 
         # Grab the window's region as often as the server allows until it has stayed the same for `quiet`
-        # seconds; the scene was complete when the final content was first seen.
+        # seconds; the scene was complete when the final content was first seen. Every 8th row is enough
+        # (no sprite is that thin, and the window is painted whole) and keeps each look to a few ms,
+        # where a full grab takes tens and would hold up the program's own drawing.
         last, first_seen = None, None
+        x, y, w, h = region
         while True:
-            shot = session.x.grab_raw(*region)
+            shot = b"".join(session.x.grab_raw(x, y + row, w, 1) for row in range(0, h, 8))
             now = time.monotonic()
             if shot != last:
                 last, first_seen = shot, now
@@ -87,6 +92,7 @@ def one_run(idle_seconds, quiet=1.0):
         return {
             "mapped_ms": (mapped.time - started) * 1000.0,
             "painted_ms": (first_seen - started) * 1000.0,
+            "map_to_paint_ms": (first_seen - mapped.time) * 1000.0,
             "rss_mb": rss,
             "pss_mb": pss,
             "idle_cpu_pct": 100.0 * (cpu_after - cpu_before) / (wall_after - wall_before),
@@ -94,9 +100,31 @@ def one_run(idle_seconds, quiet=1.0):
         }
 
 
+def music_latency_ms(window=0.01):
+    """With SDL's disk driver standing in for a sound card: how long after the window showed the music is
+    first heard (the driver writes in real time, so the file's length tells when)."""
+    with harness.Session(copy_run_dir=False, audio="disk") as session:
+        session.start()
+        mapped = session.watcher.wait_for(
+            lambda e: e.kind == x11.MAP_NOTIFY and (e.width, e.height) == harness.MAIN_SIZE, 60)
+        if mapped is None:
+            raise harness.HarnessError("the main window never mapped")
+        at_map = session.audio.position_at(mapped.time)
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            time.sleep(0.2)
+            envelope = session.audio.rms_envelope(0.0, None, window)
+            for i, value in enumerate(envelope):
+                if value > audio.LOUD_RMS:
+                    return (i * window - at_map) * 1000.0
+        raise harness.HarnessError("no music within 15 s")
+
+
 ROWS = [
     ("mapped_ms", "exec -> main window mapped", "ms", None),
     ("painted_ms", "exec -> scene fully painted", "ms", "< 200"),
+    ("map_to_paint_ms", "mapped -> fully painted", "ms", None),
+    ("music_ms", "mapped -> music heard (disk audio)", "ms", None),
     ("rss_mb", "RSS 5 s after the window showed", "MB", "< 60"),
     ("pss_mb", "PSS 5 s after the window showed", "MB", None),
     ("idle_cpu_pct", "CPU while idle, music on", "% core", "< 0.5"),
@@ -107,7 +135,9 @@ ROWS = [
 def table(runs):
     lines = [f"{'start-up':34} {'median':>9} {'min':>9} {'max':>9}  {'unit':6} target  verdict"]
     for key, label, unit, target in ROWS:
-        values = [run[key] for run in runs]
+        values = [run[key] for run in runs if key in run]
+        if not values:
+            continue
         median = statistics.median(values)
         verdict = ""
         if key in TARGETS:
@@ -121,6 +151,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU measurement")
+    parser.add_argument("--music-runs", type=int, default=5,
+                        help="runs with the disk audio driver, timing when the music is first heard")
     parser.add_argument("--json", help="also write the runs to this file")
     args = parser.parse_args()
 
@@ -136,6 +168,13 @@ def main():
               f"RSS {run['rss_mb']:.1f} MB, PSS {run['pss_mb']:.1f} MB, idle CPU {run['idle_cpu_pct']:.2f} % "
               f"(music off {run['idle_quiet_cpu_pct']:.2f} %)",
               flush=True)
+    for i in range(args.music_runs):
+        latency = music_latency_ms()
+        print(f"#   music run {i + 1}: heard {latency:.0f} ms after the window mapped", flush=True)
+        if i < len(runs):
+            runs[i]["music_ms"] = latency
+        else:
+            runs.append({"music_ms": latency})
     print(table(runs))
     if args.json:
         with open(args.json, "w") as f:
