@@ -25,10 +25,11 @@ constexpr int kSampleRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kMixChannels = 32;
-// Hover cues, clicks and the music overlap freely; at these levels three of them together stay clear of
-// clipping for typical material.
+// Hover cues, clicks and the music overlap freely; at these levels they stay clear of clipping for
+// typical material. The synthesiser is quiet by itself (about -27 dBFS RMS for the program's tune at full
+// volume), so the music keeps its full level and stays beneath the cues.
 constexpr int kWaveVolume = MIX_MAX_VOLUME * 6 / 10;
-constexpr int kMusicVolume = MIX_MAX_VOLUME * 7 / 10;
+constexpr int kMusicVolume = MIX_MAX_VOLUME;
 // Decoded waves are kept for reuse (a hover cue is played again and again); this many at most, beyond
 // those still playing.
 constexpr std::size_t kMaxCachedChunks = 32;
