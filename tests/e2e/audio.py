@@ -85,19 +85,23 @@ class AudioCapture:
 
     def rms_envelope(self, start=0.0, end=None, window=0.1):
         """Root mean square loudness of consecutive windows of `window` seconds from `start`."""
-        data = self.samples(start, end)
-        size = max(1, int(window * RATE))
-        envelope = []
-        for i in range(0, len(data) - size + 1, size):
-            chunk = data[i : i + size]
-            envelope.append(math.sqrt(sum(s * s for s in chunk) / size))
-        return envelope
+        return envelope(self.samples(start, end), window)
 
     def rms(self, start, end):
         data = self.samples(start, end)
         if not data:
             return 0.0
         return math.sqrt(sum(s * s for s in data) / len(data))
+
+
+def envelope(samples, window):
+    """Root mean square loudness of consecutive windows of `window` seconds of mono samples."""
+    size = max(1, int(window * RATE))
+    result = []
+    for i in range(0, len(samples) - size + 1, size):
+        chunk = samples[i : i + size]
+        result.append(math.sqrt(sum(s * s for s in chunk) / size))
+    return result
 
 
 def bursts(envelope, window, threshold=SILENT_RMS, min_gap=0.05):

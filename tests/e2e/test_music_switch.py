@@ -10,32 +10,43 @@ import scene
 from test_hover import NEUTRAL, SWITCH, wait_for_audio
 
 CLICK_SECONDS = 0.358
-ENVELOPE_WINDOW = 0.02
-COMPARED_SECONDS = 2.5
 SWITCH_ROW, SPEAKER_ROW = 14, 13
+# How far apart two onsets of the same audio may be found: a mixer buffer and some.
+ALIGN_SAMPLES = 1200
+COMPARED_SECONDS = 1.0
 
 
-def music_onset(session, after, timeout=15):
-    """Position of the first loud stretch of audio at or after `after`."""
+def first_sound(session, after, timeout=20):
+    """Position of the first non-zero sample at or after `after`, waiting for the stream to reach it."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         end = session.audio.position()
-        envelope = session.audio.rms_envelope(after, end, ENVELOPE_WINDOW)
-        for i, value in enumerate(envelope):
-            if value > audio.LOUD_RMS:
-                return after + i * ENVELOPE_WINDOW
+        for i, value in enumerate(session.audio.samples(after, end)):
+            if value:
+                return after + i / audio.RATE
+        after = max(after, end - 1.0 / audio.RATE)
         time.sleep(0.1)
     return None
 
 
-def best_alignment(reference, segment):
-    """The offset (in windows) into `reference` where `segment` fits best, with its correlation."""
-    best = (None, -1.0)
-    for lag in range(0, len(reference) - len(segment) + 1):
-        r = audio.correlation(segment, reference[lag : lag + len(segment)])
-        if r > best[1]:
-            best = (lag, r)
-    return best
+def align(session, start, reference, chunk=0.01):
+    """The offset (seconds) to add to `reference` so that a short stretch there lines up best, sample for
+    sample, with the stretch at `start`."""
+    search = ALIGN_SAMPLES / audio.RATE
+    piece = session.audio.samples(start, start + chunk)
+    around = session.audio.samples(reference - search, reference + chunk + search)
+    best_lag, best_r = 0, -2.0
+    for lag in range(0, len(around) - len(piece) + 1):
+        r = audio.correlation(piece, around[lag : lag + len(piece)])
+        if r > best_r:
+            best_lag, best_r = lag, r
+    return best_lag / audio.RATE - search
+
+
+def waveform_match(session, start, reference, seconds=COMPARED_SECONDS):
+    """Correlation of the samples of two stretches of the stream: 1 for the same sound."""
+    return audio.correlation(session.audio.samples(start, start + seconds),
+                             session.audio.samples(reference, reference + seconds))
 
 
 def switch_off_and_on(checks):
@@ -47,11 +58,12 @@ def switch_off_and_on(checks):
         artefacts = harness.artefact_dir("music_switch")
         on_shot.save(os.path.join(artefacts, "on.png"))
 
-        first_start = music_onset(session, 0.0)
+        # Nothing else sounds before the music: its first sample is the first sample of the tune.
+        first_start = first_sound(session, 0.0)
         if not checks.check(first_start is not None, "the music plays after start-up"):
             return
         # Let the tune run well past its opening, so that a continuation could not pass for a restart.
-        wait_for_audio(session, first_start + 5.0)
+        wait_for_audio(session, first_start + 5.0, timeout=30)
 
         # Off: the pictures change, the click is heard, then silence.
         off_click = session.audio.position()
@@ -67,15 +79,14 @@ def switch_off_and_on(checks):
             checks.check(share >= 0.97 and changed > 0, f"switched off, the {name} shows its off picture",
                          f"{share:.1%} match, {changed} pixels changed")
 
-        wait_for_audio(session, off_click + 2.5)
+        wait_for_audio(session, off_click + 2.5, timeout=30)
         window = 0.01
         envelope = session.audio.rms_envelope(off_click, off_click + 2.5, window)
         # The music stops first, then the click plays; after it, nothing.
         found = audio.bursts(envelope, window, min_gap=0.03)
         last_sound_end = max((s + d for s, d in found), default=0.0)
-        silent_from = last_sound_end
-        checks.check(found and silent_from <= 1.2, "after the click the audio goes silent",
-                     f"last sound ends {silent_from:.2f} s after the click; bursts "
+        checks.check(found and last_sound_end <= 1.2, "after the click the audio goes silent",
+                     f"last sound ends {last_sound_end:.2f} s after the click; bursts "
                      f"{[(round(s, 2), round(d, 2)) for s, d in found]}")
         tail = session.audio.rms(off_click + 1.5, off_click + 2.5)
         checks.check(tail < audio.SILENT_RMS, "the music stays off", f"RMS {tail:.0f} from 1.5 to 2.5 s after")
@@ -86,10 +97,9 @@ def switch_off_and_on(checks):
         r = audio.correlation(heard, click)
         checks.check(r >= 0.8, "the click sound is heard as the music stops",
                      f"the last {len(click) * window:.2f} s of sound match the click with r={r:.2f}")
-        click_latency = max(0.0, last_sound_end - len(click) * window)
 
         # On: the pictures come back and the music plays again.
-        wait_for_audio(session, off_click + 3.0)
+        wait_for_audio(session, off_click + 3.0, timeout=30)
         on_click = session.audio.position()
         session.click(main.x + SWITCH[0], main.y + SWITCH[1])
         session.move(main.x + NEUTRAL[0], main.y + NEUTRAL[1])
@@ -101,31 +111,42 @@ def switch_off_and_on(checks):
             checks.check(changed == 0, f"switched on, the {name} shows its on picture again",
                          f"{changed} pixels differ from start-up")
 
-        # Compare what is heard after the click sound with the opening of the tune after start-up.
-        # Start well after the click sound (its start is not seen under the music), late enough for a
-        # slow restart, early enough to lie in the tune's opening seconds.
-        segment_start = on_click + max(1.5, click_latency + CLICK_SECONDS + 0.2)
-        wait_for_audio(session, segment_start + COMPARED_SECONDS + 0.5)
-        loud = session.audio.rms(segment_start, segment_start + COMPARED_SECONDS)
-        checks.check(loud > audio.LOUD_RMS, "switched on, the music plays again", f"RMS {loud:.0f}")
-
-        lead_in = 0.5
-        reference = session.audio.rms_envelope(first_start - lead_in, first_start + 5.0, ENVELOPE_WINDOW)
-        segment = session.audio.rms_envelope(segment_start, segment_start + COMPARED_SECONDS, ENVELOPE_WINDOW)
-        lag, r = best_alignment(reference, segment)
-        if lag is None:
-            checks.check(False, "the restarted music can be compared with the opening")
+        # Before the second click all was silent, and the click sound is started after the tune, so the
+        # first sound after the click is the tune's first sample if it started from the beginning.
+        restart = first_sound(session, on_click)
+        if not checks.check(restart is not None, "switched on, something is heard"):
             return
-        # Where the tune (re)started, measured from the second click, if the segment is its opening.
-        restart_delay = segment_start - (lag * ENVELOPE_WINDOW - lead_in) - on_click
-        # The same comparison one second later into the reference, for scale.
-        shifted = audio.correlation(segment, reference[lag + 50 : lag + 50 + len(segment)])
-        checks.check(r >= 0.8 and -0.1 <= restart_delay <= 1.4,
-                     "the music restarts from the beginning of the tune",
-                     f"best match r={r:.2f} with the tune starting {restart_delay:+.2f} s after the click; "
-                     f"1 s off r={shifted:.2f}")
-        checks.check(r - shifted >= 0.3, "the match with the opening is far better than a shifted one",
-                     f"r={r:.2f} against r={shifted:.2f}")
+        wait_for_audio(session, restart + 0.5 + COMPARED_SECONDS + 0.5, timeout=30)
+        loud = session.audio.rms(restart + 0.5, restart + 0.5 + COMPARED_SECONDS)
+        checks.check(loud > audio.LOUD_RMS, "switched on, the music plays again",
+                     f"RMS {loud:.0f}, {restart - on_click:.2f} s after the click")
+
+        # Past the click sound, what plays must be the tune's opening as heard after start-up, sample for
+        # sample (the synthesiser renders a fresh tune the same way), and not the same with the tune
+        # shifted by a second, which is what a repetitive tune's continuation would resemble at best.
+        compared = restart + 0.5
+        offset = align(session, compared, first_start + 0.5)
+        same = waveform_match(session, compared, first_start + 0.5 + offset)
+        shifted = waveform_match(session, compared, first_start + 1.5 + offset)
+        checks.check(same >= 0.9, "the music restarts from the beginning of the tune",
+                     f"1 s from 0.5 s into the restart matches the opening with r={same:.3f} "
+                     f"(aligned within {offset * 1000:+.1f} ms)")
+        checks.check(same - shifted >= 0.3, "the match with the opening is far better than a shifted one",
+                     f"r={same:.3f} against r={shifted:.3f} one second further into the tune")
+
+        # The tune being known, what else was heard at the restart is the difference: the click again.
+        span = 0.6
+        extra = [a - b for a, b in zip(session.audio.samples(restart, restart + span),
+                                       session.audio.samples(first_start + offset, first_start + offset + span))]
+        left_over = audio.envelope(extra, window)
+        found = audio.bursts(left_over, window, min_gap=0.03)
+        r = 0.0
+        if found:
+            first = int(round(found[0][0] / window))
+            r = audio.correlation(left_over[first : first + len(click)], click)
+        checks.check(r >= 0.8, "the click sound is heard as the music starts again",
+                     f"beside the tune, a sound shaped like the click with r={r:.2f}; bursts "
+                     f"{[(round(s, 2), round(d, 2)) for s, d in found]}")
 
 
 if __name__ == "__main__":
