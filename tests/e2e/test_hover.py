@@ -100,5 +100,29 @@ def hover_lights_item_with_one_sound(checks):
                      f"{len(found)} bursts")
 
 
+# The hot area is the item's rectangle with its edges excluded; its corners are transparent pixels of the
+# picture and still count.
+BOUNDARY = [((408, 98), False), ((409, 99), True), ((605, 175), True), ((606, 100), False), ((605, 176), False)]
+
+
+def hover_boundaries(checks):
+    with harness.Session() as session:
+        session.start()
+        main = session.wait_for_main_window()
+        rect = scene.rect(ITEM)
+        normal = scene.expected().crop(*rect)
+        hot = scene.expected({ITEM: scene.row(ITEM)[5]}).crop(*rect)
+        for (x, y), inside in BOUNDARY:
+            session.move(main.x + x, main.y + y)
+            shot, _ = session.wait_until_stable(main)
+            region = shot.crop(*rect)
+            as_hot = scene.matching_fraction(region, hot)
+            as_normal = scene.matching_fraction(region, normal)
+            shown = "hot" if as_hot >= 0.97 else "normal" if as_normal >= 0.97 else "neither"
+            checks.check(shown == ("hot" if inside else "normal"),
+                         f"the pointer at ({x}, {y}) {'lights' if inside else 'does not light'} the item",
+                         f"shows the {shown} picture ({as_hot:.0%} like hot, {as_normal:.0%} like normal)")
+
+
 if __name__ == "__main__":
-    harness.main("hover", [hover_lights_item_with_one_sound])
+    harness.main("hover", [hover_lights_item_with_one_sound, hover_boundaries])
