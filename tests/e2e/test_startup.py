@@ -44,7 +44,8 @@ def start_and_look(checks):
                          f"main {main_map.time - session.start_time:.3f} s after exec")
             gone = events.wait_for(lambda e: e.window == splash_map.window and e.kind in
                                    (x11.UNMAP_NOTIFY, x11.DESTROY_NOTIFY), 10)
-            checks.check(gone is not None, "the splash is gone after the main window shows",
+            checks.check(gone is not None and gone.time >= main_map.time,
+                         "the splash goes away once the main window shows",
                          f"{gone.time - main_map.time:.3f} s after the main window mapped" if gone else "still mapped")
 
         shot, _ = session.wait_until_stable(main)
