@@ -52,15 +52,21 @@ std::size_t recordedFrames() {
     return error ? 0 : static_cast<std::size_t>(size) / kFrameBytes;
 }
 
-// The mono mix (-1..1) of `count` frames from `first`, waiting until the driver has written them.
-std::vector<float> recorded(std::size_t first, std::size_t count) {
+// The interleaved samples of `count` frames from `first`, waiting until the driver has written them.
+std::vector<std::int16_t> recordedSamples(std::size_t first, std::size_t count) {
     for (int waited = 0; recordedFrames() < first + count && waited < 20000; waited += 10) sleepMs(10);
-    std::vector<float> mono;
     std::ifstream file(recordingPath(), std::ios::binary);
     file.seekg(static_cast<std::streamoff>(first * kFrameBytes));
     std::vector<std::int16_t> raw(count * 2);
     file.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size() * 2));
     raw.resize(static_cast<std::size_t>(file.gcount()) / 2);
+    return raw;
+}
+
+// The mono mix (-1..1) of `count` frames from `first`.
+std::vector<float> recorded(std::size_t first, std::size_t count) {
+    const std::vector<std::int16_t> raw = recordedSamples(first, count);
+    std::vector<float> mono;
     for (std::size_t i = 0; i + 1 < raw.size(); i += 2) mono.push_back((raw[i] + raw[i + 1]) / 65536.0f);
     return mono;
 }
@@ -373,6 +379,33 @@ TEST_F(HeardSound, OverlappingWavesPlayTogetherAndLeaveTheMusicPlaying) {
     std::printf("music rms after the waves %.3f\n", musicAfter);
     EXPECT_GT(musicAfter, 0.02f) << "the waves stopped the music";
     EXPECT_LT(toneLevel(later, 0, ms(700), 1500), 0.01f) << "a wave did not end";
+}
+
+TEST_F(HeardSound, TheProgramsCuesOverTheMusicDoNotClip) {
+    const ByteVector hover = readAsset("sound_hover.wav");
+    const ByteVector click = readAsset("sound_click.wav");
+    const ByteVector tune = readAsset("music_main.mid");
+    if (hover.empty() || click.empty() || tune.empty())
+        GTEST_SKIP() << "the program's sounds are not generated";
+    auto& output = platform::soundOutput();
+    output.playMusic(tune, -1);
+    sleepMs(1500);
+    const std::size_t start = recordedFrames();
+    // A click and hover cues of several buttons, all at once: the busiest the menu gets.
+    output.playWave(click, 0);
+    output.playWave(hover, platform::allocateVoice());
+    output.playWave(hover, platform::allocateVoice());
+    sleepMs(600);
+    int peak = 0;
+    int clipped = 0;
+    for (std::int16_t sample : recordedSamples(start, ms(500))) {
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        clipped += sample >= 32767 || sample <= -32768;
+    }
+    std::printf("click + two hover cues over the music: peak %.3f, %d clipped samples\n", peak / 32768.0,
+                clipped);
+    EXPECT_GT(peak, 6000) << "the cues are not heard";
+    EXPECT_EQ(clipped, 0);
 }
 
 TEST_F(HeardSound, ACueReplacesOnlyItsOwnVoicesEarlierCue) {
