@@ -65,7 +65,9 @@ SuperButton::SuperButton(QWidget* parent, int x, int y, int width, int height, c
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves without a button held are needed to notice an entry that began with the button held.
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Focus comes from a click only: a window that opens must not show its first button in the focused
+    // colours before anyone touched it.
+    setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(d->captionText);
     show();
 }
@@ -101,7 +103,7 @@ void SuperButton::setButtonEnabled(bool enabled) {
         // pointer did not move in.
         d->isHot = true;
     }
-    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(enabled ? Qt::ClickFocus : Qt::NoFocus);
     update();
 }
 
