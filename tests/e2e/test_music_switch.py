@@ -138,15 +138,14 @@ def switch_off_and_on(checks):
         span = 0.6
         extra = [a - b for a, b in zip(session.audio.samples(restart, restart + span),
                                        session.audio.samples(first_start + offset, first_start + offset + span))]
+        # The click may land a few mixer buffers after the tune's first sample.
         left_over = audio.envelope(extra, window)
-        found = audio.bursts(left_over, window, min_gap=0.03)
-        r = 0.0
-        if found:
-            first = int(round(found[0][0] / window))
-            r = audio.correlation(left_over[first : first + len(click)], click)
-        checks.check(r >= 0.8, "the click sound is heard as the music starts again",
-                     f"beside the tune, a sound shaped like the click with r={r:.2f}; bursts "
-                     f"{[(round(s, 2), round(d, 2)) for s, d in found]}")
+        r, at = max((audio.correlation(left_over[lag : lag + len(click)], click), lag)
+                    for lag in range(0, len(left_over) - len(click) + 1))
+        peak = max(left_over[at : at + len(click)], default=0.0)
+        checks.check(r >= 0.8 and peak > audio.LOUD_RMS, "the click sound is heard as the music starts again",
+                     f"beside the tune, a sound shaped like the click (r={r:.2f}, peak RMS {peak:.0f}) "
+                     f"{at * window:.2f} s after the tune's first sample")
 
 
 if __name__ == "__main__":
