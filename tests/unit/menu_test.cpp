@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +29,9 @@ protected:
     void SetUp() override {
         m_runDir = testsupport::makeTempDir();
         platform::setRunDirectoryForTests(m_runDir);
+        // Subject windows opened by the actions fetch their backgrounds from the resource library.
+        if (const char* shipped = std::getenv("KALINDO_RUN_DIR"))
+            fs::copy_file(std::string(shipped) + "/dtsj.dll", m_runDir + "/dtsj.dll");
         auto recorder = std::make_unique<platform::RecordingSoundOutput>();
         m_sound = recorder.get();
         platform::installSoundOutput(std::move(recorder));
