@@ -1,0 +1,248 @@
+"""The notification-area icon with a real XEmbed tray (trayer) and a real window manager (openbox): the
+minimize hot spot hides the window behind the icon with its tip and a balloon for five seconds, a
+double-click on the icon brings the window back and takes the icon away, the icon survives a restart of
+the tray, and destroying the main window removes the icon and ends the program with code 0."""
+
+import os
+import time
+
+import harness
+import x11
+
+HOT_SPOT = (713 + 20, 8 + 20)
+ARTEFACTS = "tray"
+
+
+# ----- what the X server says -------------------------------------------------------------------------
+
+def wm_state(session, window):
+    """'Normal', 'Iconic' or 'Withdrawn' from the ICCCM WM_STATE property, or None without one."""
+    out = session.run_tool(["xprop", "-id", str(window.id), "WM_STATE"], check=False)
+    for line in out.splitlines():
+        line = line.strip()
+        if line.startswith("window state:"):
+            return line.split(":", 1)[1].strip()
+    return None
+
+
+def net_wm_state(session, window):
+    out = session.run_tool(["xprop", "-id", str(window.id), "_NET_WM_STATE"], check=False)
+    return out.split("=", 1)[1].replace(",", " ").split() if "=" in out else []
+
+
+def tray_windows(session):
+    out = session.run_tool(["xdotool", "search", "--class", "trayer"], check=False)
+    return [int(w) for w in out.split()]
+
+
+def program_windows_in_tray(session):
+    """Windows of the program (by _NET_WM_PID) docked anywhere inside trayer's windows, with geometry."""
+    found = {}
+    for tray in tray_windows(session):
+        out = session.run_tool(["xwininfo", "-tree", "-id", str(tray)], check=False)
+        for line in out.splitlines():
+            word = line.strip().split(" ", 1)[0]
+            if not word.startswith("0x"):
+                continue
+            wid = int(word, 16)
+            if wid == tray or wid in found:
+                continue
+            pid = session.run_tool(["xprop", "-id", str(wid), "_NET_WM_PID"], check=False)
+            if "=" in pid and pid.split("=", 1)[1].strip() == str(session.pid):
+                geometry = session.window_geometry(wid)
+                if geometry and geometry.width > 1 and geometry.height > 1:
+                    found[wid] = geometry
+    return list(found.values())
+
+
+def wait(predicate, timeout, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+def restart_tray(session):
+    """Kills trayer and starts it again with the same arguments, as a desktop's panel restart does."""
+    old = next(p for p in session._helpers if os.path.basename(str(p.args[0])) == "trayer")
+    argv = list(old.args)
+    harness._kill_group(old)
+    session._helpers.remove(old)
+    wait(lambda: not tray_windows(session), 10)
+    session._start_helper(argv, "trayer-again")
+    return wait(lambda: tray_windows(session), 15)
+
+
+def minimize(session, main):
+    session.click(main.x + HOT_SPOT[0], main.y + HOT_SPOT[1])
+    return wait(lambda: wm_state(session, main) == "Iconic", 10)
+
+
+def double_click(session, icon):
+    session.move(icon.x + icon.width // 2, icon.y + icon.height // 2)
+    session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+
+
+def start(session):
+    session.start()
+    main = session.wait_for_main_window()
+    session.wait_until_stable(main)
+    return main
+
+
+# ----- scenarios ----------------------------------------------------------------------------------------
+
+def minimize_dock_balloon_and_restore(checks):
+    with harness.Session(window_manager=True, tray=True) as session:
+        main = start(session)
+        checks.check(not program_windows_in_tray(session), "no icon before the hot spot is pressed")
+        pressed_at = time.monotonic()
+        iconic = minimize(session, main)
+        checks.check(iconic, "pressing the hot spot minimizes the main window",
+                     f"WM_STATE {wm_state(session, main)}, _NET_WM_STATE {net_wm_state(session, main)}")
+        checks.check("_NET_WM_STATE_HIDDEN" in net_wm_state(session, main), "the window manager hides it",
+                     f"_NET_WM_STATE {net_wm_state(session, main)}")
+
+        icons = wait(lambda: program_windows_in_tray(session), 10)
+        checks.check(len(icons) == 1, "exactly one icon docks into the tray", f"{icons}")
+        if not icons:
+            return
+        icon = icons[0]
+        tray_area = (harness.SCREEN_WIDTH - 200, 0, 200, 32)
+        shot = session.screenshot(tray_area)
+        shot.save(os.path.join(harness.artefact_dir(ARTEFACTS), "tray_with_icon.png"))
+        drawn = session.screenshot(icon)
+        checks.check(drawn.distinct_colours() >= 8, "the icon draws the program's picture",
+                     f"{drawn.distinct_colours()} colours in its {icon.width}x{icon.height} window")
+
+        # The balloon: a window of the program mapped right after the press; Qt maps it a few times while
+        # placing it next to the icon. It goes about five seconds later (Qt's own balloon would stay ten).
+        def balloon_map(event):
+            return (event.kind == x11.MAP_NOTIFY and event.time >= pressed_at and event.width > 60
+                    and (event.width, event.height) != harness.MAIN_SIZE)
+        balloon = session.watcher.wait_for(balloon_map, 10)
+        checks.check(balloon is not None, "a balloon shows", f"{balloon}")
+        if balloon:
+            time.sleep(1.0)
+            placed = session.watcher.mapped_now().get(balloon.window)
+            checks.check(placed is not None and placed[1] < 100 and placed[0] + placed[2] > icon.x - 100,
+                         "the balloon stands next to the icon", f"at {placed}, the icon at {icon}")
+            if placed:
+                shot = session.screenshot(placed)
+                shot.save(os.path.join(harness.artefact_dir(ARTEFACTS), "balloon.png"))
+                checks.check(shot.distinct_colours() >= 3, "the balloon has text on it",
+                             f"{shot.distinct_colours()} colours in {placed[2]}x{placed[3]}")
+            gone = session.watcher.wait_for(lambda e: e.window == balloon.window and e.time > balloon.time + 1.0
+                                            and e.kind in (x11.UNMAP_NOTIFY, x11.DESTROY_NOTIFY), 12)
+            shown_for = gone.time - pressed_at if gone else None
+            checks.check(gone is not None and 4.0 <= shown_for <= 8.0, "the balloon is taken away after five seconds",
+                         f"gone {shown_for:.2f} s after the press" if gone else "still shown after 12 s")
+        checks.check(len(program_windows_in_tray(session)) == 1, "the icon stays after the balloon")
+
+        # The tip: resting the pointer on the icon shows a tooltip window next to it.
+        hover_at = time.monotonic()
+        session.move(icon.x + icon.width // 2, icon.y + icon.height // 2)
+        tip = session.watcher.wait_for(lambda e: e.kind == x11.MAP_NOTIFY and e.time >= hover_at
+                                       and e.width > 20 and e.height < 60 and e.y < 100
+                                       and e.x + e.width > icon.x - 100, 8)
+        checks.check(tip is not None, "resting on the icon shows its tip", f"{tip}")
+        if tip:
+            time.sleep(0.3)
+            session.screenshot((tip.x, tip.y, tip.width, tip.height)).save(
+                os.path.join(harness.artefact_dir(ARTEFACTS), "tip.png"))
+
+        # A single click does nothing.
+        session.click(icon.x + icon.width // 2, icon.y + icon.height // 2)
+        time.sleep(1.0)
+        checks.check(wm_state(session, main) == "Iconic" and len(program_windows_in_tray(session)) == 1,
+                     "a single click on the icon does nothing", f"WM_STATE {wm_state(session, main)}")
+
+        double_click(session, icon)
+        back = wait(lambda: wm_state(session, main) == "Normal", 10)
+        checks.check(back, "a double-click brings the window back", f"WM_STATE {wm_state(session, main)}")
+        checks.check("_NET_WM_STATE_HIDDEN" not in net_wm_state(session, main), "the window is no longer hidden",
+                     f"_NET_WM_STATE {net_wm_state(session, main)}")
+        gone = wait(lambda: not program_windows_in_tray(session), 10)
+        checks.check(gone, "the icon is gone after the double-click", f"{program_windows_in_tray(session)}")
+        shot, _ = session.wait_until_stable(main)
+        screen = session.screenshot()
+        session.screenshot(tray_area).save(os.path.join(harness.artefact_dir(ARTEFACTS), "tray_after_restore.png"))
+        checks.check(screen.pixel(main.x + 450, main.y + 337) != harness.ROOT_COLOUR, "the menu shows again")
+        checks.check(session.running(), "the program still runs")
+
+
+def icon_survives_tray_restart(checks):
+    with harness.Session(window_manager=True, tray=True) as session:
+        main = start(session)
+        minimize(session, main)
+        first = wait(lambda: program_windows_in_tray(session), 10)
+        checks.check(len(first) == 1, "the icon docks", f"{first}")
+
+        checks.check(restart_tray(session), "the tray was restarted")
+        again = wait(lambda: program_windows_in_tray(session), 15)
+        time.sleep(2.0)  # long enough for a second icon to show up if one were added
+        again = program_windows_in_tray(session)
+        checks.check(len(again) == 1, "after the tray restarts the icon is back, once", f"{again}")
+        session.screenshot((harness.SCREEN_WIDTH - 200, 0, 200, 32)).save(
+            os.path.join(harness.artefact_dir(ARTEFACTS), "tray_after_restart.png"))
+        if not again:
+            return
+
+        double_click(session, again[0])
+        checks.check(wait(lambda: wm_state(session, main) == "Normal", 10),
+                     "a double-click on the returned icon brings the window back", f"WM_STATE {wm_state(session, main)}")
+        checks.check(wait(lambda: not program_windows_in_tray(session), 10), "and takes the icon away")
+
+        restart_tray(session)
+        time.sleep(3.0)
+        checks.check(not program_windows_in_tray(session), "after the restore a tray restart brings back nothing",
+                     f"{program_windows_in_tray(session)}")
+
+
+def icon_waits_for_a_tray(checks):
+    """No tray at all: the minimized window keeps its taskbar button; a tray started later gets the icon."""
+    with harness.Session(window_manager=True, tray=False) as session:
+        main = start(session)
+        checks.check(minimize(session, main), "the hot spot minimizes the window without a tray")
+        states = net_wm_state(session, main)
+        checks.check("_NET_WM_STATE_SKIP_TASKBAR" not in states, "the minimized window keeps its taskbar button",
+                     f"_NET_WM_STATE {states}")
+        checks.check(session.running(), "the program runs on without a tray")
+        session._start_helper(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                               "--width", "200", "--heighttype", "pixel", "--height", "32"], "trayer-late")
+        icons = wait(lambda: program_windows_in_tray(session), 15)
+        time.sleep(1.5)
+        icons = program_windows_in_tray(session)
+        checks.check(len(icons) == 1, "a tray started later shows the icon, once", f"{icons}")
+        # The window system's own means still work: activating the window brings it back.
+        session.xdotool("windowactivate", main.id, check=False)
+        checks.check(wait(lambda: wm_state(session, main) == "Normal", 10),
+                     "the window system can bring the window back by itself", f"WM_STATE {wm_state(session, main)}")
+        # Pressing the hot spot again while the icon exists keeps one icon.
+        main = session.wait_for_main_window()
+        minimize(session, main)
+        time.sleep(1.5)
+        icons = program_windows_in_tray(session)
+        checks.check(len(icons) == 1, "pressing the hot spot again keeps one icon", f"{icons}")
+
+
+def destroying_the_window_removes_the_icon(checks):
+    with harness.Session(window_manager=True, tray=True) as session:
+        main = start(session)
+        minimize(session, main)
+        icons = wait(lambda: program_windows_in_tray(session), 10)
+        checks.check(len(icons) == 1, "the icon docks", f"{icons}")
+        session.request_close(main)
+        code = session.wait_exit(15)
+        checks.check(code == 0, "destroying the main window ends the program with exit code 0", f"code {code}")
+        releases = session.trace().count("ReleaseAppState")
+        checks.check(releases == 1, "the clean-up ran once", f"{releases} times; trace {session.trace()}")
+        time.sleep(0.5)
+        checks.check(not program_windows_in_tray(session), "no icon is left in the tray")
+
+
+if __name__ == "__main__":
+    harness.main("tray", [minimize_dock_balloon_and_restore, icon_survives_tray_restart, icon_waits_for_a_tray,
+                          destroying_the_window_removes_the_icon])
