@@ -296,7 +296,7 @@ TEST(CursorReader, RefusesEveryBrokenVariant) {
         {"pixels cut short",
          [](Ani& a) {
              ByteVector dib = makeDib({.mask = false});
-             dib.resize(dib.size() - 1);
+             dib.pop_back();
              a.icons[1] = makeIcon({.image = dib});
          }},
         {"png frame claiming 300 pixels",
