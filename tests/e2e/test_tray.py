@@ -4,6 +4,7 @@ double-click on the icon brings the window back and takes the icon away, the ico
 the tray, and destroying the main window removes the icon and ends the program with code 0."""
 
 import os
+import subprocess
 import time
 
 import harness
@@ -86,7 +87,9 @@ def double_click(session, icon):
 
 
 def start(session):
-    session.start()
+    # No session bus: with none named, the D-Bus library would start one of its own for the X display,
+    # which outlives the test. An address that leads nowhere means "no bus" and nothing more.
+    session.start({"DBUS_SESSION_BUS_ADDRESS": f"unix:path={session.tmp}/no-bus"})
     main = session.wait_for_main_window()
     session.wait_until_stable(main)
     return main
@@ -243,6 +246,71 @@ def destroying_the_window_removes_the_icon(checks):
         checks.check(not program_windows_in_tray(session), "no icon is left in the tray")
 
 
+def start_bus_and_host(session):
+    """A private session bus with the fake StatusNotifierItem host on it; returns (address, host log path)."""
+    socket = os.path.join(session.tmp, "bus")
+    address = f"unix:path={socket}"
+    session._start_helper(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={address}"], "dbus")
+    wait(lambda: os.path.exists(socket), 10)
+    host_log = os.path.join(session.tmp, "host.log")
+    open(host_log, "w").close()
+    log = open(os.path.join(session.tmp, "host-output.log"), "wb")
+    host = harness._spawn(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                            "fake_status_notifier_host.py"), host_log],
+                          env=dict(session._env(), DBUS_SESSION_BUS_ADDRESS=address), stdout=log, stderr=log)
+    log.close()
+    session._helpers.append(host)
+    return address, host_log
+
+
+def status_notifier_host(checks):
+    """A desktop whose tray speaks StatusNotifierItem over D-Bus: the icon registers with the host, the
+    balloon is a desktop notification closed after five seconds, and the host's activation restores."""
+    with harness.Session(window_manager=True, tray=False) as session:
+        address, host_log = start_bus_and_host(session)
+
+        def host_lines():
+            with open(host_log, encoding="utf-8") as f:
+                return [line.rstrip("\n") for line in f]
+        checks.check(wait(lambda: sum(l.startswith("owned") for l in host_lines()) == 2, 15),
+                     "the fake host owns its names", f"{host_lines()}")
+        session.start({"DBUS_SESSION_BUS_ADDRESS": address})
+        main = session.wait_for_main_window()
+        session.wait_until_stable(main)
+        pressed_at = time.monotonic()
+        checks.check(minimize(session, main), "the hot spot minimizes the window")
+        registered = wait(lambda: [l for l in host_lines() if l.startswith("register ")], 10)
+        checks.check(len(registered) == 1, "the icon registers with the host, once", f"{host_lines()}")
+        notified = wait(lambda: [l for l in host_lines() if l.startswith("notify ")], 10)
+        checks.check(notified and notified[0].split(" ", 2)[2] == "我到这里来了！|Kalindo",
+                     "the balloon is a desktop notification with its title and text", f"{host_lines()}")
+        closed = wait(lambda: [l for l in host_lines() if l.startswith("close ")], 12)
+        closed_after = time.monotonic() - pressed_at
+        checks.check(closed and notified and closed[0].split()[1] == notified[0].split()[1] and 4.0 <= closed_after <= 9.0,
+                     "the notification is closed after five seconds", f"{closed_after:.2f} s; {host_lines()}")
+        checks.check(not program_windows_in_tray(session), "nothing docks into an XEmbed tray")
+        if not registered:
+            return
+        service, path = registered[0].split()[1:3]
+        environment = dict(session._env(), DBUS_SESSION_BUS_ADDRESS=address)
+
+        def item_status():
+            """The icon's Status property, or None once the icon is no longer on the bus."""
+            result = subprocess.run(["gdbus", "call", "--session", "--dest", service, "--object-path", path,
+                                     "--method", "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem",
+                                     "Status"], env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    timeout=20)
+            return result.stdout.decode().strip() if result.returncode == 0 else None
+        checks.check(item_status() is not None, "the icon answers on the bus", f"Status {item_status()}")
+        result = subprocess.run(["gdbus", "call", "--session", "--dest", service, "--object-path", path, "--method",
+                                 "org.kde.StatusNotifierItem.Activate", "0", "0"], env=environment,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
+        checks.check(result.returncode == 0, "the host activates the icon", result.stderr.decode().strip())
+        checks.check(wait(lambda: wm_state(session, main) == "Normal", 10),
+                     "the activation brings the window back", f"WM_STATE {wm_state(session, main)}")
+        checks.check(wait(lambda: item_status() is None, 10), "the icon leaves the bus", f"Status {item_status()}")
+
+
 if __name__ == "__main__":
     harness.main("tray", [minimize_dock_balloon_and_restore, icon_survives_tray_restart, icon_waits_for_a_tray,
-                          destroying_the_window_removes_the_icon])
+                          destroying_the_window_removes_the_icon, status_notifier_host])
