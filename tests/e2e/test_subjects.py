@@ -163,6 +163,43 @@ def chinese_window_path(checks):
         checks.check(share >= 0.97, "back on the menu, hovering 数学学习 lights it", f"{share:.1%} match")
 
 
+def module_with_its_own_window(checks):
+    """A module that opens a window of its own runs a nested event loop inside the button's click; the
+    subject window waits under it and answers again once the activity's window is closed."""
+    artefacts = harness.artefact_dir("subjects")
+    with harness.Session(audio="dummy") as session:
+        shutil.copy(os.path.join(harness.build_dir(), "testmodules", "cxym.dll"),
+                    os.path.join(session.run_dir, "cxym.dll"))
+        marker = os.path.join(session.tmp, "marker.txt")
+        session.start({"KALINDO_TEST_MARKER": marker})
+        main = session.wait_for_main_window()
+        window = open_subject(session, main, 2)
+        places = buttons(272, 8)
+        left, top = places[1]
+        session.click(window.x + left + 60, window.y + top + 14)
+        activity = session.wait_for_window("testmodule")
+        shot, _ = session.wait_until_stable()
+        shot.save(os.path.join(artefacts, "module_window.png"))
+        checks.check(wait_for_file_line(marker, "ywxxs_cxym started"), "pressing 初学韵母 starts the activity")
+        with open(marker, encoding="utf-8") as f:
+            running = f.read()
+        checks.check("ywxxs_cxym returned" not in running, "the entry has not returned while its window shows")
+        session.click(activity.x + activity.width // 2, activity.y + activity.height // 2)
+        checks.check(wait_for_file_line(marker, "ywxxs_cxym returned"),
+                     "closing the activity's window returns from the entry")
+        checks.check(wait_gone(session, "testmodule"), "the activity's window is gone")
+
+        # The subject window answers again: a button lights under the pointer.
+        left, top = places[4]
+        session.move(window.x + 60, window.y + 640)
+        session.move(window.x + left + 60, window.y + top + 14)
+        lit, _ = session.wait_until_stable(window)
+        lit_button = lit.crop(left, top, *BUTTON)
+        share = scene.matching_fraction(lit_button, face("button_hot.jpg"), tolerance=12)
+        checks.check(share >= 0.6, "afterwards the subject window's buttons light up again", f"{share:.1%}")
+        checks.check(session.running(), "the program keeps running")
+
+
 def english_window_is_raised(checks):
     artefacts = harness.artefact_dir("subjects")
     with harness.Session(audio="dummy") as session:
@@ -188,4 +225,4 @@ def english_window_is_raised(checks):
 
 
 if __name__ == "__main__":
-    harness.main("subjects", [chinese_window_path, english_window_is_raised])
+    harness.main("subjects", [chinese_window_path, module_with_its_own_window, english_window_is_raised])
