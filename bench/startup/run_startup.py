@@ -168,13 +168,12 @@ def main():
               f"RSS {run['rss_mb']:.1f} MB, PSS {run['pss_mb']:.1f} MB, idle CPU {run['idle_cpu_pct']:.2f} % "
               f"(music off {run['idle_quiet_cpu_pct']:.2f} %)",
               flush=True)
-    for i in range(args.music_runs):
+    # Each record stays one run of the program's start-up (others read the JSON): the music latency joins
+    # the first runs' records rather than making records of its own.
+    for i in range(min(args.music_runs, len(runs))):
         latency = music_latency_ms()
         print(f"#   music run {i + 1}: heard {latency:.0f} ms after the window mapped", flush=True)
-        if i < len(runs):
-            runs[i]["music_ms"] = latency
-        else:
-            runs.append({"music_ms": latency})
+        runs[i]["music_ms"] = latency
     print(table(runs))
     if args.json:
         with open(args.json, "w") as f:
