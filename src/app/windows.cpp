@@ -38,7 +38,7 @@ void LoadSplashWindow() {
     SplashWindow->load(platform::Modality::NotModal);
     // The splash is closed within the same handler that shows it; paint it now so that it is seen
     // while the scene is being built.
-    SplashWindow->repaint();
+    SplashWindow->paintNow();
 }
 
 }  // namespace

@@ -81,8 +81,16 @@ private:
         m_delay.setSingleShot(true);
         m_delay.setInterval(kShowDelayMs);
         connect(&m_delay, &QTimer::timeout, this, [this] {
-            if (m_current) showFor(m_current);
+            // The control's window may have been minimized or hidden under the pointer while the delay
+            // ran, without the control seeing the pointer leave (the minimize hot spot does exactly
+            // that): such a control gets no tip.
+            if (m_current && isShownUnderPointer(m_current)) showFor(m_current);
         });
+    }
+
+    static bool isShownUnderPointer(QWidget* control) {
+        const QWidget* window = control->window();
+        return control->isVisible() && window->isVisible() && !window->isMinimized();
     }
 
     static bool isUnderPointer(QWidget* control) {

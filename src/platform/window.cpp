@@ -101,6 +101,8 @@ private:
     QElapsedTimer m_since;
 };
 
+constexpr int kMaxWaitForExposeMs = 500;
+
 struct Window::Impl {
     PlacementGuard guard;
     std::function<void()> created;
@@ -208,6 +210,19 @@ void Window::load(Modality modality) {
     } else {
         activateWindow();
     }
+}
+
+void Window::paintNow() {
+    if (!isVisible()) return;
+    QWindow* native = windowHandle();
+    // Qt's offscreen platform has no screen that could expose the window.
+    if (native && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!native->isExposed() && waited.elapsed() < kMaxWaitForExposeMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    repaint();
 }
 
 void Window::requestClose() {

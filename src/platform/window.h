@@ -55,6 +55,11 @@ public:
     // runs until this window has been destroyed, then the others are enabled again and load returns.
     void load(Modality modality);
 
+    // Draws a window that was just shown onto the screen now, waiting (briefly, without user input)
+    // for the window system to expose it. For a window that is closed again within the same handler
+    // that showed it, such as the splash, which would otherwise never be seen.
+    void paintNow();
+
     // Queues the destruction: the will-be-destroyed event and the deletion happen when the event loop
     // next runs, never inside this call.
     void requestClose();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,7 +220,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* window = qobject_cast<platform::Window*>(w);
-                if (window && window != MainWindow && window->isVisible() && window != SplashWindow) {
+                if (window && window != MainWindow && window->isVisible() && window != SplashWindow &&
+                    m_seen.insert(window).second) {
                     m_titles.push_back(window->windowTitle().toStdString());
                     m_mainEnabledWhileOpen = MainWindow->isEnabled();
                     window->requestClose();
@@ -233,6 +235,7 @@ public:
 
 private:
     QTimer m_timer;
+    std::set<QWidget*> m_seen;
 };
 
 TEST_F(MenuTest, ReleaseDispatchesByTheReleasedSpriteAlone) {
