@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -146,7 +147,11 @@ private:
 
     void run() {
         m_open = openDevice();
-        if (m_open) warmUpSynthesiser();
+        // Into the silent driver nobody hears the tune: the synthesiser is not loaded and music is not
+        // rendered, which saves its sound font's memory and a few percent of a core all the time.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        m_renderMusic = m_open && !(driver && std::string_view(driver) == "dummy");
+        if (m_renderMusic) warmUpSynthesiser();
         for (;;) {
             std::unique_lock lock(m_mutex);
             if (m_queue.empty() && m_preloadWanted) {
@@ -299,6 +304,7 @@ private:
 
     void startMusic(const SoundSource& source, int loops) {
         haltMusic();
+        if (!m_renderMusic) return;
         // A tune that has played cannot be rewound reliably (the synthesiser keeps its position), so every
         // start takes a freshly loaded copy: the one prepared ahead of time if it is this tune.
         LoadedMusic fresh;
@@ -334,6 +340,7 @@ private:
 
     // Owned by the audio thread.
     bool m_open = false;
+    bool m_renderMusic = false;
     bool m_preloadWanted = false;
     int m_channelCount = 0;
     std::vector<Mix_Chunk*> m_channelChunk;
