@@ -199,9 +199,11 @@ class Session:
         env = dict(os.environ)
         env["DISPLAY"] = self.display
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE",
-                     "DBUS_SESSION_BUS_ADDRESS"):
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"):
             env.pop(name, None)
+        # An address that leads nowhere: without any, the D-Bus library would start a session bus for
+        # every run of the program, and that bus would outlive the test.
+        env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.runtime_dir}/no-session-bus"
         return env
 
     def _start_x(self):
