@@ -22,9 +22,13 @@ const void* block_negative(void) { return negative.bytes; }
 const void* block_null(void) { return 0; }
 const void* block_past_segment(void) { return pastSegment.bytes; }
 
-// A well-formed block that lives on the heap, outside the library.
+// A well-formed block that lives on the heap, outside the library. Freed when the library is unloaded,
+// so that a test run under LeakSanitizer does not report it.
+static unsigned char* heap;
+
+__attribute__((destructor)) static void release_heap(void) { free(heap); }
+
 const void* block_outside(void) {
-    static unsigned char* heap;
     if (!heap) {
         heap = malloc(16);
         int32_t count = 8;

@@ -73,7 +73,7 @@ TEST_F(SuperButtonTest, CuePlaysOncePerEntryOnTheButtonsOwnVoice) {
     moveTo(kInside);
     ASSERT_EQ(cues(), 1);
     EXPECT_TRUE(m_button->isHot());
-    const auto& cue = m_sound->events.front();
+    const auto cue = m_sound->events.front();  // a copy: later cues reallocate `events`
     EXPECT_EQ(cue.bytes, platform::ByteVector(media::sound_hover.begin(), media::sound_hover.end()));
     EXPECT_NE(cue.voice, 0) << "a voice of its own, so that a new entry replaces the old cue";
 
