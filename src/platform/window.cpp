@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -223,6 +224,13 @@ void Window::paintNow() {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
     repaint();
+}
+
+void Window::setBackgroundColour(const QColor& colour) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
+    setAutoFillBackground(true);
 }
 
 void Window::requestClose() {

@@ -78,6 +78,9 @@ public:
     void setWindowPlacement(int value);
     int windowPlacement() const;
 
+    // The colour of the client area wherever no control covers it.
+    void setBackgroundColour(const QColor& colour);
+
     // The window's icon, from the bytes of an icon file.
     void setIconFromFile(Bytes icoFile);
 

@@ -48,6 +48,9 @@ platform::Window* CreateCategoryWindow(const char* title) {
                                                CategoryWindowWidth, CategoryWindowHeight);
     if (std::strcmp(values->title, "看图识物") == 0)
         CategoryScene->setBackgroundPicture(media::bg_objects_initial);
+    // A surface raised above the window's top edge leaves a strip at the bottom that no picture
+    // covers: give it the colour of the ground the backgrounds end in, not a grey bar.
+    if (values->sceneTop < 0) CategoryWindow->setBackgroundColour(QColor(101, 172, 78));
 
     const platform::SuperButtonStyle style = ContentButtonStyle();
     ContentButtons.clear();
