@@ -87,6 +87,7 @@ class Soak:
         self.main = main
         self.rng = rng
         self.opened = {}
+        self.missed = []
 
     def alive(self, phase):
         if not self.s.running():
@@ -139,7 +140,17 @@ class Soak:
 
     def open_and_close(self, title, item, size, exit_spot):
         self.point_and_click(self.main.x + item[0], self.main.y + item[1])
-        window = self.s.wait_for_window(title, size, timeout=20)
+        try:
+            window = self.s.wait_for_window(title, size, timeout=15)
+        except harness.HarnessError:
+            # Counted and shown in the report, with a picture of the screen: on a loaded machine a click
+            # can go missing; a second miss in a row ends the soak.
+            self.missed.append(title)
+            shot = os.path.join(harness.artefact_dir("soak"), f"missed-{len(self.missed)}.png")
+            self.s.screenshot().save(shot)
+            print(f"#   no window '{title}' 15 s after the click (screen in {shot}); clicking again", flush=True)
+            self.point_and_click(self.main.x + item[0], self.main.y + item[1])
+            window = self.s.wait_for_window(title, size, timeout=30)
         self.point_and_click(window.x + exit_spot[0], window.y + exit_spot[1])
         self.wait_gone(title)
         self.opened[title] = self.opened.get(title, 0) + 1
@@ -201,6 +212,7 @@ def main():
         total = readings[-1][1] - readings[0][1]
         print(f"content modules run by random clicks: {runs}; windows opened: "
               + ", ".join(f"{t} {n}" for t, n in soak.opened.items()))
+        print(f"clicks on an item that opened no window at the first try: {len(soak.missed)} {soak.missed}")
         verdict = "ok" if growth < TARGET_GROWTH_MB else "OVER"
         print(f"RSS growth after warm-up: {growth:+.2f} MB (target < {TARGET_GROWTH_MB} MB) {verdict}; "
               f"from start: {total:+.2f} MB")
