@@ -421,7 +421,15 @@ TEST_F(SubjectsTest, ExitLabelShowsItsTipAndClosesOnReleaseOverIt) {
     testsupport::processEventsFor(20);
     ASSERT_NE(CategoryWindow, nullptr);
 
+    // A release over the label closes the window. (QTest runs the event loop after a synthetic
+    // release, so the queued close has already happened when it returns.)
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, label);
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(CategoryWindow, nullptr);
+
+    // The close is queued, not done inside the handler.
+    open("数学学习");
+    OnCategoryExitLabelReleased(5, 5);
     EXPECT_NE(CategoryWindow, nullptr) << "the close is queued, not done inside the handler";
     testsupport::processEventsFor(20);
     EXPECT_EQ(CategoryWindow, nullptr);
