@@ -8,6 +8,9 @@ run does for it). Per run: exec -> first large window mapped, exec -> that windo
 for a second (fully painted), RSS and PSS of the process tree 5 s after the window mapped, and the CPU
 time of the tree over the next 10 s of idling.
 
+A third column measures a bare Qt Widgets window of Kalindo's size (qt_floor.cpp, compiled at bench
+time): the part of any figure that the toolkit itself takes on this machine.
+
 Kalindo's figures come from bench/startup's JSON (--kalindo), so the table compares one run of the
 bench on one machine.
 
@@ -36,7 +39,20 @@ PEERS = [
     ("GCompris", ["/usr/games/gcompris-qt", "--window", "--mute"], "/usr/games/gcompris-qt"),
     ("Tux Paint", ["tuxpaint", "--windowed", "--nosound", "--nolockfile"], "tuxpaint"),
 ]
-MIN_WINDOW = 300  # a main window is at least this wide and high; smaller ones are splashes or helpers
+MIN_WINDOW = 300
+FLOOR_NAME = "bare Qt window"  # a main window is at least this wide and high; smaller ones are splashes or helpers
+
+
+def build_floor(directory):
+    """bench/peers/qt_floor.cpp compiled against the system's Qt, or None when that fails."""
+    program = os.path.join(directory, "qt_floor")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    if flags.returncode != 0:
+        return None
+    result = subprocess.run(["g++", "-std=c++17", "-O2", "-fPIC", os.path.join(HERE, "qt_floor.cpp"), "-o", program,
+                             *flags.stdout.split()], stderr=subprocess.PIPE, text=True)
+    return program if result.returncode == 0 else None
 
 
 def tree(pid):
@@ -215,7 +231,13 @@ def main():
         columns.append(("Kalindo", []))
     home = tempfile.mkdtemp(prefix="kalindo-bench-peers-")
     try:
-        for name, argv, program in PEERS:
+        peers = list(PEERS)
+        floor = build_floor(home)
+        if floor:
+            peers.append((FLOOR_NAME, [floor], floor))
+        else:
+            print("# the bare Qt window did not build; its column stays empty", flush=True)
+        for name, argv, program in peers:
             if not shutil.which(program):
                 print(f"# {name}: {program} is not installed; its column stays empty", flush=True)
                 columns.append((name, []))
