@@ -232,7 +232,8 @@ def main():
     home = tempfile.mkdtemp(prefix="kalindo-bench-peers-")
     try:
         peers = list(PEERS)
-        floor = build_floor(home)
+        os.makedirs(os.path.join(home, "bin"))
+        floor = build_floor(os.path.join(home, "bin"))
         if floor:
             peers.append((FLOOR_NAME, [floor], floor))
         else:
