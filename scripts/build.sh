@@ -5,5 +5,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${KALINDO_BUILD_DIR:-$here/build}
 generator=()
 command -v ninja >/dev/null && [ ! -f "$build/Makefile" ] && generator=(-G Ninja)
-cmake -S "$here" -B "$build" "${generator[@]}" "$@" >/dev/null
+launcher=()
+# ccache makes rebuilds in several build folders (build/, build-asan/, a helper's own) share objects.
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$here CCACHE_NOHASHDIR=1
+fi
+cmake -S "$here" -B "$build" "${generator[@]}" "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The activity window every content module shows: 900x675 (logical pixels), borderless, rounded like
+// Kalindo's other windows, centred and modal over the subject window that opened it.
+//
+//   +--------------------------------------------------------------------------------------+
+//   | [listen again]   认识动物  rèn shi dòng wù        level 2  ★★☆      [back]  [exit X]  |  header, kHeaderHeight
+//   +--------------------------------------------------------------------------------------+
+//   |                                                                                      |
+//   |                      the stage: one page at a time (setPage)                         |  kStageSize
+//   |                                                                                      |
+//   +--------------------------------------------------------------------------------------+
+//
+// Exit (and Escape) closes the activity from any page. The window draws with vector painting and
+// renders pictures at the screen's device pixel ratio, so it stays crisp at QT_SCALE_FACTOR=2.
+#include <QDialog>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "kit/progress.h"
+#include "kit/voice.h"
+
+namespace kit {
+
+inline constexpr int kWindowWidth = 900;
+inline constexpr int kWindowHeight = 675;
+inline constexpr int kHeaderHeight = 96;
+// The stage's usable size. Its two bottom corners are rounded away (radius 29): keep targets 40 px
+// clear of them.
+inline constexpr QSize kStageSize{kWindowWidth, kWindowHeight - kHeaderHeight};
+
+struct ActivityInfo {
+    const char* id;           // stable key for the remembered progress, e.g. "ktrws_rsdw"
+    const char* title;        // the button's caption, e.g. "认识动物"
+    const char* titlePinyin;  // proofread, tone-marked: "rèn shi dòng wù"
+};
+
+class ActivityWindowPrivate;
+
+class Activity : public QDialog {
+    Q_OBJECT
+public:
+    explicit Activity(const ActivityInfo& info, QWidget* parent = nullptr);
+    ~Activity() override;
+
+    const ActivityInfo& info() const;
+
+    // Shows `page` on the stage (resized to kStageSize) and takes ownership of it. The previous page
+    // is deleted once control returns to the event loop, so a page may call setPage from its own
+    // click handler.
+    void setPage(QWidget* page);
+    QWidget* page() const;
+
+    // A "back" arrow beside the exit button: shown while an action is set, hidden for nullptr.
+    // Typical use: a game page sets it to return to the activity's first screen.
+    void setBackAction(std::function<void()> back);
+
+    // Speaks the instruction now and keeps it for the "listen again" button.
+    void instruct(const Speech& speech);
+    void listenAgain();
+
+    // The header's level and stars; they mirror progress() (setLevel/addStars also update it and save).
+    Progress& progress();
+    void setLevel(int level);
+    void addStars(int stars);
+    void refreshHeader();
+
+    // Success: a short burst of stars over the window, a cheerful sound and a spoken praise picked
+    // from a few ("真棒！", "太好了！", …). `around` (may be null) is where the burst centres.
+    void celebrate(QWidget* around = nullptr);
+    // A wrong choice: a soft sound and `item` wiggles; nothing is taken away.
+    void encourage(QWidget* item = nullptr);
+    // End of a round: stars earned this round drawn big, spoken praise, then `then` runs (if any)
+    // when the child touches "再玩一次" / the window, or after a few seconds.
+    void roundFinished(int starsEarned, std::function<void()> then = {});
+
+    // A content file could not be used: shows `message` (e.g. "内容文件缺失：cards/animals.json")
+    // on the stage with a big button back; the activity then closes and the subject window answers.
+    void fail(const QString& message);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::unique_ptr<ActivityWindowPrivate> d;
+};
+
+// Builds the window, lets `setup` fill it, and runs it modally until the child closes it. Parent is
+// the active window (the subject window). Every exception is caught here and logged; the call
+// always returns normally.
+void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>& setup) noexcept;
+
+}  // namespace kit

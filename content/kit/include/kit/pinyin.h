@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Pinyin for any text: the phrase table first (longest match), then our own correction list, then the
+// character table. Fixed texts should still carry proofread pinyin: a dictionary guesses polyphones.
+#include <QString>
+#include <QStringList>
+
+namespace kit::pinyin {
+
+// Tone-marked syllables, one per Han character, separated by single spaces; other characters
+// (punctuation, digits, Latin) are left out. "我们还有" -> "wǒ men hái yǒu".
+QString of(const QString& text);
+// One entry per character of `text`: its syllable, or an empty string for a non-Han character.
+QStringList perCharacter(const QString& text);
+// True when every Han character of `text` is in the dictionary.
+bool covers(const QString& text);
+
+// "lv4" / "lu:4" / "lü4" -> "lǜ"; "ma1" -> "mā"; "ma5"/"ma0"/"ma" -> "ma". Several syllables may be
+// separated by spaces. Marks go on a > o > e, on the second of iu/ui.
+QString marked(const QString& numbered);
+// "lǜ" -> "lü4", "ma" -> "ma5".
+QString numbered(const QString& marked);
+// The tone of one syllable: 1–4, 5 for the neutral tone, 0 if it is not pinyin.
+int tone(const QString& syllable);
+// A well-formed tone-marked syllable: a known initial+final (or whole syllable), at most one mark,
+// on the right vowel, ü only after n and l (and as "u" after j q x y).
+bool wellFormed(const QString& syllable);
+
+}  // namespace kit::pinyin

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Widgets every activity uses: big picture buttons, a choice grid for "find it" questions, a number
+// pad. All targets are at least 64 px, react to a single press, and play a tap cue.
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace kit {
+
+// A big rounded button with an optional picture (Noto name) above an optional caption.
+class PictureButton : public QWidget {
+    Q_OBJECT
+public:
+    PictureButton(const QString& picture, const QString& caption, QWidget* parent = nullptr);
+    void setPicture(const QString& picture);
+    void setCaption(const QString& caption);
+    void setColor(const QColor& color);
+    void setSelected(bool selected);
+    // A drawing of one's own instead of a Noto picture (shapes, numerals, …), painted in the face.
+    void setPainter(std::function<void(QPainter&, const QRectF&)> paint);
+    // Shakes for half a second (the gentle "try again").
+    void wiggle();
+signals:
+    void clicked();
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+private:
+    struct State;
+    State* s;
+};
+
+// N choices laid out evenly; emits chosen(index). Used for "找一找" and most quizzes.
+class ChoiceGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChoiceGrid(QWidget* parent = nullptr);
+    // Each choice: a Noto picture name and/or a caption, or a custom painter.
+    struct Choice {
+        QString picture;
+        QString caption;
+        std::function<void(QPainter&, const QRectF&)> paint;
+    };
+    void setChoices(const std::vector<Choice>& choices);
+    PictureButton* button(int index) const;
+    int count() const;
+signals:
+    void chosen(int index);
+protected:
+    void resizeEvent(QResizeEvent*) override;
+private:
+    std::vector<PictureButton*> m_buttons;
+    void layoutButtons();
+};
+
+// Digits 0–9, a delete and an OK key, big; emits entered(value) on OK.
+class NumberPad : public QWidget {
+    Q_OBJECT
+public:
+    explicit NumberPad(QWidget* parent = nullptr);
+    QString text() const;
+    void clear();
+    void setMaxDigits(int digits);
+signals:
+    void changed(const QString& text);
+    void entered(int value);
+private:
+    QString m_text;
+    int m_maxDigits = 3;
+};
+
+}  // namespace kit
