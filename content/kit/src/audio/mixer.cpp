@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/mixer.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace kit::audio {
+
+namespace {
+
+// The kit's channels are the first ones of the mixer, reserved so that the program's own hover cues
+// (played on "any free channel") never land on them. The program allocates 32 channels and keeps
+// per-channel tables of that size, so the kit must not change the count: it only reserves.
+constexpr int kKitChannels = 3;
+constexpr int kAloneChannels = 8;
+// While the voice speaks the music drops to this share of its level: still there, clearly beneath.
+constexpr int kDuckPercent = 30;
+
+int channelIndex(Channel channel) { return static_cast<int>(channel); }
+
+struct Slot {
+    Mix_Chunk* chunk = nullptr;
+    // Frames of this channel handed to the device since its sound started; written by the mixer's
+    // thread through the effect below, read by anyone.
+    std::atomic<long long> frames{0};
+};
+
+struct Mixer {
+    std::mutex mutex;
+    bool checked = false;  // the device has been looked for
+    bool open = false;
+    bool ours = false;  // opened by the kit (alone), not by the program
+    int frequency = 44100;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+    Slot slots[kKitChannels];
+    int duckDepth = 0;
+    int savedMusicVolume = MIX_MAX_VOLUME;
+    bool ducked = false;
+    int pauseDepth = 0;
+    bool pausedByUs = false;
+};
+
+// Never destroyed: the mixer's thread may still call the effect below while the process exits.
+Mixer& mixer() {
+    static Mixer* instance = new Mixer;
+    return *instance;
+}
+
+void countFrames(int, void*, int len, void* udata) {
+    auto* slot = static_cast<Slot*>(udata);
+    Mixer& m = mixer();
+    const int frameBytes = (SDL_AUDIO_BITSIZE(m.format) / 8) * m.channels;
+    if (frameBytes > 0) slot->frames.fetch_add(len / frameBytes, std::memory_order_relaxed);
+}
+
+void closeOurDevice() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (!m.open || !m.ours) return;
+    Mix_HaltChannel(-1);
+    for (Slot& slot : m.slots) {
+        if (slot.chunk) Mix_FreeChunk(slot.chunk);
+        slot.chunk = nullptr;
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m.open = false;
+}
+
+// Called with the mutex held. Inside Kalindo the device is already open (the program opens it at
+// start-up, long before an activity runs); alone we open it, and without a device we stay silent.
+bool ensureOpen(Mixer& m) {
+    if (m.open) return true;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+        if (m.checked) return false;
+        m.checked = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        Mix_AllocateChannels(kAloneChannels);
+        m.ours = true;
+        std::atexit(closeOurDevice);
+        if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return false;
+    }
+    m.checked = true;
+    m.frequency = frequency;
+    m.format = format;
+    m.channels = channels;
+    Mix_ReserveChannels(kKitChannels);
+    m.open = true;
+    return true;
+}
+
+// Mono 16-bit PCM at `rate` into a chunk in the device's own format, owned by SDL (freed with
+// Mix_FreeChunk).
+Mix_Chunk* makeChunk(const Mixer& m, const std::vector<std::int16_t>& mono, int rate) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, m.format, static_cast<Uint8>(m.channels),
+                          m.frequency) < 0) {
+        return nullptr;
+    }
+    const int bytes = static_cast<int>(mono.size() * sizeof(std::int16_t));
+    cvt.len = bytes;
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(bytes) * cvt.len_mult + 16));
+    if (!buffer) return nullptr;
+    std::memcpy(buffer, mono.data(), bytes);
+    cvt.buf = buffer;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    const int converted = cvt.needed ? cvt.len_cvt : bytes;
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    chunk->allocated = 1;
+    chunk->abuf = buffer;
+    chunk->alen = static_cast<Uint32>(converted);
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
+// With the mutex held: stops the channel and frees its chunk. Mix_HaltChannel holds the mixer's
+// lock, so once it returns the mixer no longer reads the chunk.
+void haltLocked(Mixer& m, int index) {
+    Slot& slot = m.slots[index];
+    if (!slot.chunk) return;
+    if (Mix_GetChunk(index) == slot.chunk) Mix_HaltChannel(index);
+    Mix_FreeChunk(slot.chunk);
+    slot.chunk = nullptr;
+}
+
+bool playingLocked(Mixer& m, int index) {
+    const Slot& slot = m.slots[index];
+    return m.open && slot.chunk && Mix_Playing(index) && Mix_GetChunk(index) == slot.chunk;
+}
+
+}  // namespace
+
+bool ready() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    return ensureOpen(m);
+}
+
+bool play(Channel channel, const std::vector<std::int16_t>& mono, int sampleRate, int volume) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (!ensureOpen(m)) return false;
+    const int index = channelIndex(channel);
+    haltLocked(m, index);
+    // A sound the program put on our channel before we reserved it gives way too.
+    if (Mix_Playing(index)) Mix_HaltChannel(index);
+    if (mono.empty() || sampleRate <= 0) return true;
+    Mix_Chunk* chunk = makeChunk(m, mono, sampleRate);
+    if (!chunk) return false;
+    chunk->volume = static_cast<Uint8>(volume < 0 ? 0 : volume > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : volume);
+    Slot& slot = m.slots[index];
+    slot.chunk = chunk;
+    slot.frames.store(0);
+    // Registered on the idle channel before it starts, so that the very first buffer is counted; the
+    // mixer drops a channel's effects by itself when its sound ends or is halted.
+    Mix_RegisterEffect(index, countFrames, nullptr, &slot);
+    if (Mix_PlayChannel(index, chunk, 0) < 0) {
+        Mix_UnregisterAllEffects(index);
+        Mix_FreeChunk(chunk);
+        slot.chunk = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void halt(Channel channel) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (!m.open) return;
+    haltLocked(m, channelIndex(channel));
+}
+
+bool playing(Channel channel) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    return playingLocked(m, channelIndex(channel));
+}
+
+long long elapsedMs(Channel channel) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    const int index = channelIndex(channel);
+    if (!playingLocked(m, index)) return -1;
+    return m.slots[index].frames.load() * 1000 / m.frequency;
+}
+
+void duckMusic() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (m.duckDepth++ > 0 || !ensureOpen(m)) return;
+    m.savedMusicVolume = Mix_VolumeMusic(-1);
+    Mix_VolumeMusic(m.savedMusicVolume * kDuckPercent / 100);
+    m.ducked = true;
+}
+
+void unduckMusic() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (m.duckDepth == 0 || --m.duckDepth > 0 || !m.ducked) return;
+    Mix_VolumeMusic(m.savedMusicVolume);
+    m.ducked = false;
+}
+
+void pauseMusic() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (m.pauseDepth++ > 0 || !ensureOpen(m)) return;
+    // Music the program had already paused (or none at all) is left as it is, and not resumed later.
+    m.pausedByUs = Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (m.pausedByUs) Mix_PauseMusic();
+}
+
+void resumeMusic() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (m.pauseDepth == 0 || --m.pauseDepth > 0) return;
+    if (m.pausedByUs) Mix_ResumeMusic();
+    m.pausedByUs = false;
+}
+
+}  // namespace kit::audio
