@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/art.h"
+
+#include <QtMath>
+#include <algorithm>
+
+namespace kit::art {
+
+QPainterPath star(const QPointF& centre, qreal outer, qreal inner) {
+    if (inner <= 0) inner = outer * 0.48;
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        const qreal r = i % 2 == 0 ? outer : inner;
+        const QPointF point(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void drawStar(QPainter& p, const QPointF& centre, qreal outer, bool lit) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = star(centre, outer);
+    const qreal rim = std::max<qreal>(1.5, outer / 9);
+    if (lit) {
+        QRadialGradient shine(centre - QPointF(outer * 0.25, outer * 0.3), outer * 1.2);
+        shine.setColorAt(0, QColor(0xFF, 0xF5, 0x9D));
+        shine.setColorAt(0.6, QColor(0xFF, 0xCA, 0x28));
+        shine.setColorAt(1, QColor(0xFF, 0xA0, 0x00));
+        p.setBrush(shine);
+        p.setPen(QPen(QColor(0xE0, 0x82, 0x00), rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    } else {
+        p.setBrush(QColor(255, 255, 255, 150));
+        p.setPen(QPen(QColor(0xC8, 0xB8, 0xA0), rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    p.drawPath(path);
+    p.restore();
+}
+
+void drawSpeaker(QPainter& p, const QRectF& box, const QColor& ink) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = box.width(), h = box.height();
+    QPainterPath body;
+    body.moveTo(box.left() + w * 0.12, box.top() + h * 0.38);
+    body.lineTo(box.left() + w * 0.3, box.top() + h * 0.38);
+    body.lineTo(box.left() + w * 0.52, box.top() + h * 0.18);
+    body.lineTo(box.left() + w * 0.52, box.top() + h * 0.82);
+    body.lineTo(box.left() + w * 0.3, box.top() + h * 0.62);
+    body.lineTo(box.left() + w * 0.12, box.top() + h * 0.62);
+    body.closeSubpath();
+    p.setPen(QPen(ink, w * 0.05, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(ink);
+    p.drawPath(body);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ink, w * 0.07, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c(box.left() + w * 0.5, box.center().y());
+    for (int i = 1; i <= 2; ++i) {
+        const qreal r = w * (0.14 + 0.14 * i);
+        p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+    }
+    p.restore();
+}
+
+void drawArrow(QPainter& p, const QRectF& box, const QColor& ink, bool left) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = box.width(), h = box.height();
+    QPainterPath arrow;
+    // Drawn pointing right, mirrored for left.
+    arrow.moveTo(0.12, 0.38);
+    arrow.lineTo(0.5, 0.38);
+    arrow.lineTo(0.5, 0.16);
+    arrow.lineTo(0.9, 0.5);
+    arrow.lineTo(0.5, 0.84);
+    arrow.lineTo(0.5, 0.62);
+    arrow.lineTo(0.12, 0.62);
+    arrow.closeSubpath();
+    QTransform t;
+    if (left) {
+        t.translate(box.right(), box.top());
+        t.scale(-w, h);
+    } else {
+        t.translate(box.left(), box.top());
+        t.scale(w, h);
+    }
+    p.setPen(QPen(ink, w * 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(ink);
+    p.drawPath(t.map(arrow));
+    p.restore();
+}
+
+void drawCross(QPainter& p, const QRectF& box, const QColor& ink) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, box.width() * 0.16, Qt::SolidLine, Qt::RoundCap));
+    const QRectF b =
+        box.adjusted(box.width() * 0.22, box.height() * 0.22, -box.width() * 0.22, -box.height() * 0.22);
+    p.drawLine(b.topLeft(), b.bottomRight());
+    p.drawLine(b.bottomLeft(), b.topRight());
+    p.restore();
+}
+
+void drawAgain(QPainter& p, const QRectF& box, const QColor& ink) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = box.width();
+    const QRectF ring = box.adjusted(w * 0.2, w * 0.2, -w * 0.2, -w * 0.2);
+    p.setPen(QPen(ink, w * 0.1, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(ring, 100 * 16, 290 * 16);
+    // The arrow head at the arc's open end (top), pointing along the turn.
+    const qreal r = ring.width() / 2;
+    const QPointF end(ring.center().x() + r * std::cos(qDegreesToRadians(100.0)),
+                      ring.center().y() - r * std::sin(qDegreesToRadians(100.0)));
+    QPainterPath head;
+    head.moveTo(end + QPointF(w * 0.16, 0));
+    head.lineTo(end + QPointF(-w * 0.06, -w * 0.14));
+    head.lineTo(end + QPointF(-w * 0.06, w * 0.14));
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(head);
+    p.restore();
+}
+
+}  // namespace kit::art

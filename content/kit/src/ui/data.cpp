@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kit/data.h"
+
+#include <dlfcn.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kit::data {
+namespace {
+
+QString kitLibraryFolder() {
+    // The kit library itself knows where it was loaded from; the data folder ships beside it.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&kitLibraryFolder), &info) && info.dli_fname)
+        return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+    return QDir::currentPath();
+}
+
+}  // namespace
+
+QString directory() {
+    const QString fromEnv = qEnvironmentVariable("KALINDO_DATA_DIR");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    static const QString beside = kitLibraryFolder() + QStringLiteral("/data");
+    return beside;
+}
+
+QString path(const QString& name) { return directory() + QLatin1Char('/') + name; }
+
+std::optional<QByteArray> read(const QString& name, QString* error) {
+    QFile file(path(name));
+    if (!file.exists()) {
+        if (error) *error = QStringLiteral("内容文件缺失：") + name;
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("内容文件损坏：") + name;
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = QStringLiteral("内容文件损坏：") + name;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QJsonDocument> readJson(const QString& name, QString* error) {
+    auto bytes = read(name, error);
+    if (!bytes) return std::nullopt;
+    QJsonParseError parseError{};
+    QJsonDocument doc = QJsonDocument::fromJson(*bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || doc.isNull()) {
+        if (error) *error = QStringLiteral("内容文件损坏：") + name;
+        return std::nullopt;
+    }
+    return doc;
+}
+
+}  // namespace kit::data

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kit/style.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+
+namespace kit::style {
+
+QColor bright(int index) {
+    // Picked to stay distinct from one another and readable under white captions.
+    static const std::array<QColor, 8> colours{QColor(0xEF, 0x53, 0x50), QColor(0xFF, 0x98, 0x00),
+                                               QColor(0xFD, 0xC0, 0x2F), QColor(0x66, 0xBB, 0x6A),
+                                               QColor(0x26, 0xA6, 0x9A), QColor(0x42, 0xA5, 0xF5),
+                                               QColor(0x7E, 0x57, 0xC2), QColor(0xEC, 0x40, 0x7A)};
+    const int n = static_cast<int>(colours.size());
+    return colours[((index % n) + n) % n];
+}
+
+QFont font(int pixelSize, bool bold) {
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(std::max(1, pixelSize));
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont kaiFont(int pixelSize) {
+    QFont f(QStringLiteral("AR PL UKai CN"));
+    f.setFamilies({QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Sans CJK SC")});
+    f.setPixelSize(std::max(1, pixelSize));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont latinFont(int pixelSize, bool bold) {
+    // The CJK face carries every tone-marked vowel (ǎ ǘ ǚ …) in one consistent design.
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(std::max(1, pixelSize));
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void drawFourLineGrid(QPainter& p, const QRectF& rect) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal step = rect.height() / 3.0;
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = rect.top() + i * step;
+        // Schools print the third line (the base line) in red; the others in light blue.
+        QPen pen(i == 2 ? QColor(0xE5, 0x73, 0x73) : QColor(0x90, 0xCA, 0xF9),
+                 std::max<qreal>(1.0, step / 40));
+        p.setPen(pen);
+        p.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+    }
+    p.restore();
+}
+
+void drawTianGrid(QPainter& p, const QRectF& rect) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = std::max<qreal>(1.5, rect.width() / 80);
+    p.setBrush(Qt::white);
+    p.setPen(QPen(QColor(0xE5, 0x73, 0x73), w * 1.6));
+    p.drawRect(rect);
+    QPen dash(QColor(0xEF, 0x9A, 0x9A), w, Qt::DashLine);
+    p.setPen(dash);
+    const QPointF c = rect.center();
+    p.drawLine(QPointF(rect.left(), c.y()), QPointF(rect.right(), c.y()));
+    p.drawLine(QPointF(c.x(), rect.top()), QPointF(c.x(), rect.bottom()));
+    p.restore();
+}
+
+std::vector<QRectF> drawRuby(QPainter& p, const QPointF& topLeft, const QString& hanzi,
+                             const QStringList& pinyin, int charSize, int litFrom, int litTo) {
+    std::vector<QRectF> rects;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QFont hanFont = font(charSize);
+    const int pinyinSize = std::max(8, charSize * 2 / 5);
+    const QFont pyFont = latinFont(pinyinSize);
+    const QFontMetricsF pyMetrics(pyFont);
+    const QFontMetricsF hanMetrics(hanFont);
+    const qreal pinyinBand = pyMetrics.height() * 1.05;
+    const qreal gap = charSize * 0.12;
+    const QColor ink = p.pen().color().alpha() > 0 && p.pen().style() != Qt::NoPen ? p.pen().color() : kInk;
+
+    // Characters are read as units of one code point (or a surrogate pair for rare characters).
+    QStringList units;
+    for (int i = 0; i < hanzi.size(); ++i) {
+        if (hanzi[i].isHighSurrogate() && i + 1 < hanzi.size()) {
+            units << hanzi.mid(i, 2);
+            ++i;
+        } else {
+            units << QString(hanzi[i]);
+        }
+    }
+
+    qreal x = topLeft.x();
+    const qreal charTop = topLeft.y() + pinyinBand;
+    for (int i = 0; i < units.size(); ++i) {
+        const QString syllable = i < pinyin.size() ? pinyin[i] : QString();
+        const bool isSpace = units[i].trimmed().isEmpty();
+        const qreal charWidth =
+            isSpace ? charSize * 0.4 : std::max<qreal>(charSize, hanMetrics.horizontalAdvance(units[i]));
+        // A long syllable over one character ("zhuàng") widens its cell so neighbours never touch.
+        const qreal pyWidth = syllable.isEmpty() ? 0 : pyMetrics.horizontalAdvance(syllable) + gap;
+        const qreal cell = std::max(charWidth, pyWidth);
+        const QRectF charRect(x + (cell - charWidth) / 2, charTop, charWidth, charSize * 1.1);
+        const bool lit = i >= litFrom && i < litTo;
+        if (lit) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xFF, 0xE0, 0x82));
+            p.drawRoundedRect(
+                QRectF(x - gap / 3, topLeft.y(), cell + gap * 2 / 3, pinyinBand + charSize * 1.15),
+                charSize * 0.15, charSize * 0.15);
+        }
+        const QColor colour = lit ? QColor(0xD8, 0x43, 0x15) : ink;
+        if (!syllable.isEmpty()) {
+            p.setFont(pyFont);
+            p.setPen(colour);
+            p.drawText(QRectF(x - gap, topLeft.y(), cell + 2 * gap, pinyinBand),
+                       Qt::AlignHCenter | Qt::AlignBottom, syllable);
+        }
+        p.setFont(hanFont);
+        p.setPen(colour);
+        p.drawText(charRect, Qt::AlignCenter, units[i]);
+        rects.push_back(charRect);
+        x += cell + gap;
+    }
+    p.restore();
+    return rects;
+}
+
+void drawPanel(QPainter& p, const QRectF& rect, const QColor& fill, qreal radius) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // A soft shadow under the panel, then the panel with a gentle top-to-bottom shade.
+    p.setPen(Qt::NoPen);
+    for (int i = 3; i >= 1; --i) {
+        p.setBrush(QColor(0, 0, 0, 10 * (4 - i)));
+        p.drawRoundedRect(rect.translated(0, i * 1.5).adjusted(-i * 0.5, 0, i * 0.5, i * 0.5), radius,
+                          radius);
+    }
+    QLinearGradient shade(rect.topLeft(), rect.bottomLeft());
+    shade.setColorAt(0, fill.lighter(108));
+    shade.setColorAt(1, fill.darker(104));
+    p.setBrush(shade);
+    p.setPen(QPen(fill.darker(118), std::max<qreal>(1.0, radius / 12)));
+    p.drawRoundedRect(rect, radius, radius);
+    p.restore();
+}
+
+}  // namespace kit::style

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tunes: note tables rendered through FluidSynth into a buffer, then played on the kit's tune channel.
+#include <fluidsynth.h>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "audio/mixer.h"
+#include "kit/sound.h"
+
+namespace kit {
+namespace {
+
+constexpr int kRate = 44100;
+
+// One synthesiser for the whole process: loading the sound font costs about 80 ms, so it happens once,
+// on the first tune.
+struct Synth {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    bool ok = false;
+    Synth() {
+        const char* fonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                               "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+        settings = new_fluid_settings();
+        if (!settings) return;
+        fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        fluid_settings_setint(settings, "synth.reverb.active", 1);
+        fluid_settings_setint(settings, "synth.chorus.active", 0);
+        synth = new_fluid_synth(settings);
+        if (!synth) return;
+        for (const char* font : fonts) {
+            if (QFile::exists(QString::fromLatin1(font)) &&
+                fluid_synth_sfload(synth, font, 1) != FLUID_FAILED) {
+                ok = true;
+                break;
+            }
+        }
+        if (!ok) std::fprintf(stderr, "kalindo kit: no General MIDI sound font found\n");
+    }
+    ~Synth() {
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
+    }
+};
+
+struct Event {
+    long long at;  // sample
+    int channel;
+    int key;
+    bool on;
+};
+
+std::vector<Event> eventsOf(const std::vector<Note>& notes, int channel, double samplesPerBeat) {
+    std::vector<Event> events;
+    double t = 0;
+    for (const Note& n : notes) {
+        const double length = std::max(0.0, n.beats) * samplesPerBeat;
+        if (n.pitch > 0 && n.pitch < 128) {
+            // A short breath before the next note keeps repeated notes apart.
+            const double held = std::max(length * 0.92, length - 0.04 * kRate);
+            events.push_back({static_cast<long long>(t), channel, n.pitch, true});
+            events.push_back({static_cast<long long>(t + held), channel, n.pitch, false});
+        }
+        t += length;
+    }
+    return events;
+}
+
+std::vector<long long> noteStartsMs(const Tune& tune) {
+    std::vector<long long> starts;
+    double beats = 0;
+    const double msPerBeat = 60000.0 / std::max(20, tune.tempo);
+    for (const Note& n : tune.melody) {
+        starts.push_back(static_cast<long long>(beats * msPerBeat));
+        beats += std::max(0.0, n.beats);
+    }
+    return starts;
+}
+
+}  // namespace
+
+Pcm renderTune(const Tune& tune) {
+    static std::mutex lock;
+    std::lock_guard guard(lock);
+    static Synth synth;
+    Pcm pcm;
+    pcm.sampleRate = kRate;
+    if (!synth.ok || tune.melody.empty()) return pcm;
+    fluid_synth_system_reset(synth.synth);
+    fluid_synth_program_change(synth.synth, 0, std::clamp(tune.program, 0, 127));
+    fluid_synth_program_change(synth.synth, 1, 32);
+    fluid_synth_cc(synth.synth, 0, 7, 110);
+    fluid_synth_cc(synth.synth, 1, 7, 80);
+
+    const double samplesPerBeat = kRate * 60.0 / std::max(20, tune.tempo);
+    std::vector<Event> events = eventsOf(tune.melody, 0, samplesPerBeat);
+    const std::vector<Event> bass = eventsOf(tune.bass, 1, samplesPerBeat);
+    events.insert(events.end(), bass.begin(), bass.end());
+    // Note-offs before note-ons at the same instant, so a repeated key restarts cleanly.
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.at != b.at ? a.at < b.at : (!a.on && b.on);
+    });
+    long long end = 0;
+    for (const Event& e : events) end = std::max(end, e.at);
+    end += kRate * 6 / 5;  // the last note's release and the reverb tail
+
+    std::vector<std::int16_t> stereo(static_cast<size_t>(end) * 2);
+    long long done = 0;
+    size_t next = 0;
+    while (done < end) {
+        while (next < events.size() && events[next].at <= done) {
+            const Event& e = events[next++];
+            if (e.on)
+                fluid_synth_noteon(synth.synth, e.channel, e.key, e.channel == 0 ? 100 : 80);
+            else
+                fluid_synth_noteoff(synth.synth, e.channel, e.key);
+        }
+        const long long until = next < events.size() ? std::min(end, events[next].at) : end;
+        const int count = static_cast<int>(std::min<long long>(until - done, 4096));
+        if (count <= 0) continue;
+        fluid_synth_write_s16(synth.synth, count, stereo.data(), static_cast<int>(done * 2), 2, stereo.data(),
+                              static_cast<int>(done * 2 + 1), 2);
+        done += count;
+    }
+    fluid_synth_all_sounds_off(synth.synth, -1);
+    pcm.samples.resize(static_cast<size_t>(end));
+    for (long long i = 0; i < end; ++i)
+        pcm.samples[i] = static_cast<std::int16_t>((static_cast<int>(stereo[2 * i]) + stereo[2 * i + 1]) / 2);
+    // Trim the silent tail so "finished" comes when the sound really ends.
+    size_t last = pcm.samples.size();
+    while (last > 0 && std::abs(pcm.samples[last - 1]) < 8) --last;
+    pcm.samples.resize(std::min(pcm.samples.size(), last + kRate / 20));
+    return pcm;
+}
+
+namespace {
+
+struct PlayerState {
+    std::vector<long long> starts;
+    int next = 0;
+    bool playing = false;
+    bool audible = false;
+    long long lengthMs = 0;
+    QElapsedTimer clock;  // stands in for the mixer's clock when there is no sound device
+    QTimer* timer = nullptr;
+};
+
+PlayerState& state() {
+    static PlayerState s;
+    return s;
+}
+
+}  // namespace
+
+TunePlayer::TunePlayer() {
+    PlayerState& s = state();
+    s.timer = new QTimer(this);
+    s.timer->setInterval(15);
+    connect(s.timer, &QTimer::timeout, this, [this] {
+        PlayerState& s = state();
+        if (!s.playing) return;
+        // Highlights follow what is heard: the mixer's count of samples handed to the device.
+        long long elapsed = s.audible ? audio::elapsedMs(audio::Channel::Tune) : s.clock.elapsed();
+        const bool over = s.audible ? !audio::playing(audio::Channel::Tune) : elapsed >= s.lengthMs;
+        if (elapsed < 0) elapsed = over ? s.lengthMs : 0;
+        while (s.next < static_cast<int>(s.starts.size()) && s.starts[s.next] <= elapsed)
+            emit noteStarted(s.next++);
+        if (over) {
+            while (s.next < static_cast<int>(s.starts.size())) emit noteStarted(s.next++);
+            s.playing = false;
+            s.timer->stop();
+            audio::resumeMusic();
+            emit finished();
+        }
+    });
+}
+
+void TunePlayer::play(const Tune& tune) {
+    PlayerState& s = state();
+    if (s.playing) stop();
+    const Pcm pcm = renderTune(tune);
+    s.starts = noteStartsMs(tune);
+    s.next = 0;
+    s.lengthMs = static_cast<long long>(pcm.samples.size()) * 1000 / kRate;
+    if (pcm.samples.empty()) {
+        // Without a synthesiser the notes still advance in time, so a song's highlights keep working.
+        double beats = 0;
+        for (const Note& n : tune.melody) beats += std::max(0.0, n.beats);
+        s.lengthMs = static_cast<long long>(beats * 60000.0 / std::max(20, tune.tempo));
+    }
+    audio::pauseMusic();
+    s.audible = !pcm.samples.empty() && audio::play(audio::Channel::Tune, pcm.samples, kRate);
+    s.playing = true;
+    s.clock.start();
+    s.timer->start();
+}
+
+void TunePlayer::stop() {
+    PlayerState& s = state();
+    if (!s.playing) return;
+    s.playing = false;
+    s.timer->stop();
+    audio::halt(audio::Channel::Tune);
+    audio::resumeMusic();
+}
+
+bool TunePlayer::playing() const { return state().playing; }
+
+TunePlayer& tunePlayer() {
+    static TunePlayer* player = new TunePlayer;
+    return *player;
+}
+
+}  // namespace kit

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kit/widgets.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+#include "kit/pictures.h"
+#include "kit/sound.h"
+#include "kit/style.h"
+
+namespace kit {
+
+// The button's state lives in a child QObject so that Qt frees it with the button.
+struct PictureButton::State : QObject {
+    explicit State(QObject* owner) : QObject(owner) {}
+    QString picture;
+    QString caption;
+    QColor colour = style::kSoft;
+    bool selected = false;
+    bool hover = false;
+    std::function<void(QPainter&, const QRectF&)> paint;
+    QVariantAnimation* wiggle = nullptr;
+    qreal offset = 0;
+    QPixmap pixmap;  // the picture at its last drawn size
+    int pixmapSize = 0;
+    qreal pixmapDpr = 0;
+};
+
+PictureButton::PictureButton(const QString& picture, const QString& caption, QWidget* parent)
+    : QWidget(parent), s(new State(this)) {
+    s->picture = picture;
+    s->caption = caption;
+    setMinimumSize(64, 64);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureButton::setPicture(const QString& picture) {
+    s->picture = picture;
+    s->pixmap = {};
+    update();
+}
+
+void PictureButton::setCaption(const QString& caption) {
+    s->caption = caption;
+    update();
+}
+
+void PictureButton::setColor(const QColor& color) {
+    s->colour = color;
+    update();
+}
+
+void PictureButton::setSelected(bool selected) {
+    s->selected = selected;
+    update();
+}
+
+void PictureButton::setPainter(std::function<void(QPainter&, const QRectF&)> paint) {
+    s->paint = std::move(paint);
+    update();
+}
+
+void PictureButton::wiggle() {
+    if (!s->wiggle) {
+        s->wiggle = new QVariantAnimation(s);
+        s->wiggle->setStartValue(0.0);
+        s->wiggle->setEndValue(1.0);
+        s->wiggle->setDuration(520);
+        connect(s->wiggle, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            const qreal t = v.toReal();
+            // Three shrinking swings: a "no, not this one" shake, never a jump.
+            s->offset = std::sin(t * 6 * M_PI) * (1 - t) * 14;
+            update();
+        });
+        connect(s->wiggle, &QVariantAnimation::finished, this, [this] {
+            s->offset = 0;
+            update();
+        });
+    }
+    s->wiggle->stop();
+    s->wiggle->start();
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(s->offset, 0);
+    const qreal lift = s->hover ? 2 : 0;
+    QRectF face = QRectF(rect()).adjusted(5, 5 - lift, -5, -8 - lift);
+    const qreal radius = std::min<qreal>(22, std::min(face.width(), face.height()) / 5);
+    QColor fill = s->colour;
+    if (s->hover) fill = fill.lighter(110);
+    style::drawPanel(p, face, fill, radius);
+    if (s->selected) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(style::kAccent, 6));
+        p.drawRoundedRect(face.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
+    }
+    if (s->hover) {
+        // The hover light: a soft white glow along the top edge.
+        QLinearGradient glow(face.topLeft(), QPointF(face.left(), face.top() + face.height() * 0.5));
+        glow.setColorAt(0, QColor(255, 255, 255, 90));
+        glow.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawRoundedRect(face, radius, radius);
+    }
+
+    const QRectF inner = face.adjusted(10, 10, -10, -10);
+    const bool hasArt = !s->picture.isEmpty() || s->paint;
+    if (!hasArt) {
+        if (s->caption.isEmpty()) return;
+        int size = static_cast<int>(std::min(inner.height() * 0.6, 72.0));
+        QFont f = style::font(size, true);
+        while (size > 12 && QFontMetricsF(f).horizontalAdvance(s->caption) > inner.width()) {
+            size -= 2;
+            f = style::font(size, true);
+        }
+        p.setFont(f);
+        p.setPen(style::kInk);
+        p.drawText(inner, Qt::AlignCenter, s->caption);
+        return;
+    }
+    qreal captionHeight = 0;
+    QFont captionFont;
+    if (!s->caption.isEmpty()) {
+        int size = static_cast<int>(std::clamp(inner.height() * 0.16, 18.0, 40.0));
+        captionFont = style::font(size, true);
+        while (size > 12 && QFontMetricsF(captionFont).horizontalAdvance(s->caption) > inner.width()) {
+            size -= 2;
+            captionFont = style::font(size, true);
+        }
+        captionHeight = QFontMetricsF(captionFont).height() + 4;
+    }
+    const qreal side = std::max<qreal>(8, std::min(inner.width(), inner.height() - captionHeight));
+    const QRectF art(inner.center().x() - side / 2, inner.top() + (inner.height() - captionHeight - side) / 2,
+                     side, side);
+    if (s->paint) {
+        p.save();
+        s->paint(p, art);
+        p.restore();
+    } else {
+        const int logical = static_cast<int>(std::floor(side));
+        const qreal dpr = devicePixelRatioF();
+        if (s->pixmap.isNull() || s->pixmapSize != logical || s->pixmapDpr != dpr) {
+            s->pixmap = kit::picture(s->picture, logical, dpr);
+            s->pixmapSize = logical;
+            s->pixmapDpr = dpr;
+        }
+        if (!s->pixmap.isNull()) p.drawPixmap(QPointF(art.left(), art.top()), s->pixmap);
+    }
+    if (captionHeight > 0) {
+        p.setFont(captionFont);
+        p.setPen(style::kInk);
+        p.drawText(QRectF(inner.left(), inner.bottom() - captionHeight, inner.width(), captionHeight),
+                   Qt::AlignCenter, s->caption);
+    }
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // A single press is enough: small children rarely release where they pressed.
+    playCue(Cue::Tap);
+    emit clicked();
+}
+
+void PictureButton::enterEvent(QEnterEvent*) {
+    s->hover = true;
+    update();
+}
+
+void PictureButton::leaveEvent(QEvent*) {
+    s->hover = false;
+    update();
+}
+
+ChoiceGrid::ChoiceGrid(QWidget* parent) : QWidget(parent) {}
+
+void ChoiceGrid::setChoices(const std::vector<Choice>& choices) {
+    for (PictureButton* b : m_buttons) b->deleteLater();
+    m_buttons.clear();
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        const Choice& c = choices[i];
+        auto* button = new PictureButton(c.picture, c.caption, this);
+        if (c.paint) button->setPainter(c.paint);
+        button->setColor(QColor(0xFF, 0xFF, 0xFF));
+        connect(button, &PictureButton::clicked, this, [this, i] { emit chosen(i); });
+        m_buttons.push_back(button);
+        button->show();
+    }
+    layoutButtons();
+}
+
+PictureButton* ChoiceGrid::button(int index) const {
+    return index >= 0 && index < count() ? m_buttons[index] : nullptr;
+}
+
+int ChoiceGrid::count() const { return static_cast<int>(m_buttons.size()); }
+
+void ChoiceGrid::resizeEvent(QResizeEvent*) { layoutButtons(); }
+
+void ChoiceGrid::layoutButtons() {
+    const int n = count();
+    if (n == 0) return;
+    const int columns = n <= 3 ? n : n == 4 ? 2 : 3;
+    const int rows = (n + columns - 1) / columns;
+    const int gap = 24;
+    const int cell = std::max(
+        64, std::min((width() - (columns + 1) * gap) / columns, (height() - (rows + 1) * gap) / rows));
+    const int top = (height() - rows * cell - (rows - 1) * gap) / 2;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / columns;
+        // A short last row is centred under the full ones.
+        const int inRow = std::min(columns, n - row * columns);
+        const int left = (width() - inRow * cell - (inRow - 1) * gap) / 2;
+        m_buttons[i]->setGeometry(left + (i % columns) * (cell + gap), top + row * (cell + gap), cell, cell);
+    }
+}
+
+NumberPad::NumberPad(QWidget* parent) : QWidget(parent) {
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(10);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto addKey = [&](const QString& caption, int row, int column, std::function<void()> action) {
+        auto* key = new PictureButton(QString(), caption, this);
+        key->setMinimumSize(72, 72);
+        key->setColor(QColor(0xFF, 0xFF, 0xFF));
+        grid->addWidget(key, row, column);
+        connect(key, &PictureButton::clicked, this, std::move(action));
+        return key;
+    };
+    for (int digit = 1; digit <= 9; ++digit) {
+        addKey(QString::number(digit), (digit - 1) / 3, (digit - 1) % 3, [this, digit] {
+            if (m_text.size() >= m_maxDigits) return;
+            m_text += QString::number(digit);
+            emit changed(m_text);
+        });
+    }
+    auto* erase = addKey(QString(), 3, 0, [this] {
+        if (m_text.isEmpty()) return;
+        m_text.chop(1);
+        emit changed(m_text);
+    });
+    erase->setColor(style::kSoft);
+    erase->setPainter([](QPainter& p, const QRectF& r) {
+        // A "take one back" key: a left-pointing tag with a small cross.
+        const QRectF b =
+            r.adjusted(r.width() * 0.12, r.height() * 0.25, -r.width() * 0.12, -r.height() * 0.25);
+        QPainterPath tag;
+        tag.moveTo(b.left(), b.center().y());
+        tag.lineTo(b.left() + b.height() / 2, b.top());
+        tag.lineTo(b.right(), b.top());
+        tag.lineTo(b.right(), b.bottom());
+        tag.lineTo(b.left() + b.height() / 2, b.bottom());
+        tag.closeSubpath();
+        p.setPen(QPen(style::kInk, std::max<qreal>(2, r.width() / 22), Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tag);
+        const QPointF c(b.center().x() + b.height() / 5, b.center().y());
+        const qreal k = b.height() / 5;
+        p.drawLine(c + QPointF(-k, -k), c + QPointF(k, k));
+        p.drawLine(c + QPointF(-k, k), c + QPointF(k, -k));
+    });
+    addKey(QStringLiteral("0"), 3, 1, [this] {
+        if (m_text.size() >= m_maxDigits || m_text == QStringLiteral("0")) return;
+        m_text += QLatin1Char('0');
+        emit changed(m_text);
+    });
+    auto* ok = addKey(QString(), 3, 2, [this] {
+        if (m_text.isEmpty()) return;
+        emit entered(m_text.toInt());
+    });
+    ok->setColor(style::kGood);
+    ok->setPainter([](QPainter& p, const QRectF& r) {
+        QPainterPath tick;
+        tick.moveTo(r.left() + r.width() * 0.2, r.top() + r.height() * 0.52);
+        tick.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.72);
+        tick.lineTo(r.left() + r.width() * 0.8, r.top() + r.height() * 0.3);
+        p.setPen(
+            QPen(Qt::white, std::max<qreal>(3, r.width() / 9), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+    });
+}
+
+QString NumberPad::text() const { return m_text; }
+
+void NumberPad::clear() {
+    if (m_text.isEmpty()) return;
+    m_text.clear();
+    emit changed(m_text);
+}
+
+void NumberPad::setMaxDigits(int digits) { m_maxDigits = std::max(1, digits); }
+
+}  // namespace kit
