@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Noto pictures from data/noto/pictures.dat (built from the pinned package, see content/data/noto/):
+// the index is read the first time a picture is asked for, each picture's SVG when it is first drawn.
+// librsvg draws them, because Qt's own SVG renderer gets their clip paths wrong.
+// GLib's headers use "signals" as a name, which Qt defines as a keyword: they come first.
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include "kit/pictures.h"
+
+#include <QCache>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include "kit/data.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int kCacheBytes = 48 * 1024 * 1024;
+
+struct Entry {
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+struct Library {
+    QMutex mutex;
+    bool loaded = false;
+    QString file;
+    qint64 bodiesAt = 0;
+    int width = 128, height = 128;
+    QHash<QString, Entry> index;
+    QStringList names;
+    QCache<QString, QPixmap> pixmaps{kCacheBytes};
+};
+
+Library& library() {
+    static Library* lib = new Library;
+    return *lib;
+}
+
+// With the mutex held. A missing or damaged file leaves the index empty: every name is then unknown.
+void load(Library& lib) {
+    if (lib.loaded) return;
+    lib.loaded = true;
+    lib.file = data::path(QStringLiteral("noto/pictures.dat"));
+    QFile file(lib.file);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QList<QByteArray> header = file.readLine(256).trimmed().split(' ');
+    if (header.size() != 5 || header[0] != "KALINDO-PICTURES" || header[1] != "1") return;
+    bool ok = false;
+    const qint64 indexBytes = header[4].toLongLong(&ok);
+    lib.width = header[2].toInt();
+    lib.height = header[3].toInt();
+    if (!ok || indexBytes <= 0 || lib.width <= 0 || lib.height <= 0) return;
+    const QByteArray index = file.read(indexBytes);
+    if (index.size() != indexBytes) return;
+    lib.bodiesAt = file.pos();
+    const qint64 bodiesSize = file.size() - lib.bodiesAt;
+    for (const QByteArray& line : index.split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() != 3) continue;
+        Entry e{parts[1].toLongLong(), parts[2].toLongLong()};
+        if (e.offset < 0 || e.length <= 4 || e.offset + e.length > bodiesSize) continue;
+        lib.index.insert(QString::fromUtf8(parts[0]), e);
+    }
+    lib.names = lib.index.keys();
+    lib.names.sort();
+}
+
+// With the mutex held: the picture as a complete SVG document, or empty.
+QByteArray svgFor(Library& lib, const QString& name) {
+    const auto it = lib.index.constFind(name);
+    if (it == lib.index.constEnd()) return {};
+    QFile file(lib.file);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(lib.bodiesAt + it->offset)) return {};
+    const QByteArray packed = file.read(it->length);
+    if (packed.size() != it->length) return {};
+    const QByteArray body = qUncompress(packed);
+    if (body.isEmpty()) return {};
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "viewBox=\"0 0 " +
+           QByteArray::number(lib.width) + ' ' + QByteArray::number(lib.height) + "\">" + body + "</svg>";
+}
+
+QImage render(const QByteArray& svg, int pixels) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.constData()),
+                                                   gsize(svg.size()), &error);
+    if (!handle) {
+        if (error) g_error_free(error);
+        return {};
+    }
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // Cairo's ARGB32 is the same premultiplied native-endian layout as Qt's, so it draws straight in.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, pixels,
+                                                                   pixels, int(image.bytesPerLine()));
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, double(pixels), double(pixels)};
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    if (error) g_error_free(error);
+    return drawn ? image : QImage();
+}
+
+}  // namespace
+
+bool hasPicture(const QString& name) {
+    Library& lib = library();
+    QMutexLocker lock(&lib.mutex);
+    load(lib);
+    return lib.index.contains(name);
+}
+
+QStringList pictureNames() {
+    Library& lib = library();
+    QMutexLocker lock(&lib.mutex);
+    load(lib);
+    return lib.names;
+}
+
+QPixmap picture(const QString& name, int logicalSize, qreal dpr) {
+    if (logicalSize <= 0) return {};
+    if (dpr <= 0) dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const int pixels = qMax(1, qRound(logicalSize * dpr));
+    const QString key =
+        name + QLatin1Char('@') + QString::number(pixels) + QLatin1Char('/') + QString::number(dpr);
+    Library& lib = library();
+    QMutexLocker lock(&lib.mutex);
+    if (const QPixmap* cached = lib.pixmaps.object(key)) return *cached;
+    load(lib);
+    const QByteArray svg = svgFor(lib, name);
+    if (svg.isEmpty()) return {};
+    const QImage image = render(svg, pixels);
+    if (image.isNull()) return {};
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(dpr);
+    lib.pixmaps.insert(key, new QPixmap(pixmap), int(qMin<qint64>(kCacheBytes, qint64(pixels) * pixels * 4)));
+    return pixmap;
+}
+
+}  // namespace kit

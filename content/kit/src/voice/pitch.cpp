@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "voice/pitch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::pitch {
+
+namespace {
+
+constexpr double kThreshold = 0.2;  // YIN's absolute threshold on the normalised difference
+constexpr double kSilence = 250.0;  // RMS (of 32768) below which a frame is not voiced
+
+double semitones(double hz, double reference) { return 12.0 * std::log2(hz / reference); }
+
+}  // namespace
+
+std::vector<Frame> track(const std::int16_t* x, int count, int sampleRate, int hop, double minHz,
+                         double maxHz) {
+    std::vector<Frame> frames;
+    const int window = sampleRate / 50;  // 20 ms
+    const int minTau = std::max(2, int(sampleRate / maxHz));
+    const int maxTau = int(sampleRate / minHz) + 1;
+    std::vector<double> d(maxTau + 1);
+    std::vector<float> buf(window + maxTau + 1);
+    for (int centre = 0; centre < count; centre += hop) {
+        Frame frame;
+        frame.centre = centre;
+        const int start = centre - (window + maxTau) / 2;
+        double energy = 0;
+        for (int i = 0; i < int(buf.size()); ++i) {
+            const int at = start + i;
+            buf[i] = (at >= 0 && at < count) ? float(x[at]) : 0.0f;
+        }
+        for (int i = 0; i < window; ++i) energy += double(buf[i]) * buf[i];
+        const double rms = std::sqrt(energy / window);
+        if (rms >= kSilence) {
+            d[0] = 1;
+            double running = 0;
+            int found = -1;
+            for (int tau = 1; tau <= maxTau; ++tau) {
+                float sum = 0;
+                const float* a = buf.data();
+                const float* b = buf.data() + tau;
+                for (int i = 0; i < window; ++i) {
+                    const float diff = a[i] - b[i];
+                    sum += diff * diff;
+                }
+                running += sum;
+                d[tau] = running > 0 ? sum * tau / running : 1;
+            }
+            for (int tau = minTau; tau < maxTau; ++tau) {
+                if (d[tau] < kThreshold) {
+                    while (tau + 1 < maxTau && d[tau + 1] < d[tau]) ++tau;
+                    found = tau;
+                    break;
+                }
+            }
+            if (found > 0) {
+                // Parabolic interpolation around the dip for a period finer than a sample.
+                double tau = found;
+                if (found > 1 && found < maxTau) {
+                    const double s0 = d[found - 1], s1 = d[found], s2 = d[found + 1];
+                    const double denom = s0 - 2 * s1 + s2;
+                    if (std::abs(denom) > 1e-12) tau += 0.5 * (s0 - s2) / denom;
+                }
+                frame.f0 = sampleRate / tau;
+            }
+        }
+        frames.push_back(frame);
+    }
+    // A lone voiced frame between unvoiced ones, or an octave jump against both neighbours, is an error.
+    for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
+        const double prev = frames[i - 1].f0, cur = frames[i].f0, next = frames[i + 1].f0;
+        if (cur > 0 && prev == 0 && next == 0) frames[i].f0 = 0;
+        if (cur > 0 && prev > 0 && next > 0 && std::abs(semitones(cur, prev)) > 9 &&
+            std::abs(semitones(cur, next)) > 9) {
+            frames[i].f0 = (prev + next) / 2;
+        }
+    }
+    return frames;
+}
+
+const char* name(Contour contour) {
+    switch (contour) {
+        case Contour::Level:
+            return "level";
+        case Contour::Rising:
+            return "rising";
+        case Contour::Dipping:
+            return "dipping";
+        case Contour::LowFalling:
+            return "low-falling";
+        case Contour::Falling:
+            return "falling";
+        case Contour::Unvoiced:
+            return "unvoiced";
+    }
+    return "?";
+}
+
+double medianF0(const std::vector<Frame>& frames) {
+    std::vector<double> voiced;
+    for (const Frame& f : frames) {
+        if (f.f0 > 0) voiced.push_back(f.f0);
+    }
+    if (voiced.empty()) return 0;
+    std::nth_element(voiced.begin(), voiced.begin() + voiced.size() / 2, voiced.end());
+    return voiced[voiced.size() / 2];
+}
+
+Shape measure(const std::vector<Frame>& frames, int begin, int end, double referenceHz) {
+    Shape shape;
+    std::vector<double> st;
+    for (const Frame& f : frames) {
+        if (f.centre >= begin && f.centre < end && f.f0 > 0) st.push_back(semitones(f.f0, referenceHz));
+    }
+    shape.voicedFrames = int(st.size());
+    if (st.size() < 4 || referenceHz <= 0) return shape;
+    // The edges of a voiced stretch carry the glide in from the consonant and out to the next
+    // syllable: the tone is judged on the middle 80 %.
+    const std::size_t trim = st.size() / 10;
+    std::vector<double> core(st.begin() + trim, st.end() - trim);
+    // Three-point median against single-frame errors.
+    std::vector<double> smooth(core);
+    for (std::size_t i = 1; i + 1 < core.size(); ++i) {
+        double a = core[i - 1], b = core[i], c = core[i + 1];
+        smooth[i] = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    }
+    const std::size_t n = smooth.size();
+    const std::size_t edge = std::max<std::size_t>(1, n / 5);
+    double start = 0, finish = 0;
+    for (std::size_t i = 0; i < edge; ++i) start += smooth[i];
+    for (std::size_t i = n - edge; i < n; ++i) finish += smooth[i];
+    start /= edge;
+    finish /= edge;
+    const auto [lo, hi] = std::minmax_element(smooth.begin(), smooth.end());
+    shape.startSt = start;
+    shape.endSt = finish;
+    shape.minSt = *lo;
+    shape.maxSt = *hi;
+    shape.rangeSt = *hi - *lo;
+    const double lowAt = double(lo - smooth.begin()) / double(n - 1);
+    constexpr double kMove = 1.5;  // semitones: less than this is heard as level
+    if (shape.rangeSt < 2.0) {
+        shape.contour = Contour::Level;
+    } else if (start - *lo >= kMove && finish - *lo >= kMove && lowAt > 0.15 && lowAt < 0.85) {
+        shape.contour = Contour::Dipping;
+    } else if (finish - start >= kMove) {
+        shape.contour = Contour::Rising;
+    } else if (start - finish >= kMove) {
+        shape.contour = start < 0 ? Contour::LowFalling : Contour::Falling;
+    } else {
+        shape.contour = Contour::Level;
+    }
+    return shape;
+}
+
+}  // namespace kit::pitch

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "voice/reading.h"
+
+#include "kit/pinyin.h"
+
+namespace kit::reading {
+
+namespace {
+
+constexpr const char16_t* kDigits[] = {u"líng", u"yī",  u"èr", u"sān", u"sì",
+                                       u"wǔ",   u"liù", u"qī", u"bā",  u"jiǔ"};
+
+// The pause a punctuation mark makes, as the ASCII mark espeak-ng understands; 0 for none.
+char pauseOf(QChar c) {
+    switch (c.unicode()) {
+        case u'，':
+        case u',':
+        case u'、':
+        case u'；':
+        case u';':
+        case u'：':
+        case u':':
+            return ',';
+        case u'。':
+        case u'.':
+        case u'…':
+            return '.';
+        case u'？':
+        case u'?':
+            return '?';
+        case u'！':
+        case u'!':
+            return '!';
+        default:
+            return 0;
+    }
+}
+
+struct Token {
+    QString syllable;  // empty for a pause
+    QChar hanzi;
+    char pause = 0;
+};
+
+bool isNumeral(QChar c) { return QStringLiteral("零〇一二三四五六七八九十百千万两").contains(c); }
+
+Chinese build(const std::vector<Token>& tokens) {
+    Chinese out;
+    std::vector<QChar> hanzi;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        if (token.syllable.isEmpty()) {
+            if (!out.syllables.empty()) out.syllables.back().beforePause = true;
+            continue;
+        }
+        Syllable s;
+        s.written = pinyin::marked(token.syllable);
+        s.tone = pinyin::tone(s.written);
+        if (s.tone == 0) continue;  // not pinyin: nothing the voice could say
+        s.spokenTone = s.tone;
+        out.syllables.push_back(s);
+        hanzi.push_back(token.hanzi);
+    }
+    if (!out.syllables.empty()) out.syllables.back().beforePause = true;
+
+    // 一 and 不 change before other syllables (not at the end, not in counting or after 第).
+    const int n = int(out.syllables.size());
+    for (int i = 0; i + 1 < n; ++i) {
+        Syllable& s = out.syllables[i];
+        const int next = out.syllables[i + 1].tone;
+        if (s.beforePause || next == 5) continue;
+        if (hanzi[i] == u'不' && s.tone == 4 && next == 4) s.spokenTone = 2;
+        if (hanzi[i] == u'一' && s.tone == 1) {
+            const bool counting =
+                isNumeral(hanzi[i + 1]) || (i > 0 && (hanzi[i - 1] == u'第' || isNumeral(hanzi[i - 1])));
+            if (!counting) s.spokenTone = next == 4 ? 2 : 4;
+        }
+    }
+    // Third tones in a row: all but the last of a run are said in the second tone.
+    for (int i = 0; i < n; ++i) {
+        if (out.syllables[i].spokenTone != 3) continue;
+        int j = i;
+        while (j + 1 < n && out.syllables[j + 1].spokenTone == 3 && !out.syllables[j].beforePause) ++j;
+        for (int k = i; k < j; ++k) out.syllables[k].spokenTone = 2;
+        i = j;
+    }
+
+    QStringList parts;
+    int k = 0;
+    for (const Token& token : tokens) {
+        if (token.syllable.isEmpty()) {
+            if (!parts.isEmpty()) parts.last() += QChar(token.pause);
+            continue;
+        }
+        if (pinyin::tone(pinyin::marked(token.syllable)) == 0) continue;
+        const Syllable& s = out.syllables[k++];
+        QString spoken = pinyin::numbered(s.written);
+        spoken.chop(1);
+        parts << spoken + QString::number(s.spokenTone);
+    }
+    out.espeakText = parts.join(u' ');
+    return out;
+}
+
+}  // namespace
+
+QString Chinese::writtenPinyin() const {
+    QStringList parts;
+    for (const Syllable& s : syllables) parts << s.written;
+    return parts.join(u' ');
+}
+
+QStringList numberSyllables(const QString& digits) {
+    QStringList out;
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    if (!ok || digits.size() > 4 || (digits.size() > 1 && digits.startsWith(u'0'))) {
+        for (QChar c : digits) {
+            if (c.isDigit()) out << QString::fromUtf16(kDigits[c.digitValue()]);
+        }
+        return out;
+    }
+    if (value == 0) return {QStringLiteral("líng")};
+    const int thousands = value / 1000, hundreds = value / 100 % 10, tens = value / 10 % 10,
+              ones = value % 10;
+    bool zero = false;  // a 零 is owed for a gap inside the number
+    if (thousands) out << QString::fromUtf16(kDigits[thousands]) << QStringLiteral("qiān");
+    if (hundreds) {
+        out << QString::fromUtf16(kDigits[hundreds]) << QStringLiteral("bǎi");
+    } else if (thousands && (tens || ones)) {
+        zero = true;
+    }
+    if (tens) {
+        if (zero) out << QStringLiteral("líng");
+        zero = false;
+        // 十二, not 一十二, when the number starts with its tens.
+        if (!(tens == 1 && value < 20)) out << QString::fromUtf16(kDigits[tens]);
+        out << QStringLiteral("shí");
+    } else if ((thousands || hundreds) && ones) {
+        zero = true;
+    }
+    if (ones) {
+        if (zero) out << QStringLiteral("líng");
+        out << QString::fromUtf16(kDigits[ones]);
+    }
+    return out;
+}
+
+Chinese fromText(const QString& hanzi) {
+    const QStringList readings = pinyin::perCharacter(hanzi);
+    std::vector<Token> tokens;
+    for (int i = 0; i < hanzi.size(); ++i) {
+        const QChar c = hanzi[i];
+        if (!readings[i].isEmpty()) {
+            tokens.push_back({readings[i], c, 0});
+        } else if (c.isDigit() && c.unicode() < 128) {
+            int j = i;
+            while (j < hanzi.size() && hanzi[j].isDigit() && hanzi[j].unicode() < 128) ++j;
+            for (const QString& s : numberSyllables(hanzi.mid(i, j - i))) tokens.push_back({s, QChar(), 0});
+            i = j - 1;
+        } else if (const char pause = pauseOf(c)) {
+            tokens.push_back({QString(), QChar(), pause});
+        }
+    }
+    return build(tokens);
+}
+
+Chinese fromPinyin(const QString& pinyinText, const QString& hanzi) {
+    std::vector<Token> tokens;
+    QString current;
+    auto flush = [&] {
+        if (!current.isEmpty()) tokens.push_back({current, QChar(), 0});
+        current.clear();
+    };
+    for (QChar c : pinyinText) {
+        if (const char pause = pauseOf(c)) {
+            flush();
+            tokens.push_back({QString(), QChar(), pause});
+        } else if (c.isSpace() || c == u'\'' || c == u'-') {
+            flush();
+        } else {
+            current += c;
+        }
+    }
+    flush();
+    // Line the syllables up with the Han characters when they match one to one.
+    QString han;
+    for (int i = 0; i < hanzi.size(); ++i) {
+        if (QChar::script(hanzi[i].unicode()) == QChar::Script_Han) han += hanzi[i];
+    }
+    int syllables = 0;
+    for (const Token& t : tokens) syllables += t.syllable.isEmpty() ? 0 : 1;
+    if (syllables == han.size()) {
+        int k = 0;
+        for (Token& t : tokens) {
+            if (!t.syllable.isEmpty()) t.hanzi = han[k++];
+        }
+    }
+    return build(tokens);
+}
+
+}  // namespace kit::reading

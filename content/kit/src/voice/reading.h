@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the voice reads for a Chinese utterance: its syllables with the tones as written and as spoken
+// (after the tone changes of 3-3, 一 and 不), and where the text pauses.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kit::reading {
+
+struct Syllable {
+    QString written;           // tone-marked, as shown: "yī"
+    int tone = 5;              // as written, 1–5
+    int spokenTone = 5;        // as spoken: 一 before a fourth tone is said in the second, …
+    bool beforePause = false;  // followed by punctuation or the end: a third tone dips fully there
+};
+
+struct Chinese {
+    std::vector<Syllable> syllables;
+    // What espeak-ng's pinyin voice is given: numbered syllables with the spoken tones, and ASCII
+    // punctuation where the text pauses.
+    QString espeakText;
+    QString writtenPinyin() const;
+};
+
+// From 汉字 (the dictionary finds the pinyin) or from proofread pinyin (with the 汉字 when known, so
+// that 一 and 不 can be recognised). Digits in the text are read as Chinese numbers.
+Chinese fromText(const QString& hanzi);
+Chinese fromPinyin(const QString& pinyin, const QString& hanzi = {});
+
+// 0–9999 as Chinese numerals in pinyin ("shí èr"); longer numbers digit by digit.
+QStringList numberSyllables(const QString& digits);
+
+}  // namespace kit::reading

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "voice/tones.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "voice/pitch.h"
+
+namespace kit::tones {
+
+namespace {
+
+// Semitones between neighbouring levels of the five-level scale: four steps make a range of about
+// ten semitones from tone 1's top to tone 3's bottom, the span a teacher uses with small children.
+constexpr double kLevelStep = 2.5;
+// Where level 5 sits against the voice's median pitch: the voice's own pitch is about level 3.5.
+constexpr double kTopAboveMedian = 1.5 * kLevelStep;
+constexpr double kNeutralGain = 0.7;  // the neutral tone is light
+
+struct Point {
+    double t, level;
+};
+
+double interpolate(const std::vector<Point>& points, double t) {
+    if (t <= points.front().t) return points.front().level;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (t <= points[i].t) {
+            const Point& a = points[i - 1];
+            const Point& b = points[i];
+            return a.level + (b.level - a.level) * (t - a.t) / (b.t - a.t);
+        }
+    }
+    return points.back().level;
+}
+
+}  // namespace
+
+double level(int spokenTone, bool beforePause, int previousTone, double t) {
+    switch (spokenTone) {
+        case 1:
+            return interpolate({{0, 5}, {1, 4.9}}, t);
+        case 2:
+            return interpolate({{0, 3}, {0.3, 2.8}, {1, 5}}, t);
+        case 3:
+            if (beforePause) return interpolate({{0, 2.2}, {0.4, 1}, {0.6, 1}, {1, 3.8}}, t);
+            return interpolate({{0, 2.2}, {0.6, 1}, {1, 1}}, t);
+        case 4:
+            return interpolate({{0, 5}, {0.15, 5}, {1, 1.2}}, t);
+        default: {
+            // After tone 1 it sits low, after 2 in the middle, after 3 above it, after 4 at the bottom.
+            const double after = previousTone == 1   ? 2
+                                 : previousTone == 2 ? 3
+                                 : previousTone == 3 ? 3.8
+                                                     : 1.5;
+            return interpolate({{0, after}, {1, after - 0.3}}, t);
+        }
+    }
+}
+
+void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector<int>& unitStarts,
+           const std::vector<reading::Syllable>& syllables) {
+    const int n = int(samples.size());
+    if (n == 0 || unitStarts.empty() || syllables.size() != unitStarts.size()) return;
+    const int hop = sampleRate / 200;  // 5 ms
+    const std::vector<pitch::Frame> frames = pitch::track(samples.data(), n, sampleRate, hop);
+    const double median = pitch::medianF0(frames);
+    if (median <= 0) return;
+    const double top = median * std::pow(2.0, kTopAboveMedian / 12.0);
+
+    // The wanted F0 per frame (0 where nothing is voiced) and the loudness per frame.
+    std::vector<double> target(frames.size(), 0.0);
+    std::vector<double> gain(frames.size(), 1.0);
+    for (std::size_t k = 0; k < unitStarts.size(); ++k) {
+        const int begin = unitStarts[k];
+        const int end = k + 1 < unitStarts.size() ? unitStarts[k + 1] : n;
+        int first = -1, last = -1;
+        for (int f = 0; f < int(frames.size()); ++f) {
+            if (frames[f].centre >= begin && frames[f].centre < end && frames[f].f0 > 0) {
+                if (first < 0) first = f;
+                last = f;
+            }
+        }
+        if (first < 0 || last <= first) continue;
+        const reading::Syllable& s = syllables[k];
+        const int previous = k > 0 ? syllables[k - 1].spokenTone : 0;
+        for (int f = first; f <= last; ++f) {
+            if (frames[f].f0 <= 0) continue;
+            const double t = double(f - first) / double(last - first);
+            const double semis = (level(s.spokenTone, s.beforePause, previous, t) - 5.0) * kLevelStep;
+            target[f] = top * std::pow(2.0, semis / 12.0);
+            if (s.spokenTone == 5) gain[f] = kNeutralGain;
+        }
+    }
+    // Smooth the wanted pitch over 25 ms so that syllable joins glide instead of jumping.
+    std::vector<double> smooth(target);
+    for (int f = 0; f < int(frames.size()); ++f) {
+        if (target[f] <= 0) continue;
+        double sum = 0;
+        int count = 0;
+        for (int g = std::max(0, f - 2); g <= std::min(int(frames.size()) - 1, f + 2); ++g) {
+            if (target[g] > 0) {
+                sum += std::log(target[g]);
+                ++count;
+            }
+        }
+        smooth[f] = std::exp(sum / count);
+    }
+    auto frameAt = [&](int sample) {
+        return std::clamp((sample + hop / 2) / hop, 0, int(frames.size()) - 1);
+    };
+
+    // Analysis marks: one per period at the waveform's peak in voiced stretches, every 5 ms elsewhere.
+    struct Mark {
+        int at;
+        int period;
+        bool voiced;
+    };
+    std::vector<Mark> marks;
+    const int unvoicedStep = hop;
+    int pos = 0;
+    while (pos < n) {
+        const int f = frameAt(pos);
+        if (frames[f].f0 <= 0) {
+            marks.push_back({pos, unvoicedStep, false});
+            pos += unvoicedStep;
+            continue;
+        }
+        const int period = std::max(2, int(std::lround(sampleRate / frames[f].f0)));
+        // The peak within the next period (the first mark of a stretch) or around where the previous
+        // mark's period says the next pulse is.
+        const bool continuing = !marks.empty() && marks.back().voiced;
+        const int from = continuing ? pos - period / 4 : pos;
+        const int to = continuing ? pos + period / 4 : pos + period;
+        int best = std::clamp(pos, 0, n - 1);
+        for (int i = std::max(0, from); i < std::min(n, to); ++i) {
+            if (samples[i] > samples[best]) best = i;
+        }
+        if (!marks.empty() && best <= marks.back().at) best = marks.back().at + period;
+        if (best >= n) break;
+        marks.push_back({best, period, true});
+        pos = best + period;
+    }
+    if (marks.empty()) return;
+
+    // Synthesis: grains of two analysis periods, Hann-windowed, laid at the wanted periods; the grain
+    // taken is always the one nearest in time, so the timing is kept.
+    std::vector<float> out(n, 0.0f);
+    std::size_t j = 0;
+    double ts = marks.front().at;
+    while (ts < n) {
+        const int t = int(ts);
+        while (j + 1 < marks.size() && std::abs(marks[j + 1].at - t) <= std::abs(marks[j].at - t)) ++j;
+        const Mark& m = marks[j];
+        const int f = frameAt(t);
+        double step = m.period;
+        double scale = 1.0;
+        if (m.voiced && smooth[f] > 0) {
+            step = sampleRate / smooth[f];
+            scale = std::clamp(step / m.period, 0.6, 1.4);
+        }
+        scale *= gain[f];
+        const int half = m.period;
+        for (int i = -half; i < half; ++i) {
+            const int src = m.at + i;
+            const int dst = t + i;
+            if (src < 0 || src >= n || dst < 0 || dst >= n) continue;
+            const double w = 0.5 + 0.5 * std::cos(M_PI * double(i) / double(half));
+            out[dst] += float(samples[src] * w * scale);
+        }
+        ts += std::max(2.0, step);
+    }
+    for (int i = 0; i < n; ++i) samples[i] = std::int16_t(std::clamp(std::lround(out[i]), -32767L, 32767L));
+}
+
+}  // namespace kit::tones

@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kit/voice.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "audio/mixer.h"
+#include "voice/engine.h"
+#include "voice/reading.h"
+#include "voice/tones.h"
+
+namespace kit {
+
+namespace {
+
+// The voice's settings, chosen by listening and by measuring the pitch of the result (bench/voice/):
+// a female variant, pitched up and with a wider range than espeak-ng's defaults, and a little slower
+// than its 175 words a minute so that a small child can follow each syllable.
+constexpr const char* kChineseVoice = "cmn-latn-pinyin+f3";
+constexpr const char* kEnglishVoice = "en-us+f3";
+constexpr int kChineseWordsPerMinute = 135;  // the pinyin voice counts each syllable as a word
+constexpr int kEnglishWordsPerMinute = 140;
+constexpr int kPitch = 65;
+constexpr int kRange = 70;
+constexpr int kVoiceVolume = 128;
+constexpr int kTickMs = 10;
+
+int wordsPerMinute(int base, double rate) {
+    const double r = rate < 0.5 ? 0.5 : rate > 2.0 ? 2.0 : rate;
+    return int(base * r + 0.5);
+}
+
+QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+bool isSingleLetters(const QString& text) {
+    // "A", "B C", "x, y": nothing but single letters.
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return false;
+    for (const QString& part : parts) {
+        if (part.size() != 1 || !part[0].isLetter() || part[0].unicode() > 127) return false;
+    }
+    return true;
+}
+
+struct Piece {
+    int utterance = 0;
+    int sampleRate = 22050;
+    std::vector<std::int16_t> samples;
+    std::vector<int> unitStarts;
+    int pauseAfterMs = 0;
+};
+
+// One utterance, synthesised and (Chinese) with its tones shaped.
+Piece synthesizeUtterance(const Utterance& u, int index, const std::atomic<bool>* cancelled) {
+    Piece piece;
+    piece.utterance = index;
+    piece.pauseAfterMs = std::max(0, u.pauseAfterMs);
+    voice_engine::Settings settings;
+    settings.pitch = kPitch;
+    settings.range = kRange;
+    std::string text;
+    reading::Chinese chinese;
+    if (u.language == Utterance::Language::Chinese) {
+        chinese =
+            u.pinyin.trimmed().isEmpty() ? reading::fromText(u.text) : reading::fromPinyin(u.pinyin, u.text);
+        if (chinese.syllables.empty()) return piece;
+        settings.voice = kChineseVoice;
+        settings.wordsPerMinute = wordsPerMinute(kChineseWordsPerMinute, u.rate);
+        text = chinese.espeakText.toStdString();
+    } else {
+        const QString english = u.text.trimmed();
+        if (english.isEmpty()) return piece;
+        settings.voice = kEnglishVoice;
+        settings.wordsPerMinute = wordsPerMinute(kEnglishWordsPerMinute, u.rate);
+        if (u.spellLetters || isSingleLetters(english)) {
+            // Letters by their names: "A" is "ay", never the article.
+            settings.ssml = true;
+            text = QStringLiteral("<speak><say-as interpret-as=\"characters\">%1</say-as></speak>")
+                       .arg(xmlEscaped(english))
+                       .toStdString();
+        } else {
+            text = english.toStdString();
+        }
+    }
+    voice_engine::Result result = voice_engine::synthesize(text, settings, cancelled);
+    if (!result.ok) return piece;
+    piece.sampleRate = result.sampleRate;
+    piece.samples = std::move(result.samples);
+    piece.unitStarts = std::move(result.wordStarts);
+    if (u.language == Utterance::Language::Chinese) {
+        // One unit per syllable: if espeak-ng grouped them otherwise, spread the marks evenly.
+        const int n = int(chinese.syllables.size());
+        if (int(piece.unitStarts.size()) != n) {
+            piece.unitStarts.clear();
+            for (int k = 0; k < n; ++k)
+                piece.unitStarts.push_back(int((long long)piece.samples.size() * k / n));
+        }
+        tones::shape(piece.samples, piece.sampleRate, piece.unitStarts, chinese.syllables);
+    }
+    return piece;
+}
+
+// Synthesis runs on a thread of its own, so that a long text never holds up the window; a new say()
+// cancels whatever it was doing.
+class Worker {
+public:
+    using Deliver = std::function<void(Piece, int generation)>;
+
+    explicit Worker(Deliver deliver) : m_deliver(std::move(deliver)) {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void start(Speech speech, int generation) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_cancel) m_cancel->store(true);
+            m_cancel = std::make_shared<std::atomic<bool>>(false);
+            m_job = Job{std::move(speech), generation, m_cancel};
+            m_hasJob = true;
+        }
+        m_wake.notify_one();
+    }
+
+    void cancel() {
+        std::lock_guard lock(m_mutex);
+        if (m_cancel) m_cancel->store(true);
+        m_hasJob = false;
+    }
+
+private:
+    struct Job {
+        Speech speech;
+        int generation = 0;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+    };
+
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_hasJob; });
+                job = std::move(m_job);
+                m_hasJob = false;
+            }
+            for (int i = 0; i < int(job.speech.size()); ++i) {
+                if (job.cancelled->load()) break;
+                Piece piece = synthesizeUtterance(job.speech[i], i, job.cancelled.get());
+                if (job.cancelled->load()) break;
+                m_deliver(std::move(piece), job.generation);
+            }
+        }
+    }
+
+    Deliver m_deliver;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Job m_job;
+    bool m_hasJob = false;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+};
+
+// What is being spoken, on the GUI thread.
+struct Playback {
+    int generation = 0;
+    bool active = false;
+    bool ducked = false;
+    bool startedSignal = false;
+    int expected = 0;          // utterances in the speech
+    std::deque<Piece> ready;   // synthesised, waiting their turn
+    int done = 0;              // utterances finished
+    bool playing = false;      // a piece is sounding (or, with no device, being timed)
+    bool silentClock = false;  // no device: the piece is timed by the wall clock
+    Piece current;
+    int nextUnit = 0;
+    QElapsedTimer clock;  // since the current piece started (silent) or since the pause began
+    qint64 pauseUntilMs = 0;
+    bool inPause = false;
+};
+
+struct VoiceState {
+    Playback playback;
+    QTimer* timer = nullptr;
+    Worker* worker = nullptr;
+};
+
+VoiceState& state() {
+    static VoiceState* s = new VoiceState;
+    return *s;
+}
+
+}  // namespace
+
+Utterance zh(const QString& hanzi, const QString& pinyinText) {
+    Utterance u;
+    u.language = Utterance::Language::Chinese;
+    u.text = hanzi;
+    u.pinyin = pinyinText;
+    return u;
+}
+
+Utterance zhPinyin(const QString& pinyinText) { return zh(QString(), pinyinText); }
+
+Utterance en(const QString& english) {
+    Utterance u;
+    u.language = Utterance::Language::English;
+    u.text = english;
+    return u;
+}
+
+Utterance enLetters(const QString& letters) {
+    Utterance u = en(letters);
+    u.spellLetters = true;
+    return u;
+}
+
+Voice::Voice() {
+    VoiceState& s = state();
+    s.timer = new QTimer(this);
+    s.timer->setInterval(kTickMs);
+    s.timer->setTimerType(Qt::PreciseTimer);
+    QPointer<Voice> self(this);
+    s.worker = new Worker([self](Piece piece, int generation) {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [piece = std::move(piece), generation]() mutable {
+                Playback& p = state().playback;
+                if (!p.active || p.generation != generation) return;
+                p.ready.push_back(std::move(piece));
+                QMetaObject::invokeMethod(state().timer, "timeout");
+            },
+            Qt::QueuedConnection);
+    });
+    connect(s.timer, &QTimer::timeout, this, [this] {
+        Playback& p = state().playback;
+        if (!p.active) {
+            state().timer->stop();
+            return;
+        }
+        if (p.playing) {
+            long long elapsed = p.silentClock ? p.clock.elapsed() : audio::elapsedMs(audio::Channel::Voice);
+            const long long durationMs = (long long)p.current.samples.size() * 1000 / p.current.sampleRate;
+            const bool ended = p.silentClock ? elapsed >= durationMs : elapsed < 0;
+            if (ended) elapsed = durationMs;
+            const long long heard = elapsed * p.current.sampleRate / 1000;
+            while (p.nextUnit < int(p.current.unitStarts.size()) &&
+                   p.current.unitStarts[p.nextUnit] <= heard) {
+                emit unitStarted(p.current.utterance, p.nextUnit++);
+            }
+            if (!ended) return;
+            p.playing = false;
+            ++p.done;
+            p.inPause = p.done < p.expected;
+            p.pauseUntilMs = p.current.pauseAfterMs;
+            p.clock.restart();
+        }
+        if (p.inPause) {
+            if (p.clock.elapsed() < p.pauseUntilMs) return;
+            p.inPause = false;
+        }
+        while (!p.ready.empty()) {
+            p.current = std::move(p.ready.front());
+            p.ready.pop_front();
+            if (p.current.samples.empty()) {
+                ++p.done;  // nothing sayable in this utterance
+                continue;
+            }
+            p.nextUnit = 0;
+            p.playing = true;
+            p.silentClock =
+                !audio::play(audio::Channel::Voice, p.current.samples, p.current.sampleRate, kVoiceVolume);
+            p.clock.restart();
+            if (!p.startedSignal) {
+                p.startedSignal = true;
+                emit started();
+            }
+            return;
+        }
+        if (p.done >= p.expected) {
+            p.active = false;
+            state().timer->stop();
+            if (p.ducked) audio::unduckMusic();
+            p.ducked = false;
+            emit finished();
+        }
+    });
+}
+
+Voice& voice() {
+    static Voice* instance = new Voice;
+    return *instance;
+}
+
+void Voice::say(const Speech& speech) {
+    stop();
+    Playback& p = state().playback;
+    p.active = true;
+    p.expected = int(speech.size());
+    audio::duckMusic();
+    p.ducked = true;
+    state().worker->start(speech, p.generation);
+    state().timer->start();
+}
+
+void Voice::stop() {
+    Playback& p = state().playback;
+    state().worker->cancel();
+    ++p.generation;
+    if (p.playing && !p.silentClock) audio::halt(audio::Channel::Voice);
+    if (p.ducked) audio::unduckMusic();
+    const int generation = p.generation;
+    p = Playback{};
+    p.generation = generation;
+    state().timer->stop();
+}
+
+bool Voice::speaking() const { return state().playback.active; }
+
+Pcm Voice::synthesize(const Speech& speech) const {
+    Pcm pcm;
+    bool first = true;
+    for (int i = 0; i < int(speech.size()); ++i) {
+        Piece piece = synthesizeUtterance(speech[i], i, nullptr);
+        if (first && !piece.samples.empty()) pcm.sampleRate = piece.sampleRate;
+        first = first && piece.samples.empty();
+        const int offset = int(pcm.samples.size());
+        std::vector<int> starts;
+        for (int s : piece.unitStarts) starts.push_back(s + offset);
+        pcm.unitStarts.push_back(std::move(starts));
+        pcm.samples.insert(pcm.samples.end(), piece.samples.begin(), piece.samples.end());
+        if (i + 1 < int(speech.size()) && !piece.samples.empty()) {
+            pcm.samples.insert(pcm.samples.end(), std::size_t(piece.pauseAfterMs) * pcm.sampleRate / 1000, 0);
+        }
+    }
+    return pcm;
+}
+
+QString Voice::pinyinFor(const Utterance& u) const {
+    if (u.language == Utterance::Language::English) return u.text.simplified();
+    const reading::Chinese chinese =
+        u.pinyin.trimmed().isEmpty() ? reading::fromText(u.text) : reading::fromPinyin(u.pinyin, u.text);
+    return chinese.writtenPinyin();
+}
+
+bool writeWav(const QString& path, const Pcm& pcm) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    auto u32 = [](quint32 v) {
+        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return QByteArray(b, 4);
+    };
+    auto u16 = [](quint16 v) {
+        const char b[2] = {char(v), char(v >> 8)};
+        return QByteArray(b, 2);
+    };
+    const quint32 dataBytes = quint32(pcm.samples.size() * 2);
+    QByteArray header;
+    header += "RIFF" + u32(36 + dataBytes) + "WAVE";
+    header += "fmt " + u32(16) + u16(1) + u16(1) + u32(quint32(pcm.sampleRate)) +
+              u32(quint32(pcm.sampleRate) * 2) + u16(2) + u16(16);
+    header += "data" + u32(dataBytes);
+    QByteArray body;
+    body.reserve(int(dataBytes));
+    for (std::int16_t s : pcm.samples) body += u16(quint16(s));
+    return file.write(header) == header.size() && file.write(body) == body.size() && file.flush();
+}
+
+}  // namespace kit
