@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "deck.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+
+#include <kit/data.h>
+
+namespace ktrws {
+namespace {
+
+bool isHan(QChar c) { return c.script() == QChar::Script_Han; }
+
+int hanCount(const QString& text) { return static_cast<int>(std::count_if(text.begin(), text.end(), isHan)); }
+
+// One tone-marked syllable per character: the voice reads the pinyin, the screen shows both.
+bool pinyinMatches(const QString& hanzi, const QString& pinyin) {
+    const QStringList syllables = pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return !syllables.isEmpty() && syllables.size() == hanCount(hanzi);
+}
+
+std::optional<Thing> parseThing(const QJsonObject& o) {
+    Thing t{o.value(QStringLiteral("picture")).toString(), o.value(QStringLiteral("hanzi")).toString(),
+            o.value(QStringLiteral("pinyin")).toString(), o.value(QStringLiteral("english")).toString()};
+    if (t.picture.isEmpty() || t.hanzi.isEmpty() || !pinyinMatches(t.hanzi, t.pinyin)) return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+std::optional<Deck> parseDeck(const QJsonDocument& doc, QString* why) {
+    auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (!doc.isObject()) return fail(QStringLiteral("not an object"));
+    const QJsonArray cards = doc.object().value(QStringLiteral("cards")).toArray();
+    if (cards.size() < 2) return fail(QStringLiteral("fewer than two cards"));
+    Deck deck;
+    for (int i = 0; i < cards.size(); ++i) {
+        const QJsonObject o = cards[i].toObject();
+        Card card;
+        card.picture = o.value(QStringLiteral("picture")).toString();
+        card.shape = o.value(QStringLiteral("shape")).toString();
+        const QString colour = o.value(QStringLiteral("colour")).toString();
+        if (!colour.isEmpty()) card.colour = QColor::fromString(colour);
+        card.hanzi = o.value(QStringLiteral("hanzi")).toString();
+        card.pinyin = o.value(QStringLiteral("pinyin")).toString();
+        card.english = o.value(QStringLiteral("english")).toString();
+        const int faces = !card.picture.isEmpty() + !card.shape.isEmpty() + card.colour.isValid();
+        if (faces != 1)
+            return fail(QStringLiteral("card %1: needs exactly one of picture, shape, colour").arg(i));
+        if (card.hanzi.isEmpty() || card.english.isEmpty())
+            return fail(QStringLiteral("card %1: a word is missing").arg(i));
+        if (!pinyinMatches(card.hanzi, card.pinyin))
+            return fail(
+                QStringLiteral("card %1 (%2): one pinyin syllable per character").arg(i).arg(card.hanzi));
+        if (o.contains(QStringLiteral("thing"))) {
+            auto thing = parseThing(o.value(QStringLiteral("thing")).toObject());
+            if (!thing) return fail(QStringLiteral("card %1: its thing is incomplete").arg(i));
+            card.things.push_back(*thing);
+        }
+        for (const QJsonValue& v : o.value(QStringLiteral("things")).toArray()) {
+            auto thing = parseThing(v.toObject());
+            if (!thing) return fail(QStringLiteral("card %1: one of its things is incomplete").arg(i));
+            card.things.push_back(*thing);
+        }
+        deck.cards.push_back(std::move(card));
+    }
+    auto byName = [&deck](const QString& hanzi) {
+        for (int i = 0; i < static_cast<int>(deck.cards.size()); ++i)
+            if (deck.cards[i].hanzi == hanzi) return i;
+        return -1;
+    };
+    for (const QJsonValue& v : doc.object().value(QStringLiteral("mixes")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const Mix mix{byName(o.value(QStringLiteral("a")).toString()),
+                      byName(o.value(QStringLiteral("b")).toString()),
+                      byName(o.value(QStringLiteral("result")).toString())};
+        if (mix.a < 0 || mix.b < 0 || mix.result < 0 || mix.a == mix.b)
+            return fail(QStringLiteral("a mix names a colour the deck does not have"));
+        deck.mixes.push_back(mix);
+    }
+    return deck;
+}
+
+std::optional<Deck> loadDeck(const QString& file, QString* error) {
+    auto doc = kit::data::readJson(file, error);
+    if (!doc) return std::nullopt;
+    QString why;
+    auto deck = parseDeck(*doc, &why);
+    if (!deck && error) *error = QStringLiteral("内容文件损坏：") + file;
+    if (!deck) qWarning("ktrws: %s: %s", qPrintable(file), qPrintable(why));
+    return deck;
+}
+
+int choicesForLevel(int level, int deckSize) {
+    return std::max(1, std::min({std::clamp(level, 1, kTopLevel) + 1, 6, deckSize}));
+}
+
+QuestionMaker::QuestionMaker(int deckSize, unsigned seed) : m_size(std::max(1, deckSize)), m_rng(seed) {}
+
+Question QuestionMaker::next(int choices) {
+    choices = std::clamp(choices, 1, m_size);
+    if (m_order.empty()) {
+        for (int i = 0; i < m_size; ++i) m_order.push_back(i);
+        std::shuffle(m_order.begin(), m_order.end(), m_rng);
+        // A fresh cycle must not start with the card that ended the last one.
+        if (m_size > 1 && m_order.back() == m_last) std::swap(m_order.back(), m_order.front());
+    }
+    Question q;
+    q.answer = m_order.back();
+    m_order.pop_back();
+    m_last = q.answer;
+    std::vector<int> others;
+    for (int i = 0; i < m_size; ++i)
+        if (i != q.answer) others.push_back(i);
+    std::shuffle(others.begin(), others.end(), m_rng);
+    others.resize(choices - 1);
+    q.choices = others;
+    std::uniform_int_distribution<int> place(0, choices - 1);
+    q.choices.insert(q.choices.begin() + place(m_rng), q.answer);
+    return q;
+}
+
+int mixResult(const Deck& deck, int a, int b) {
+    for (const Mix& m : deck.mixes)
+        if ((m.a == a && m.b == b) || (m.a == b && m.b == a)) return m.result;
+    return -1;
+}
+
+kit::Speech cardSpeech(const Card& card) { return {kit::zh(card.hanzi, card.pinyin), kit::en(card.english)}; }
+
+QString questionText(const Card& card) { return card.hanzi + QStringLiteral("在哪里？"); }
+
+QStringList questionPinyin(const Card& card) {
+    QStringList syllables = card.pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    syllables << QStringLiteral("zài") << QStringLiteral("nǎ") << QStringLiteral("lǐ") << QString();
+    return syllables;
+}
+
+kit::Utterance questionSpeech(const Card& card) {
+    return kit::zh(questionText(card), card.pinyin + QStringLiteral(" zài nǎ lǐ"));
+}
+
+kit::Utterance thingSpeech(const Card& card, const Thing& thing) {
+    if (!card.shape.isEmpty())
+        return kit::zh(thing.hanzi + QStringLiteral("像") + card.hanzi + QStringLiteral("。"),
+                       thing.pinyin + QStringLiteral(" xiàng ") + card.pinyin);
+    return kit::zh(card.hanzi + QStringLiteral("的") + thing.hanzi,
+                   card.pinyin + QStringLiteral(" de ") + thing.pinyin);
+}
+
+}  // namespace ktrws

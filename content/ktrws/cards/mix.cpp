@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "调一调": two paints poured into a bowl and stirred show the colour they make.
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <cmath>
+
+#include <kit/sound.h>
+#include <kit/style.h>
+#include <kit/voice.h>
+
+#include "art.h"
+#include "pages.h"
+
+namespace ktrws {
+namespace {
+
+class MixPage : public QWidget {
+public:
+    MixPage(kit::Activity& activity, const DeckPtr& deck) : m_activity(activity), m_deck(deck) {
+        for (const Mix& m : deck->mixes) {
+            for (int c : {m.a, m.b})
+                if (std::find(m_pots.begin(), m_pots.end(), c) == m_pots.end()) m_pots.push_back(c);
+        }
+        const int n = static_cast<int>(m_pots.size());
+        const int size = 130, gap = 24;
+        int x = (kit::kStageSize.width() - n * size - (n - 1) * gap) / 2;
+        for (int i = 0; i < n; ++i) {
+            const int card = m_pots[i];
+            auto* pot = new kit::PictureButton(QString(), QString(), this);
+            pot->setColor(Qt::white);
+            pot->setPainter(
+                [deck, card](QPainter& p, const QRectF& r) { drawPaintPot(p, r, deck->cards[card].colour); });
+            pot->setGeometry(x, 380, size, size);
+            x += size + gap;
+            connect(pot, &kit::PictureButton::clicked, this, [this, card, pot] { picked(card, pot); });
+        }
+        m_stir = new QVariantAnimation(this);
+        m_stir->setStartValue(0.0);
+        m_stir->setEndValue(1.0);
+        m_stir->setDuration(1300);
+        connect(m_stir, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_t = v.toReal();
+            update();
+        });
+        connect(m_stir, &QVariantAnimation::finished, this, [this] {
+            const Card& a = m_deck->cards[m_first];
+            const Card& b = m_deck->cards[m_second];
+            const Card& r = m_deck->cards[m_result];
+            m_activity.celebrate(this);
+            kit::voice().say(kit::zh(a.hanzi + QStringLiteral("加") + b.hanzi + QStringLiteral("，变成了") +
+                                         r.hanzi + QStringLiteral("！"),
+                                     a.pinyin + QStringLiteral(" jiā ") + b.pinyin +
+                                         QStringLiteral(" biàn chéng le ") + r.pinyin));
+            m_first = -1;
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF bowl(250, 40, 400, 300);
+        const QRectF inside(bowl.left() + 30, bowl.top() + 30, bowl.width() - 60, 90);
+        // The bowl: a white rim seen from a little above, a rounded body.
+        QPainterPath body;
+        body.moveTo(bowl.left(), bowl.top() + 75);
+        body.cubicTo(bowl.left() + 10, bowl.bottom() + 10, bowl.right() - 10, bowl.bottom() + 10,
+                     bowl.right(), bowl.top() + 75);
+        body.closeSubpath();
+        p.setPen(QPen(QColor(0xB0, 0xA8, 0x98), 4));
+        p.setBrush(QColor(0xFA, 0xFA, 0xFA));
+        p.drawPath(body);
+        p.setBrush(QColor(0xEE, 0xEA, 0xE2));
+        p.drawEllipse(QRectF(bowl.left(), bowl.top() + 20, bowl.width(), 110));
+        if (m_first >= 0 || m_result >= 0) {
+            QPainterPath paint;
+            paint.addEllipse(inside);
+            p.save();
+            p.setClipPath(paint);
+            p.setPen(Qt::NoPen);
+            if (m_second < 0) {
+                p.fillPath(paint, m_deck->cards[m_first].colour);
+            } else {
+                // Two paints swirled together, turning into the colour they make.
+                const QColor a = m_deck->cards[m_first].colour, b = m_deck->cards[m_second].colour;
+                const QColor r = m_deck->cards[m_result].colour;
+                const qreal t = m_t;
+                p.fillPath(paint, blend(a, r, t));
+                const QPointF c = inside.center();
+                for (int arm = 0; arm < 3; ++arm) {
+                    QPainterPath swirl;
+                    for (int k = 0; k <= 40; ++k) {
+                        const qreal s = k / 40.0;
+                        const qreal angle = arm * 2 * M_PI / 3 + s * 3 * M_PI + t * 6 * M_PI;
+                        const QPointF point(c.x() + std::cos(angle) * s * inside.width() / 2,
+                                            c.y() + std::sin(angle) * s * inside.height() / 2);
+                        if (k == 0)
+                            swirl.moveTo(point);
+                        else
+                            swirl.lineTo(point);
+                    }
+                    p.setPen(QPen(blend(b, r, t), 22 * (1 - t) + 1, Qt::SolidLine, Qt::RoundCap));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawPath(swirl);
+                }
+            }
+            p.restore();
+        }
+        // The sum under the bowl once two paints are in: "red + yellow = orange" as paint blobs.
+        if (m_second >= 0) {
+            const qreal y = bowl.bottom() - 40;
+            drawPaint(p, QRectF(width() - 200, y - 130, 70, 70), m_deck->cards[m_first].colour);
+            drawPaint(p, QRectF(width() - 200, y - 50, 70, 70), m_deck->cards[m_second].colour);
+            p.setPen(kit::style::kInk);
+            p.setFont(kit::style::latinFont(40, true));
+            p.drawText(QRectF(width() - 240, y - 100, 40, 60), Qt::AlignCenter, QStringLiteral("+"));
+        }
+    }
+
+private:
+    static QColor blend(const QColor& a, const QColor& b, qreal t) {
+        return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                                a.greenF() + (b.greenF() - a.greenF()) * t,
+                                a.blueF() + (b.blueF() - a.blueF()) * t);
+    }
+
+    void picked(int card, kit::PictureButton* pot) {
+        if (m_stir->state() == QAbstractAnimation::Running) return;
+        const Card& c = m_deck->cards[card];
+        if (m_first < 0) {
+            m_first = card;
+            m_second = -1;
+            m_result = -1;
+            kit::playCue(kit::Cue::Pop);
+            kit::voice().say(kit::zh(c.hanzi, c.pinyin));
+            update();
+            return;
+        }
+        if (card == m_first) return;
+        const int result = mixResult(*m_deck, m_first, card);
+        if (result < 0) {
+            m_activity.encourage(pot);
+            kit::voice().say(
+                kit::zh(QStringLiteral("换一个颜色试试。"), QStringLiteral("huàn yí gè yán sè shì shi.")));
+            return;
+        }
+        m_second = card;
+        m_result = result;
+        kit::playCue(kit::Cue::Whoosh);
+        m_stir->start();
+    }
+
+    kit::Activity& m_activity;
+    DeckPtr m_deck;
+    std::vector<int> m_pots;
+    QVariantAnimation* m_stir;
+    int m_first = -1, m_second = -1, m_result = -1;
+    qreal m_t = 0;
+};
+
+}  // namespace
+
+void showMix(kit::Activity& activity, const DeckPtr& deck) {
+    activity.setPage(new MixPage(activity, deck));
+    activity.setBackAction([&activity, deck] { showMenu(activity, deck); });
+    activity.instruct({kit::zh(QStringLiteral("选两种颜色，倒进碗里调一调。"),
+                               QStringLiteral("xuǎn liǎng zhǒng yán sè, dào jìn wǎn lǐ tiáo yi tiáo."))});
+}
+
+}  // namespace ktrws

@@ -1,0 +1,336 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pages.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+#include <kit/pictures.h>
+#include <kit/sound.h>
+#include <kit/style.h>
+#include <kit/voice.h>
+
+#include "art.h"
+
+namespace ktrws {
+namespace {
+
+QStringList syllablesOf(const QString& pinyin) { return pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// Width of a ruby line, to centre it: drawn once off-screen into a null painter is not possible, so
+// measure the way drawRuby lays it out (cells of at least one character, wider for long syllables).
+qreal rubyWidth(const QString& hanzi, const QStringList& pinyin, int charSize) {
+    const QFontMetricsF py(kit::style::latinFont(std::max(8, charSize * 2 / 5)));
+    const QFontMetricsF han(kit::style::font(charSize));
+    const qreal gap = charSize * 0.12;
+    qreal width = 0;
+    for (int i = 0; i < hanzi.size(); ++i) {
+        const qreal charWidth = std::max<qreal>(charSize, han.horizontalAdvance(hanzi[i]));
+        const qreal pyWidth =
+            i < pinyin.size() && !pinyin[i].isEmpty() ? py.horizontalAdvance(pinyin[i]) + gap : 0;
+        width += std::max(charWidth, pyWidth) + gap;
+    }
+    return width - gap;
+}
+
+void drawRubyCentred(QPainter& p, qreal centreX, qreal top, const QString& hanzi, const QStringList& pinyin,
+                     int charSize) {
+    kit::style::drawRuby(p, QPointF(centreX - rubyWidth(hanzi, pinyin, charSize) / 2, top), hanzi, pinyin,
+                         charSize);
+}
+
+// A menu button's face: a picture with its caption in characters and pinyin below.
+std::function<void(QPainter&, const QRectF&)> menuFace(const QString& picture, const QString& hanzi,
+                                                       const QString& pinyin) {
+    return [picture, hanzi, pinyin](QPainter& p, const QRectF& r) {
+        const qreal side = r.height() * 0.58;
+        const QPixmap pixmap = kit::picture(picture, static_cast<int>(side), p.device()->devicePixelRatioF());
+        p.drawPixmap(QPointF(r.center().x() - side / 2, r.top()), pixmap);
+        p.setPen(kit::style::kInk);
+        drawRubyCentred(p, r.center().x(), r.top() + side + 8, hanzi, syllablesOf(pinyin), 46);
+    };
+}
+
+kit::PictureButton* arrowButton(QWidget* parent, bool left) {
+    auto* button = new kit::PictureButton(QString(), QString(), parent);
+    button->setColor(QColor(0xFF, 0xD5, 0x4F));
+    button->setPainter([left](QPainter& p, const QRectF& r) {
+        const QRectF box(r.center().x() - r.width() * 0.42, r.center().y() - r.width() * 0.42,
+                         r.width() * 0.84, r.width() * 0.84);
+        QPainterPath arrow;
+        arrow.moveTo(0.14, 0.38);
+        arrow.lineTo(0.5, 0.38);
+        arrow.lineTo(0.5, 0.14);
+        arrow.lineTo(0.9, 0.5);
+        arrow.lineTo(0.5, 0.86);
+        arrow.lineTo(0.5, 0.62);
+        arrow.lineTo(0.14, 0.62);
+        arrow.closeSubpath();
+        QTransform t;
+        if (left) {
+            t.translate(box.right(), box.top());
+            t.scale(-box.width(), box.height());
+        } else {
+            t.translate(box.left(), box.top());
+            t.scale(box.width(), box.height());
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(
+            QPen(QColor(0xE6, 0x51, 0x00), box.width() * 0.05, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xFF, 0x70, 0x43));
+        p.drawPath(t.map(arrow));
+    });
+    return button;
+}
+
+class MenuPage : public QWidget {
+public:
+    MenuPage(kit::Activity& activity, const DeckPtr& deck) {
+        struct Entry {
+            const char* picture;
+            const char* hanzi;
+            const char* pinyin;
+            void (*open)(kit::Activity&, const DeckPtr&);
+        };
+        std::vector<Entry> entries{{"eyes", "看一看", "kàn yi kàn", &showBrowse},
+                                   {"magnifying-glass-tilted-left", "找一找", "zhǎo yi zhǎo", &showFind}};
+        if (!deck->mixes.empty()) entries.push_back({"artist-palette", "调一调", "tiáo yi tiáo", &showMix});
+        const int n = static_cast<int>(entries.size());
+        const int width = n == 2 ? 300 : 250, height = 330, gap = n == 2 ? 80 : 40;
+        int x = (kit::kStageSize.width() - n * width - (n - 1) * gap) / 2;
+        for (int i = 0; i < n; ++i) {
+            const Entry e = entries[i];
+            auto* button = new kit::PictureButton(QString(), QString(), this);
+            button->setColor(kit::style::bright(i * 3 + 2).lighter(150));
+            button->setPainter(menuFace(QString::fromUtf8(e.picture), QString::fromUtf8(e.hanzi),
+                                        QString::fromUtf8(e.pinyin)));
+            button->setGeometry(x, 110, width, height);
+            x += width + gap;
+            connect(button, &kit::PictureButton::clicked, this,
+                    [&activity, deck, open = e.open] { open(activity, deck); });
+        }
+    }
+};
+
+}  // namespace
+
+CardView::CardView(const DeckPtr& deck, QWidget* parent) : QWidget(parent), m_deck(deck) {}
+
+void CardView::setCard(int index) {
+    const int n = static_cast<int>(m_deck->cards.size());
+    m_index = ((index % n) + n) % n;
+    update();
+}
+
+void CardView::speak() { kit::voice().say(cardSpeech(m_deck->cards[m_index])); }
+
+QRectF CardView::thingRect(int i) const {
+    const Card& card = m_deck->cards[m_index];
+    const int n = static_cast<int>(card.things.size());
+    if (n == 1) return QRectF(width() - 150, 24, 124, 124);
+    const qreal side = 96;
+    return QRectF(width() - 24 - side, 24 + i * (side + 10), side, side);
+}
+
+void CardView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const Card& card = m_deck->cards[m_index];
+    const QRectF panel = QRectF(rect()).adjusted(6, 6, -6, -10);
+    kit::style::drawPanel(p, panel, Qt::white, 34);
+    const QRectF face(panel.center().x() - 150, panel.top() + 22, 300, 300);
+    drawCardFace(p, face, card, m_index);
+    for (int i = 0; i < static_cast<int>(card.things.size()); ++i) {
+        const QRectF r = thingRect(i);
+        kit::style::drawPanel(p, r, kit::style::kSoft, 18);
+        const int side = static_cast<int>(r.width() * (card.things.size() == 1 ? 0.62 : 0.7));
+        const QPixmap pixmap = kit::picture(card.things[i].picture, side, devicePixelRatioF());
+        const qreal top = card.things.size() == 1 ? r.top() + 10 : r.top() + (r.height() - side) / 2;
+        p.drawPixmap(QPointF(r.center().x() - side / 2.0, top), pixmap);
+        if (card.things.size() == 1) {
+            p.setPen(kit::style::kInk);
+            p.setFont(kit::style::font(22, true));
+            p.drawText(QRectF(r.left(), r.bottom() - 38, r.width(), 32), Qt::AlignCenter,
+                       card.things[i].hanzi);
+        }
+    }
+    p.setPen(kit::style::kInk);
+    drawRubyCentred(p, panel.center().x(), face.bottom() + 8, card.hanzi, syllablesOf(card.pinyin), 60);
+    p.setFont(kit::style::latinFont(30));
+    p.setPen(QColor(0x6D, 0x5D, 0x52));
+    p.drawText(QRectF(panel.left(), panel.bottom() - 56, panel.width(), 44), Qt::AlignCenter, card.english);
+}
+
+void CardView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const Card& card = m_deck->cards[m_index];
+    for (int i = 0; i < static_cast<int>(card.things.size()); ++i) {
+        if (thingRect(i).contains(event->position())) {
+            kit::playCue(kit::Cue::Tap);
+            kit::voice().say(thingSpeech(card, card.things[i]));
+            return;
+        }
+    }
+    kit::playCue(kit::Cue::Pop);
+    speak();
+}
+
+void showMenu(kit::Activity& activity, const DeckPtr& deck) {
+    activity.setBackAction({});
+    activity.setPage(new MenuPage(activity, deck));
+    activity.instruct({kit::zh(QStringLiteral("看一看，还是找一找？"),
+                               QStringLiteral("kàn yi kàn, hái shi zhǎo yi zhǎo?"))});
+}
+
+void showBrowse(kit::Activity& activity, const DeckPtr& deck) {
+    auto* page = new QWidget;
+    auto* card = new CardView(deck, page);
+    card->setGeometry(190, 16, 520, 520);
+    auto* previous = arrowButton(page, true);
+    previous->setGeometry(44, 200, 128, 150);
+    auto* next = arrowButton(page, false);
+    next->setGeometry(728, 200, 128, 150);
+    QObject::connect(previous, &kit::PictureButton::clicked, card, [card] {
+        card->setCard(card->card() - 1);
+        card->speak();
+    });
+    QObject::connect(next, &kit::PictureButton::clicked, card, [card] {
+        card->setCard(card->card() + 1);
+        card->speak();
+    });
+    activity.setPage(page);
+    activity.setBackAction([&activity, deck] { showMenu(activity, deck); });
+    activity.instruct({kit::zh(QStringLiteral("点一点卡片，听一听。"),
+                               QStringLiteral("diǎn yi diǎn kǎ piàn, tīng yi tīng."))});
+}
+
+void showFind(kit::Activity& activity, const DeckPtr& deck) {
+    auto* page = new FindPage(activity, deck, std::random_device{}());
+    activity.setPage(page);
+    activity.setBackAction([&activity, deck] { showMenu(activity, deck); });
+    page->startRound();
+}
+
+FindPage::FindPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed)
+    : m_activity(activity), m_deck(deck), m_maker(static_cast<int>(deck->cards.size()), seed) {
+    m_grid = new kit::ChoiceGrid(this);
+    m_grid->setGeometry(40, 92, 820, 430);
+    connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { chosen(i); });
+}
+
+int FindPage::answerChoice() const {
+    const auto at = std::find(m_question.choices.begin(), m_question.choices.end(), m_question.answer);
+    return at == m_question.choices.end() ? -1 : static_cast<int>(at - m_question.choices.begin());
+}
+
+void FindPage::startRound() {
+    ++m_serial;
+    m_round = kit::Round(10);
+    m_marks.assign(m_round.questions(), 0);
+    m_busy = false;
+    ask();
+}
+
+void FindPage::ask() {
+    const int choices =
+        choicesForLevel(m_activity.progress().level(), static_cast<int>(m_deck->cards.size()));
+    m_question = m_maker.next(choices);
+    m_missed = false;
+    std::vector<kit::ChoiceGrid::Choice> faces;
+    for (int index : m_question.choices) {
+        const Card& card = m_deck->cards[index];
+        kit::ChoiceGrid::Choice choice;
+        if (!card.picture.isEmpty())
+            choice.picture = card.picture;
+        else
+            choice.paint = [deck = m_deck, index](QPainter& p, const QRectF& r) {
+                drawCardFace(p, r, deck->cards[index], index);
+            };
+        faces.push_back(choice);
+    }
+    m_grid->setChoices(faces);
+    m_activity.instruct({questionSpeech(m_deck->cards[m_question.answer])});
+    update();
+}
+
+void FindPage::chosen(int choice) {
+    if (m_busy || choice < 0 || choice >= static_cast<int>(m_question.choices.size())) return;
+    kit::PictureButton* button = m_grid->button(choice);
+    if (m_question.choices[choice] != m_question.answer) {
+        m_round.answer(false);
+        m_missed = true;
+        m_activity.encourage(button);
+        // After the wiggle, the question again: the child hears the word once more.
+        const int serial = m_serial;
+        QTimer::singleShot(900, this, [this, serial] {
+            if (serial == m_serial && !m_busy)
+                kit::voice().say(questionSpeech(m_deck->cards[m_question.answer]));
+        });
+        return;
+    }
+    m_marks[m_round.asked()] = m_missed ? 1 : 2;
+    m_round.answer(true);
+    m_busy = true;
+    button->setSelected(true);
+    m_activity.celebrate(button);
+    update();
+    const int serial = m_serial;
+    QTimer::singleShot(1700, this, [this, serial] {
+        if (serial != m_serial) return;
+        if (!m_round.done()) {
+            m_busy = false;
+            ask();
+            return;
+        }
+        const int stars = m_round.stars();
+        const int level = m_activity.progress().level();
+        if (m_round.levelUp() && level < kTopLevel) m_activity.setLevel(level + 1);
+        m_activity.addStars(stars);
+        QPointer<FindPage> self(this);
+        m_activity.roundFinished(stars, [self] {
+            if (self) self->startRound();
+        });
+    });
+}
+
+void FindPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Card& card = m_deck->cards[m_question.answer];
+    p.setPen(kit::style::kInk);
+    drawRubyCentred(p, width() / 2.0, 10, questionText(card), questionPinyin(card), 44);
+    // Ten places for the round's answers along the bottom: a star for a first-try answer, a green dot
+    // for one found after a try.
+    const int n = static_cast<int>(m_marks.size());
+    const qreal step = 40, y = height() - 36;
+    const qreal x0 = width() / 2.0 - step * (n - 1) / 2;
+    for (int i = 0; i < n; ++i) {
+        const QPointF c(x0 + i * step, y);
+        if (m_marks[i] == 2) {
+            QPainterPath star;
+            for (int k = 0; k < 10; ++k) {
+                const qreal a = -M_PI / 2 + k * M_PI / 5;
+                const qreal r = k % 2 ? 6.5 : 15;
+                const QPointF point(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+                if (k == 0)
+                    star.moveTo(point);
+                else
+                    star.lineTo(point);
+            }
+            star.closeSubpath();
+            p.setPen(QPen(QColor(0xE0, 0x82, 0x00), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(QColor(0xFF, 0xCA, 0x28));
+            p.drawPath(star);
+        } else {
+            p.setPen(QPen(QColor(0xC8, 0xB8, 0xA0), 2));
+            p.setBrush(m_marks[i] == 1 ? kit::style::kGood : QColor(255, 255, 255));
+            p.drawEllipse(c, 9, 9);
+        }
+    }
+}
+
+}  // namespace ktrws

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The pages of a card activity: the first screen (看一看 / 找一找, and 调一调 for colours), browsing
+// card by card, the "find it" game and paint mixing. Each page draws and forwards input; the rules are
+// in deck.h.
+#include <QWidget>
+#include <memory>
+
+#include <kit/activity.h>
+#include <kit/round.h>
+#include <kit/widgets.h>
+
+#include "deck.h"
+
+namespace ktrws {
+
+using DeckPtr = std::shared_ptr<const Deck>;
+
+// Shows the activity's first screen (and makes the back arrow lead there from the other pages).
+void showMenu(kit::Activity& activity, const DeckPtr& deck);
+void showBrowse(kit::Activity& activity, const DeckPtr& deck);
+void showFind(kit::Activity& activity, const DeckPtr& deck);
+void showMix(kit::Activity& activity, const DeckPtr& deck);
+
+// One card, big: its face, the word with pinyin, and the English word. Touching it speaks.
+class CardView : public QWidget {
+public:
+    CardView(const DeckPtr& deck, QWidget* parent);
+    void setCard(int index);
+    int card() const { return m_index; }
+    void speak();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    QRectF thingRect(int i) const;
+    DeckPtr m_deck;
+    int m_index = 0;
+};
+
+// "找一找": a question spoken and shown, pictures to choose from, ten questions a round.
+class FindPage : public QWidget {
+public:
+    FindPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed);
+    // For tests and benchmarks: where the right answer is, and the round so far.
+    int answerChoice() const;
+    kit::ChoiceGrid* grid() const { return m_grid; }
+    const kit::Round& round() const { return m_round; }
+    void startRound();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void ask();
+    void chosen(int choice);
+    kit::Activity& m_activity;
+    DeckPtr m_deck;
+    QuestionMaker m_maker;
+    Question m_question{};
+    kit::Round m_round;
+    kit::ChoiceGrid* m_grid;
+    std::vector<int> m_marks;  // per question: 0 not yet, 1 right after a try, 2 right at once
+    bool m_missed = false;
+    bool m_busy = false;
+    int m_serial = 0;  // guards delayed steps against a round that was restarted meanwhile
+};
+
+}  // namespace ktrws
