@@ -150,6 +150,21 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
                Qt::AlignVCenter, stars);
 }
 
+// Takes the keyboard when the window shows, so Escape works at once even where no window manager
+// hands out the focus.
+class FocusOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->raise();
+            window->activateWindow();
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 class ActivityWindowPrivate {
@@ -175,6 +190,7 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMask(roundedRegion(kWindowWidth, kWindowHeight));
+    installEventFilter(new FocusOnShow(this));
 
     d->stage = new QWidget(this);
     d->stage->setGeometry(0, kHeaderHeight, kStageSize.width(), kStageSize.height());
