@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "games.h"
+
+#include <algorithm>
+
+namespace sxxxs {
+
+int uniform(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+namespace {
+
+template <typename T>
+void shuffle(std::vector<T>& v, std::mt19937& rng) {
+    std::shuffle(v.begin(), v.end(), rng);
+}
+
+template <typename T>
+bool contains(const std::vector<T>& v, const T& x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+}  // namespace
+
+// --- 识别数字 ---------------------------------------------------------------------------------------
+
+const std::vector<SenseLevel>& senseLevels() {
+    static const std::vector<SenseLevel> levels = {
+        {"哪边多", "nǎ biān duō", SenseKind::MoreGroup, 5},
+        {"哪边少", "nǎ biān shǎo", SenseKind::FewerGroup, 10},
+        {"比大小", "bǐ dà xiǎo", SenseKind::CompareNumbers, 10},
+        {"20以内比大小", "èr shí yǐ nèi bǐ dà xiǎo", SenseKind::CompareNumbers, 20},
+        {"缺了几", "quē le jǐ", SenseKind::MissingNumber, 20},
+        {"100以内缺了几", "yì bǎi yǐ nèi quē le jǐ", SenseKind::MissingNumber, 100},
+        {"单数双数", "dān shù shuāng shù", SenseKind::OddEven, 20},
+        {"100以内单双数", "yì bǎi yǐ nèi dān shuāng shù", SenseKind::OddEven, 100},
+    };
+    return levels;
+}
+
+SenseQuestion generate(const SenseLevel& level, std::mt19937& rng, const SenseQuestion* previous) {
+    for (;;) {
+        SenseQuestion q;
+        q.kind = level.kind;
+        switch (level.kind) {
+            case SenseKind::MoreGroup:
+            case SenseKind::FewerGroup: {
+                const int a = uniform(rng, 1, level.max);
+                int b = uniform(rng, 1, level.max - 1);
+                if (b >= a) ++b;
+                q.numbers = {a, b};
+                break;
+            }
+            case SenseKind::CompareNumbers: {
+                const int a = uniform(rng, 0, level.max);
+                // About one question in five is "=", so that the sign is not forgotten.
+                const int b = uniform(rng, 0, 4) == 0 ? a : uniform(rng, 0, level.max);
+                q.numbers = {a, b};
+                break;
+            }
+            case SenseKind::MissingNumber: {
+                const int steps[] = {1, 2, 5, 10};
+                const int step = level.max <= 20 ? 1 : steps[uniform(rng, 0, 3)];
+                const bool down = level.max > 20 && uniform(rng, 0, 2) == 0;
+                const int span = 4 * step;
+                int start = uniform(rng, 0, (level.max - span) / step) * step;
+                if (step == 1) start = uniform(rng, 0, level.max - span);
+                for (int i = 0; i < 5; ++i)
+                    q.numbers.push_back(down ? start + span - i * step : start + i * step);
+                q.gap = uniform(rng, 0, 4);
+                break;
+            }
+            case SenseKind::OddEven:
+                q.numbers = {uniform(rng, 1, level.max)};
+                break;
+        }
+        if (!(previous && q == *previous)) return q;
+    }
+}
+
+int senseAnswer(const SenseQuestion& q) {
+    switch (q.kind) {
+        case SenseKind::MoreGroup:
+            return q.numbers[0] > q.numbers[1] ? 0 : 1;
+        case SenseKind::FewerGroup:
+            return q.numbers[0] < q.numbers[1] ? 0 : 1;
+        case SenseKind::CompareNumbers:
+            return (q.numbers[0] > q.numbers[1]) - (q.numbers[0] < q.numbers[1]);
+        case SenseKind::MissingNumber: {
+            // Worked out from the neighbours, not read from the gap.
+            const int i = q.gap;
+            if (i >= 2) return 2 * q.numbers[i - 1] - q.numbers[i - 2];
+            return 2 * q.numbers[i + 1] - q.numbers[i + 2];
+        }
+        case SenseKind::OddEven:
+            return q.numbers[0] % 2 == 1 ? 1 : 2;
+    }
+    return 0;
+}
+
+bool senseFits(const SenseQuestion& q, const SenseLevel& level) {
+    if (q.kind != level.kind) return false;
+    for (int n : q.numbers)
+        if (n < 0 || n > level.max) return false;
+    switch (q.kind) {
+        case SenseKind::MoreGroup:
+        case SenseKind::FewerGroup:
+            return q.numbers.size() == 2 && q.numbers[0] >= 1 && q.numbers[1] >= 1 &&
+                   q.numbers[0] != q.numbers[1];
+        case SenseKind::CompareNumbers:
+            return q.numbers.size() == 2;
+        case SenseKind::MissingNumber: {
+            if (q.numbers.size() != 5 || q.gap < 0 || q.gap > 4) return false;
+            const int step = q.numbers[1] - q.numbers[0];
+            if (step == 0) return false;
+            for (int i = 2; i < 5; ++i)
+                if (q.numbers[i] - q.numbers[i - 1] != step) return false;
+            return true;
+        }
+        case SenseKind::OddEven:
+            return q.numbers.size() == 1 && q.numbers[0] >= 1;
+    }
+    return false;
+}
+
+// --- the clock ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<ClockTime> clockTimes(int level) {
+    std::vector<int> minutes = {0};
+    if (level >= 2) minutes.push_back(30);
+    if (level >= 3) minutes.insert(minutes.end(), {15, 45});
+    std::vector<ClockTime> out;
+    for (int h = 1; h <= 12; ++h)
+        for (int m : minutes) out.push_back({h, m});
+    return out;
+}
+
+}  // namespace
+
+ClockQuestion generateClock(int level, std::mt19937& rng, const ClockTime* previous) {
+    const std::vector<ClockTime> all = clockTimes(std::clamp(level, 1, 3));
+    ClockQuestion q;
+    do {
+        q.shown = all[uniform(rng, 0, static_cast<int>(all.size()) - 1)];
+    } while (previous && q.shown == *previous);
+    // Near misses teach most: the same hour with another minute, the hour before or after.
+    std::vector<ClockTime> near;
+    for (const ClockTime& t : all)
+        if (!(t == q.shown) && (t.hour == q.shown.hour || std::abs(t.hour - q.shown.hour) == 1 ||
+                                std::abs(t.hour - q.shown.hour) == 11))
+            near.push_back(t);
+    shuffle(near, rng);
+    q.choices = {q.shown};
+    for (const ClockTime& t : near)
+        if (q.choices.size() < 4) q.choices.push_back(t);
+    while (q.choices.size() < 4) {
+        const ClockTime t = all[uniform(rng, 0, static_cast<int>(all.size()) - 1)];
+        if (!contains(q.choices, t)) q.choices.push_back(t);
+    }
+    shuffle(q.choices, rng);
+    return q;
+}
+
+int clockAnswer(const ClockQuestion& q) {
+    for (size_t i = 0; i < q.choices.size(); ++i)
+        if (q.choices[i] == q.shown) return static_cast<int>(i);
+    return -1;
+}
+
+double hourHandAngle(const ClockTime& t) { return (t.hour % 12) * 30.0 + t.minute * 0.5; }
+double minuteHandAngle(const ClockTime& t) { return t.minute * 6.0; }
+
+// --- money -------------------------------------------------------------------------------------------
+
+const std::vector<Money>& moneyKinds() {
+    static const std::vector<Money> kinds = {{1, false}, {5, false},  {10, false}, {10, true},
+                                             {50, true}, {100, true}, {200, true}};
+    return kinds;
+}
+
+MoneyQuestion generateMoney(int level, std::mt19937& rng, const MoneyQuestion* previous) {
+    level = std::clamp(level, 1, 3);
+    const std::vector<Money> yuan = {{10, false}, {10, true}, {50, true}, {100, true}};
+    const std::vector<Money> jiao = {{1, false}, {5, false}};
+    for (;;) {
+        MoneyQuestion q;
+        q.level = level;
+        if (level == 1) {
+            const int n = uniform(rng, 2, 4);
+            for (int i = 0; i < n; ++i) q.pieces.push_back(yuan[uniform(rng, 0, 3)]);
+            if (moneyTotal(q) > 200) continue;
+        } else if (level == 2) {
+            const int n = uniform(rng, 2, 5);
+            for (int i = 0; i < n; ++i) q.pieces.push_back(jiao[uniform(rng, 0, 1)]);
+            if (moneyTotal(q) > 9) continue;
+        } else {
+            const int y = uniform(rng, 1, 2), j = uniform(rng, 1, 3);
+            for (int i = 0; i < y; ++i) q.pieces.push_back(yuan[uniform(rng, 0, 2)]);
+            for (int i = 0; i < j; ++i) q.pieces.push_back(jiao[uniform(rng, 0, 1)]);
+            const int total = moneyTotal(q);
+            if (total % 10 == 0) continue;
+            // Totals a child confuses with this one: a 元 more or less, a 角 more or less, 元 and 角
+            // swapped (1元5角 and 5元1角).
+            std::vector<int> others = {total + 10, total - 10, total + 1, total - 1};
+            const int swapped = (total % 10) * 10 + total / 10;
+            if (total < 100) others.push_back(swapped);
+            shuffle(others, rng);
+            q.choices = {total};
+            for (int t : others)
+                if (q.choices.size() < 4 && t > 0 && t % 10 != 0 && !contains(q.choices, t))
+                    q.choices.push_back(t);
+            shuffle(q.choices, rng);
+        }
+        // The coins and notes are laid out largest first, the way one counts money.
+        std::sort(q.pieces.begin(), q.pieces.end(), [](const Money& a, const Money& b) {
+            return a.jiao != b.jiao ? a.jiao > b.jiao : a.note > b.note;
+        });
+        if (!(previous && q == *previous)) return q;
+    }
+}
+
+int moneyTotal(const MoneyQuestion& q) {
+    int total = 0;
+    for (const Money& m : q.pieces) total += m.jiao;
+    return total;
+}
+
+int moneyAnswer(const MoneyQuestion& q) {
+    const int total = moneyTotal(q);
+    if (q.level == 1) return total / 10;
+    if (q.level == 2) return total;
+    for (size_t i = 0; i < q.choices.size(); ++i)
+        if (q.choices[i] == total) return static_cast<int>(i);
+    return -1;
+}
+
+// --- patterns ----------------------------------------------------------------------------------------
+
+PatternQuestion generatePattern(int level, std::mt19937& rng, const PatternQuestion* previous) {
+    level = std::clamp(level, 1, 4);
+    for (;;) {
+        // Distinct tiles: each with its own shape and its own colour, so either alone tells them apart.
+        std::vector<int> shapes = {0, 1, 2, 3, 4}, colours = {0, 1, 2, 3, 4, 5, 6, 7};
+        shuffle(shapes, rng);
+        shuffle(colours, rng);
+        std::vector<Tile> t;
+        for (int i = 0; i < 4; ++i) t.push_back({static_cast<Shape>(shapes[i]), colours[i]});
+        PatternQuestion q;
+        switch (level) {
+            case 1:
+                q.unit = {t[0], t[1]};
+                break;
+            case 2:
+                q.unit = uniform(rng, 0, 1) ? std::vector<Tile>{t[0], t[0], t[1]}
+                                            : std::vector<Tile>{t[0], t[1], t[1]};
+                break;
+            case 3:
+                q.unit = {t[0], t[1], t[2]};
+                break;
+            default:
+                q.unit = uniform(rng, 0, 1) ? std::vector<Tile>{t[0], t[0], t[1], t[1]}
+                                            : std::vector<Tile>{t[0], t[1], t[2], t[3]};
+                break;
+        }
+        const int u = static_cast<int>(q.unit.size());
+        q.shownCount = std::min(2 * u + uniform(rng, 0, u - 1), 9);
+        const Tile next = patternAt(q, q.shownCount);
+        q.choices = {next};
+        for (const Tile& x : t)
+            if (q.choices.size() < 3 && !(x == next)) q.choices.push_back(x);
+        shuffle(q.choices, rng);
+        if (!(previous && q == *previous)) return q;
+    }
+}
+
+Tile patternAt(const PatternQuestion& q, int index) {
+    return q.unit[static_cast<size_t>(index) % q.unit.size()];
+}
+
+int patternAnswer(const PatternQuestion& q) {
+    const Tile next = patternAt(q, q.shownCount);
+    for (size_t i = 0; i < q.choices.size(); ++i)
+        if (q.choices[i] == next) return static_cast<int>(i);
+    return -1;
+}
+
+// --- counting ----------------------------------------------------------------------------------------
+
+CountQuestion generateCount(int level, std::mt19937& rng, const int* previous) {
+    const int lo = level >= 2 ? 11 : 0, hi = level >= 2 ? 20 : 10;
+    CountQuestion q;
+    do {
+        q.value = uniform(rng, std::max(lo, 1), hi);
+    } while (previous && q.value == *previous);
+    q.choices = {q.value};
+    while (q.choices.size() < 3) {
+        const int c = std::clamp(q.value + uniform(rng, -3, 3), std::max(lo, 0), hi);
+        if (!contains(q.choices, c)) q.choices.push_back(c);
+    }
+    shuffle(q.choices, rng);
+    return q;
+}
+
+}  // namespace sxxxs

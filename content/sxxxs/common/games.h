@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The other question kinds, each a plain struct made by a generator and judged by a function that
+// works the answer out from it: comparing groups and numbers, the missing number, odd and even (识别
+// 数字), the clock, money and patterns (数学乐园).
+#include <QString>
+#include <random>
+#include <vector>
+
+#include "cnum.h"
+
+namespace sxxxs {
+
+int uniform(std::mt19937& rng, int lo, int hi);
+
+// --- 识别数字 ---------------------------------------------------------------------------------------
+
+enum class SenseKind { MoreGroup, FewerGroup, CompareNumbers, MissingNumber, OddEven };
+
+struct SenseQuestion {
+    SenseKind kind = SenseKind::MoreGroup;
+    std::vector<int> numbers;  // groups: two counts; compare: a, b; missing: the row; odd/even: one
+    int gap = -1;              // missing number: the index left empty
+    bool operator==(const SenseQuestion&) const = default;
+};
+
+struct SenseLevel {
+    const char* name;
+    const char* namePinyin;
+    SenseKind kind;
+    int max;
+};
+const std::vector<SenseLevel>& senseLevels();
+
+SenseQuestion generate(const SenseLevel& level, std::mt19937& rng, const SenseQuestion* previous);
+
+// The answers a child can give, as numbers:
+//  MoreGroup / FewerGroup: the index of the group (0 left, 1 right);
+//  CompareNumbers: -1 for "<", 0 for "=", 1 for ">";
+//  MissingNumber: the number that belongs in the gap;
+//  OddEven: 1 for 单数 (odd), 2 for 双数 (even).
+int senseAnswer(const SenseQuestion& q);
+bool senseFits(const SenseQuestion& q, const SenseLevel& level);
+
+// --- 数学乐园: the clock ----------------------------------------------------------------------------
+
+struct ClockTime {
+    int hour = 12;   // 1–12
+    int minute = 0;  // 0, 15, 30, 45
+    bool operator==(const ClockTime&) const = default;
+};
+// Level 1 whole hours, 2 also half hours, 3 also quarters. Returns the time shown and three other
+// times to choose from (all different, in random order; `answerIndex` is where the shown one is).
+struct ClockQuestion {
+    ClockTime shown;
+    std::vector<ClockTime> choices;
+};
+ClockQuestion generateClock(int level, std::mt19937& rng, const ClockTime* previous);
+int clockAnswer(const ClockQuestion& q);  // index of the choice equal to the time shown
+// Angles in degrees clockwise from 12 o'clock: the hour hand moves on between the hours.
+double hourHandAngle(const ClockTime& t);
+double minuteHandAngle(const ClockTime& t);
+
+// --- 数学乐园: money ---------------------------------------------------------------------------------
+
+// Coins and notes in 角: 1角, 5角, 1元 (coins), 1元, 5元, 10元, 20元 (notes; our own simple drawings).
+struct Money {
+    int jiao;
+    bool note;
+    bool operator==(const Money&) const = default;
+};
+const std::vector<Money>& moneyKinds();
+
+struct MoneyQuestion {
+    int level = 1;  // 1 only 元, 2 only 角, 3 both
+    std::vector<Money> pieces;
+    std::vector<int> choices;  // level 3: four totals in 角 to choose from (one right); else empty (pad)
+    bool operator==(const MoneyQuestion&) const = default;
+};
+MoneyQuestion generateMoney(int level, std::mt19937& rng, const MoneyQuestion* previous);
+int moneyTotal(const MoneyQuestion& q);  // in 角
+// Level 1 is answered in 元, level 2 in 角, level 3 by the index of the right choice.
+int moneyAnswer(const MoneyQuestion& q);
+
+// --- 数学乐园: patterns ------------------------------------------------------------------------------
+
+enum class Shape { Circle, Square, Triangle, Star, Heart };
+struct Tile {
+    Shape shape;
+    int colour;  // index into kit::style::bright
+    bool operator==(const Tile&) const = default;
+};
+struct PatternQuestion {
+    std::vector<Tile> unit;     // the repeating part
+    int shownCount = 0;         // tiles shown before the "?"
+    std::vector<Tile> choices;  // one of them continues the row
+    bool operator==(const PatternQuestion&) const = default;
+};
+// Level 1 AB, level 2 AAB / ABB, level 3 ABC, level 4 AABB or ABCD with colour and shape both changing.
+PatternQuestion generatePattern(int level, std::mt19937& rng, const PatternQuestion* previous);
+Tile patternAt(const PatternQuestion& q, int index);  // the tile at any position of the row
+int patternAnswer(const PatternQuestion& q);          // index of the choice that comes next
+
+// --- 认识数字 ----------------------------------------------------------------------------------------
+
+// A number to count at a level (1: 0–10, 2: 0–20), never the same twice in a row, and three numbers to
+// choose from (all different, one of them `value`).
+struct CountQuestion {
+    int value = 0;
+    std::vector<int> choices;
+};
+CountQuestion generateCount(int level, std::mt19937& rng, const int* previous);
+
+}  // namespace sxxxs

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "quiz.h"
+
+#include <QJsonObject>
+#include <algorithm>
+
+namespace sxxxs {
+
+RoundResult finishRound(const kit::Round& round, kit::Progress& progress, int levelCount) {
+    RoundResult r;
+    r.stars = round.stars();
+    r.levelUp = round.levelUp() && progress.level() < levelCount;
+    progress.addStars(r.stars);
+    if (r.levelUp) progress.setLevel(progress.level() + 1);
+    r.newLevel = progress.level();
+    progress.save();
+    return r;
+}
+
+MissTable::MissTable(kit::Progress& progress, const QString& key) : m_progress(progress), m_key(key) {}
+
+int MissTable::misses(int line) const {
+    return m_progress.extra().value(m_key).toObject().value(QString::number(line)).toInt();
+}
+
+void MissTable::record(int line, bool rightFirstTime) {
+    QJsonObject table = m_progress.extra().value(m_key).toObject();
+    const QString k = QString::number(line);
+    const int now = std::max(0, table.value(k).toInt() + (rightFirstTime ? -1 : 1));
+    if (now == 0)
+        table.remove(k);
+    else
+        table.insert(k, now);
+    m_progress.extra().insert(m_key, table);
+}
+
+int MissTable::pick(int lineCount, std::mt19937& rng, int previous) const {
+    std::vector<double> weights(static_cast<size_t>(lineCount));
+    for (int i = 0; i < lineCount; ++i)
+        weights[static_cast<size_t>(i)] = (i == previous && lineCount > 1) ? 0.0 : 1.0 + 3.0 * misses(i);
+    std::discrete_distribution<int> dist(weights.begin(), weights.end());
+    return dist(rng);
+}
+
+}  // namespace sxxxs
