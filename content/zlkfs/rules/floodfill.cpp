@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "floodfill.h"
+
+#include <vector>
+
+namespace zlkfs::fill {
+
+QImage lineMask(const QImage& art) {
+    const QImage src = art.convertToFormat(QImage::Format_ARGB32);
+    QImage mask(src.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        uchar* out = mask.scanLine(y);
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb p = in[x];
+            // Ink is what covers the paper enough to read as a line: opaque and dark.
+            const int darkness = 255 - qGray(p);
+            out[x] = (qAlpha(p) * darkness / 255 > 100) ? 255 : 0;
+        }
+    }
+    return mask;
+}
+
+namespace {
+
+// Grows the set pixels of `mask` by `radius` (a square), only into pixels `allowed` (when given).
+QImage dilate(const QImage& mask, int radius, const QImage* allowed = nullptr) {
+    const int w = mask.width(), h = mask.height();
+    QImage horizontal(mask.size(), QImage::Format_Grayscale8);
+    horizontal.fill(0);
+    for (int y = 0; y < h; ++y) {
+        const uchar* in = mask.constScanLine(y);
+        uchar* out = horizontal.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            if (in[x])
+                for (int dx = -radius; dx <= radius; ++dx)
+                    if (x + dx >= 0 && x + dx < w) out[x + dx] = 255;
+    }
+    QImage result(mask.size(), QImage::Format_Grayscale8);
+    result.fill(0);
+    for (int y = 0; y < h; ++y) {
+        const uchar* in = horizontal.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            if (in[x])
+                for (int dy = -radius; dy <= radius; ++dy)
+                    if (y + dy >= 0 && y + dy < h) result.scanLine(y + dy)[x] = 255;
+    }
+    if (allowed)
+        for (int y = 0; y < h; ++y) {
+            uchar* out = result.scanLine(y);
+            const uchar* ok = allowed->constScanLine(y);
+            const uchar* was = mask.constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                if (!ok[x] && !was[x]) out[x] = 0;
+        }
+    return result;
+}
+
+}  // namespace
+
+QImage region(const QImage& lines, QPoint seed, int gap) {
+    const int w = lines.width(), h = lines.height();
+    if (seed.x() < 0 || seed.y() < 0 || seed.x() >= w || seed.y() >= h) return {};
+    if (lines.constScanLine(seed.y())[seed.x()]) return {};
+    // Thickening the lines by `gap` closes every opening narrower than 2*gap+1.
+    const QImage barrier = gap > 0 ? dilate(lines, gap) : lines;
+    // A touch right beside a line lands in the thickened rim: start from the nearest open pixel.
+    QPoint start(-1, -1);
+    for (int r = 0; r <= gap + 1 && start.x() < 0; ++r)
+        for (int dy = -r; dy <= r && start.x() < 0; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const QPoint p = seed + QPoint(dx, dy);
+                if (p.x() >= 0 && p.y() >= 0 && p.x() < w && p.y() < h &&
+                    !barrier.constScanLine(p.y())[p.x()]) {
+                    start = p;
+                    break;
+                }
+            }
+    QImage filled(lines.size(), QImage::Format_Grayscale8);
+    filled.fill(0);
+    if (start.x() < 0) return filled;  // a sliver too thin to fill: nothing happens
+    // Scanline fill: each run is filled once, then the rows above and below are searched for runs.
+    std::vector<QPoint> stack{start};
+    auto open = [&](int x, int y) { return !barrier.constScanLine(y)[x] && !filled.constScanLine(y)[x]; };
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        int y = p.y();
+        if (!open(p.x(), y)) continue;
+        int left = p.x(), right = p.x();
+        while (left > 0 && open(left - 1, y)) --left;
+        while (right < w - 1 && open(right + 1, y)) ++right;
+        uchar* row = filled.scanLine(y);
+        for (int x = left; x <= right; ++x) row[x] = 255;
+        for (int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            bool inRun = false;
+            for (int x = left; x <= right; ++x) {
+                if (open(x, ny)) {
+                    if (!inRun) stack.emplace_back(x, ny);
+                    inRun = true;
+                } else {
+                    inRun = false;
+                }
+            }
+        }
+    }
+    if (gap <= 0) return filled;
+    // Grow back over the thickened rim, up to the real line but never onto it.
+    QImage free(lines.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+        const uchar* in = lines.constScanLine(y);
+        uchar* out = free.scanLine(y);
+        for (int x = 0; x < w; ++x) out[x] = in[x] ? 0 : 255;
+    }
+    return dilate(filled, gap, &free);
+}
+
+void paint(QImage& target, const QImage& region, const QColor& colour) {
+    if (region.isNull() || region.size() != target.size()) return;
+    const QRgb c = colour.rgba();
+    for (int y = 0; y < target.height(); ++y) {
+        const uchar* in = region.constScanLine(y);
+        QRgb* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < target.width(); ++x)
+            if (in[x]) out[x] = c;
+    }
+}
+
+}  // namespace zlkfs::fill

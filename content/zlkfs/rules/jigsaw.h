@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Cutting a picture into jigsaw pieces: every inner edge gets a tab on one side and the matching
+// blank on the other; the outer edges stay straight.
+#include <QPainterPath>
+#include <QSizeF>
+#include <random>
+#include <vector>
+
+namespace zlkfs::jigsaw {
+
+struct Cut {
+    int cols = 0, rows = 0;
+    // Between row r and r+1 in column c: +1 the tab points down, -1 up. Index r * cols + c.
+    std::vector<int> horizontal;
+    // Between column c and c+1 in row r: +1 the tab points right, -1 left. Index r * (cols - 1) + c.
+    std::vector<int> vertical;
+};
+
+Cut makeCut(int cols, int rows, std::mt19937& rng);
+
+// The outline of piece (col, row) in board coordinates for cells of `cell` size.
+QPainterPath piecePath(const Cut& cut, int col, int row, QSizeF cell);
+// How far a tab reaches out of a cell, as a share of the cell's side.
+inline constexpr double kTabReach = 0.26;
+
+// The square pieces of the easy puzzle need no cutting: piece (col, row) is its cell.
+
+}  // namespace zlkfs::jigsaw

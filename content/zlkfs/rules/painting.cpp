@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "painting.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace zlkfs::painting {
+
+void History::remember(const QImage& before) {
+    m_undo.push_back(before);
+    if (static_cast<int>(m_undo.size()) > m_limit) m_undo.erase(m_undo.begin());
+    m_redo.clear();
+}
+
+bool History::undo(QImage& picture) {
+    if (m_undo.empty()) return false;
+    m_redo.push_back(picture);
+    picture = m_undo.back();
+    m_undo.pop_back();
+    return true;
+}
+
+bool History::redo(QImage& picture) {
+    if (m_redo.empty()) return false;
+    m_undo.push_back(picture);
+    picture = m_redo.back();
+    m_redo.pop_back();
+    return true;
+}
+
+void History::clear() {
+    m_undo.clear();
+    m_redo.clear();
+}
+
+QString picturesFolder() {
+    const QString home = QDir::homePath();
+    QString pictures;
+    QProcess process;
+    process.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("PICTURES")});
+    if (process.waitForFinished(3000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0)
+        pictures = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    // Without a PICTURES entry the tool answers with the home folder itself: not a pictures folder.
+    if (pictures.isEmpty() || QDir(pictures) == QDir(home)) pictures = home + QStringLiteral("/Pictures");
+    return QDir::cleanPath(pictures + QStringLiteral("/Kalindo"));
+}
+
+Saved save(const QImage& picture, const QString& folder, const QString& stem) {
+    Saved result;
+    if (!QDir().mkpath(folder)) {
+        result.message = QStringLiteral("图画没有保存：无法建立文件夹“%1”。图画还在画板上。").arg(folder);
+        return result;
+    }
+    const QString base = stem + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    QString path = folder + QLatin1Char('/') + base + QStringLiteral(".png");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + QLatin1Char('/') + base + QStringLiteral("-%1.png").arg(n);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        result.message = QStringLiteral("图画没有保存：文件夹“%1”不能写入。图画还在画板上。").arg(folder);
+        return result;
+    }
+    result.ok = true;
+    result.path = path;
+    return result;
+}
+
+QStringList savedPictures(const QString& folder) {
+    QStringList out;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files | QDir::Readable, QDir::Time);
+    for (const QFileInfo& f : files) out << f.absoluteFilePath();
+    return out;
+}
+
+}  // namespace zlkfs::painting

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules of the three small games: picture sudoku, memory cards, whack-a-mole.
+#include <gtest/gtest.h>
+
+#include "memory.h"
+#include "moles.h"
+#include "sudoku.h"
+
+using namespace zlkfs;
+
+TEST(PictureSudoku, PuzzlesHaveOneSolutionAndPlayThrough) {
+    for (int blanks : {4, 6, 8, 10}) {
+        for (unsigned seed = 1; seed <= 15; ++seed) {
+            SCOPED_TRACE(testing::Message() << blanks << " blanks, seed " << seed);
+            std::mt19937 rng(seed);
+            const sudoku::Grid solution = sudoku::randomSolution(rng);
+            ASSERT_TRUE(sudoku::complete(solution));
+            sudoku::Grid puzzle = sudoku::makePuzzle(solution, blanks, rng);
+            int empty = 0;
+            for (int i = 0; i < 16; ++i) {
+                if (puzzle[static_cast<size_t>(i)] == 0) {
+                    ++empty;
+                } else {
+                    EXPECT_EQ(puzzle[static_cast<size_t>(i)], solution[static_cast<size_t>(i)]);
+                }
+            }
+            EXPECT_EQ(empty, blanks);
+            EXPECT_EQ(sudoku::countSolutions(puzzle), 1);
+            // Played through: the right picture always fits where it belongs, and a picture already in
+            // the row is refused.
+            for (int i = 0; i < 16; ++i) {
+                if (puzzle[static_cast<size_t>(i)] != 0) continue;
+                EXPECT_TRUE(sudoku::fits(puzzle, i, solution[static_cast<size_t>(i)]));
+                for (int c = (i / 4) * 4; c < (i / 4) * 4 + 4; ++c) {
+                    if (puzzle[static_cast<size_t>(c)] != 0) {
+                        EXPECT_FALSE(sudoku::fits(puzzle, i, puzzle[static_cast<size_t>(c)]));
+                    }
+                }
+                puzzle[static_cast<size_t>(i)] = solution[static_cast<size_t>(i)];
+            }
+            EXPECT_TRUE(sudoku::complete(puzzle));
+        }
+    }
+    sudoku::Grid broken{1, 1, 3, 4, 3, 4, 1, 2, 2, 3, 4, 1, 4, 2, 2, 3};
+    EXPECT_FALSE(sudoku::complete(broken));
+}
+
+TEST(MemoryCards, TurnsTable) {
+    memory::Game g({0, 1, 0, 1});
+    EXPECT_EQ(g.turn(0), memory::Turn::First);
+    EXPECT_EQ(g.turn(0), memory::Turn::Ignored);  // already up
+    EXPECT_EQ(g.turn(1), memory::Turn::NoMatch);
+    EXPECT_TRUE(g.waitingToTurnBack());
+    EXPECT_EQ(g.turn(2), memory::Turn::Ignored);  // two are showing: wait
+    g.turnBack();
+    EXPECT_FALSE(g.faceUp(0));
+    EXPECT_FALSE(g.faceUp(1));
+    EXPECT_EQ(g.turn(0), memory::Turn::First);
+    EXPECT_EQ(g.turn(2), memory::Turn::Match);
+    EXPECT_TRUE(g.matched(0) && g.matched(2));
+    EXPECT_EQ(g.turn(2), memory::Turn::Ignored);
+    EXPECT_EQ(g.turn(1), memory::Turn::First);
+    EXPECT_EQ(g.turn(3), memory::Turn::Match);
+    EXPECT_TRUE(g.finished());
+    EXPECT_EQ(g.tries(), 3);
+    EXPECT_EQ(g.stars(), 3);  // 1.5 tries a pair
+    memory::Game slow({0, 0, 1, 1});
+    for (int i = 0; i < 4; ++i) {  // three misses before each match
+        slow.turn(0);
+        slow.turn(2);
+        slow.turnBack();
+    }
+    EXPECT_EQ(slow.turn(0), memory::Turn::First);
+    EXPECT_EQ(slow.turn(1), memory::Turn::Match);
+    EXPECT_EQ(slow.turn(2), memory::Turn::First);
+    EXPECT_EQ(slow.turn(3), memory::Turn::Match);
+    EXPECT_EQ(slow.tries(), 6);
+    EXPECT_EQ(slow.stars(), 1);
+}
+
+TEST(MemoryCards, PlayedThroughWithAPerfectMemory) {
+    for (int pairs : {4, 6, 8, 10, 12}) {
+        std::mt19937 rng(static_cast<unsigned>(pairs));
+        memory::Game g(pairs, rng);
+        ASSERT_EQ(g.size(), pairs * 2);
+        std::vector<int> seen(static_cast<size_t>(pairs), -1);
+        for (int card = 0; card < g.size(); ++card) {
+            if (g.matched(card)) continue;
+            const memory::Turn first = g.turn(card);
+            ASSERT_EQ(first, memory::Turn::First);
+            const int partner = seen[static_cast<size_t>(g.kind(card))];
+            if (partner >= 0 && partner != card) {
+                EXPECT_EQ(g.turn(partner), memory::Turn::Match);
+                continue;
+            }
+            seen[static_cast<size_t>(g.kind(card))] = card;
+            // Turn the next unknown card as the second one.
+            int second = card + 1;
+            while (second < g.size() && g.matched(second)) ++second;
+            const memory::Turn t = g.turn(second);
+            if (t == memory::Turn::NoMatch) {
+                const int k = g.kind(second);
+                g.turnBack();
+                if (seen[static_cast<size_t>(k)] < 0) seen[static_cast<size_t>(k)] = second;
+            }
+        }
+        EXPECT_TRUE(g.finished()) << pairs;
+        EXPECT_GE(g.stars(), 1);
+    }
+}
+
+TEST(Moles, PaceGrowsGentlyWithTheLevel) {
+    moles::Pace previous = moles::paceFor(1);
+    EXPECT_EQ(previous.maxUp, 1) << "level 1: one mole at a time";
+    EXPECT_GE(previous.upMs, 2000) << "level 1: time enough for small hands";
+    for (int level = 2; level <= 8; ++level) {
+        const moles::Pace p = moles::paceFor(level);
+        EXPECT_LE(p.upMs, previous.upMs);
+        EXPECT_LE(p.gapMs, previous.gapMs);
+        EXPECT_GE(p.maxUp, previous.maxUp);
+        EXPECT_GE(p.upMs, 900) << "never frantic";
+        previous = p;
+    }
+}
+
+TEST(Moles, RoundPlayedThrough) {
+    for (int level : {1, 4, 8}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const moles::Pace pace = moles::paceFor(level);
+        moles::Field field(pace, 5);
+        int maxUpSeen = 0, missedTouches = 0;
+        bool touchedAfterEnd = false;
+        // Past the end of the round too, until the last moles have sunk.
+        for (int t = 0; t < pace.roundMs + 2000; t += 16) {
+            field.advance(16);
+            int up = 0;
+            for (int i = 0; i < pace.holes; ++i) {
+                const moles::State s = field.holes()[static_cast<size_t>(i)].state;
+                up += s != moles::State::Down && s != moles::State::Hit;
+                // A quick child hits each mole once it is fully up.
+                if (s == moles::State::Up) {
+                    EXPECT_TRUE(field.whack(i));
+                }
+            }
+            maxUpSeen = std::max(maxUpSeen, up);
+            missedTouches += !field.whack(pace.holes);  // a touch beside the holes counts for nothing
+        }
+        EXPECT_LE(maxUpSeen, pace.maxUp);
+        EXPECT_GT(field.shown(), 5);
+        EXPECT_EQ(field.hits(), field.shown());
+        EXPECT_EQ(field.stars(), 3);
+        EXPECT_GT(missedTouches, 0);
+        // After the end no new mole rises.
+        const int shown = field.shown();
+        field.advance(5000);
+        EXPECT_EQ(field.shown(), shown);
+        touchedAfterEnd = field.whack(0);
+        EXPECT_FALSE(touchedAfterEnd);
+    }
+    // A child who never hits still finishes with a star.
+    moles::Field idle(moles::paceFor(1), 9);
+    idle.advance(moles::paceFor(1).roundMs);
+    EXPECT_EQ(idle.hits(), 0);
+    EXPECT_EQ(idle.stars(), 1);
+}
