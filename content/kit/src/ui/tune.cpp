@@ -31,7 +31,7 @@ struct Synth {
         settings = new_fluid_settings();
         if (!settings) return;
         fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        fluid_settings_setnum(settings, "synth.gain", 1.0);
         fluid_settings_setint(settings, "synth.reverb.active", 1);
         fluid_settings_setint(settings, "synth.chorus.active", 0);
         synth = new_fluid_synth(settings);

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The activity window and the widgets, driven by pointer and keys as a child would.
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "kit/activity.h"
+#include "kit/widgets.h"
+
+namespace {
+
+const kit::ActivityInfo kInfo{"kit_test", "认识动物", "rèn shi dòng wù"};
+
+class ActivityTest : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path())); }
+    QTemporaryDir m_home;
+};
+
+void press(QWidget* widget, QPoint at = {}) {
+    if (at.isNull()) at = widget->rect().center();
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
+template <typename T>
+std::vector<T*> visibleChildren(QWidget* root) {
+    std::vector<T*> found;
+    for (T* w : root->findChildren<T*>())
+        if (w->isVisibleTo(root)) found.push_back(w);
+    return found;
+}
+
+// Runs `step` on the activity window once the nested loop of runActivity is running.
+void whenShown(std::function<void(kit::Activity&)> step) {
+    QTimer::singleShot(0, [step] {
+        auto* activity = qobject_cast<kit::Activity*>(QApplication::activeModalWidget());
+        ASSERT_NE(activity, nullptr);
+        step(*activity);
+    });
+}
+
+TEST_F(ActivityTest, WindowShapeAndPlace) {
+    kit::Activity a(kInfo);
+    a.show();
+    EXPECT_EQ(a.size(), QSize(kit::kWindowWidth, kit::kWindowHeight));
+    EXPECT_TRUE(a.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(a.windowTitle(), QStringLiteral("认识动物"));
+    // Rounded corners: the very corner pixel is cut away, the middle of each edge is not.
+    EXPECT_FALSE(a.mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(a.mask().contains(QPoint(kit::kWindowWidth - 1, kit::kWindowHeight - 1)));
+    EXPECT_TRUE(a.mask().contains(QPoint(kit::kWindowWidth / 2, 0)));
+    EXPECT_TRUE(a.mask().contains(QPoint(0, kit::kWindowHeight / 2)));
+    const QRect screen = a.screen()->geometry();
+    EXPECT_LE(std::abs(a.geometry().center().x() - screen.center().x()), 2);
+    EXPECT_LE(std::abs(a.geometry().center().y() - screen.center().y()), 2);
+}
+
+TEST_F(ActivityTest, PagesAreSwappedAndTheOldOneIsDeleted) {
+    kit::Activity a(kInfo);
+    QPointer<QWidget> first = new QWidget;
+    a.setPage(first);
+    EXPECT_EQ(first->size(), kit::kStageSize);
+    EXPECT_EQ(first->mapTo(&a, QPoint(0, 0)), QPoint(0, kit::kHeaderHeight));
+    a.setPage(new QWidget);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(ActivityTest, EscapeAndTheExitButtonClose) {
+    {
+        kit::Activity a(kInfo);
+        a.show();
+        QTest::keyClick(&a, Qt::Key_Escape);
+        EXPECT_FALSE(a.isVisible());
+    }
+    kit::Activity a(kInfo);
+    a.show();
+    // The exit button is the rightmost round button of the header, at the same place in every activity.
+    QWidget* exit = a.childAt(kit::kWindowWidth - 54, kit::kHeaderHeight / 2);
+    ASSERT_NE(exit, nullptr);
+    press(exit);
+    EXPECT_FALSE(a.isVisible());
+}
+
+TEST_F(ActivityTest, BackArrowShowsOnlyWithAnAction) {
+    kit::Activity a(kInfo);
+    a.show();
+    QWidget* before = a.childAt(kit::kWindowWidth - 130, kit::kHeaderHeight / 2);
+    int backs = 0;
+    a.setBackAction([&] { ++backs; });
+    QWidget* back = a.childAt(kit::kWindowWidth - 130, kit::kHeaderHeight / 2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back, before);
+    press(back);
+    EXPECT_EQ(backs, 1);
+    a.setBackAction({});
+    EXPECT_FALSE(back->isVisible());
+}
+
+TEST_F(ActivityTest, LevelAndStarsAreSaved) {
+    {
+        kit::Activity a(kInfo);
+        a.setLevel(2);
+        a.addStars(3);
+    }
+    kit::Activity again(kInfo);
+    EXPECT_EQ(again.progress().level(), 2);
+    EXPECT_EQ(again.progress().stars(), 3);
+}
+
+TEST_F(ActivityTest, FailShowsTheMessageAndItsButtonReturns) {
+    bool ran = false;
+    whenShown([&](kit::Activity& a) {
+        ran = true;
+        // The failure page has one button: back.
+        auto buttons = visibleChildren<kit::PictureButton>(a.page());
+        ASSERT_EQ(buttons.size(), 1u);
+        press(buttons.front());
+    });
+    kit::runActivity(kInfo, [](kit::Activity& a) { a.fail(QStringLiteral("内容文件缺失：cards/x.json")); });
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ActivityTest, RunActivityCatchesWhatSetupThrows) {
+    bool shown = false;
+    whenShown([&](kit::Activity& a) {
+        shown = true;
+        // The child sees a page with a way back, not a crash.
+        EXPECT_NE(a.page(), nullptr);
+        a.reject();
+    });
+    kit::runActivity(kInfo, [](kit::Activity&) { throw std::runtime_error("deck exploded"); });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ActivityTest, CelebrateEncourageAndRoundEnd) {
+    kit::Activity a(kInfo);
+    a.show();
+    auto* page = new QWidget;
+    auto* button = new kit::PictureButton("dog", "小狗", page);
+    button->setGeometry(100, 100, 200, 200);
+    a.setPage(page);
+    const QPoint home = button->pos();
+    a.celebrate(button);
+    a.encourage(button);
+    QTest::qWait(700);
+    EXPECT_EQ(button->pos(), home);  // the wiggle ends where it started
+    bool next = false;
+    a.roundFinished(3, [&] { next = true; });
+    // The board lies over the stage; touching it moves on.
+    QTest::qWait(50);
+    press(&a, QPoint(kit::kWindowWidth / 2, kit::kHeaderHeight + 60));
+    EXPECT_TRUE(next);
+}
+
+TEST(Widgets, ChoiceGridLaysOutBigSeparateTargets) {
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        kit::ChoiceGrid grid;
+        grid.resize(820, 430);
+        std::vector<kit::ChoiceGrid::Choice> choices(n);
+        for (auto& c : choices) c.caption = "x";
+        grid.setChoices(choices);
+        ASSERT_EQ(grid.count(), n);
+        for (int i = 0; i < n; ++i) {
+            const QRect r = grid.button(i)->geometry();
+            EXPECT_GE(r.width(), 64);
+            EXPECT_GE(r.height(), 64);
+            EXPECT_TRUE(grid.rect().contains(r));
+            for (int j = 0; j < i; ++j) EXPECT_FALSE(r.intersects(grid.button(j)->geometry()));
+        }
+    }
+}
+
+TEST(Widgets, ChoiceGridReportsThePressedChoice) {
+    kit::ChoiceGrid grid;
+    grid.resize(820, 430);
+    grid.setChoices(std::vector<kit::ChoiceGrid::Choice>(4));
+    grid.show();
+    QSignalSpy spy(&grid, &kit::ChoiceGrid::chosen);
+    press(grid.button(2));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
+}
+
+TEST(Widgets, NumberPadTypesDeletesAndEnters) {
+    kit::NumberPad pad;
+    pad.resize(300, 400);
+    pad.setMaxDigits(2);
+    pad.show();
+    QSignalSpy entered(&pad, &kit::NumberPad::entered);
+    auto keys = pad.findChildren<kit::PictureButton*>();
+    ASSERT_EQ(keys.size(), 12);
+    // Keys in reading order: 1–9, then delete, 0, OK.
+    std::sort(keys.begin(), keys.end(),
+              [](QWidget* a, QWidget* b) { return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x(); });
+    press(keys[0]);   // 1
+    press(keys[10]);  // 0
+    press(keys[4]);   // 5: beyond two digits, ignored
+    EXPECT_EQ(pad.text(), "10");
+    press(keys[9]);  // delete
+    press(keys[6]);  // 7
+    press(keys[11]);
+    ASSERT_EQ(entered.count(), 1);
+    EXPECT_EQ(entered.at(0).at(0).toInt(), 17);
+    pad.clear();
+    press(keys[11]);  // OK on nothing does nothing
+    EXPECT_EQ(entered.count(), 1);
+}
+
+}  // namespace
