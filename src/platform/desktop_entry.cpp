@@ -68,6 +68,17 @@ std::string unescapeValue(std::string_view value) {
     return out;
 }
 
+// A relative path that stays below where it starts: no empty, "." or ".." component.
+bool staysInside(std::string_view relative) {
+    while (true) {
+        const auto slash = relative.find('/');
+        const auto part = relative.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        relative.remove_prefix(slash + 1);
+    }
+}
+
 }  // namespace
 
 std::string findEntryFile(std::string_view id) {
@@ -75,9 +86,10 @@ std::string findEntryFile(std::string_view id) {
     for (const auto& directory : dataDirectories()) {
         std::string candidate(id);
         // Each '-' may stand for a subdirectory: try the whole name first, then split from the left.
+        // The dashes read as separators may spell "..": such a candidate would leave the folder.
         for (;;) {
             std::string path = directory + "/applications/" + candidate;
-            if (fileExists(path)) return path;
+            if (staysInside(candidate) && fileExists(path)) return path;
             auto dash = candidate.find('-');
             if (dash == std::string::npos) break;
             candidate[dash] = '/';

@@ -71,9 +71,9 @@ std::string findExecutable(std::string_view name) {
         auto colon = directories.find(':');
         auto directory = directories.substr(0, colon);
         directories = colon == std::string_view::npos ? std::string_view() : directories.substr(colon + 1);
-        // An empty entry would mean the current directory, which is the run directory: a file dropped
-        // there must not pass for a browser.
-        if (directory.empty()) continue;
+        // An empty or relative entry ("." or "bin") is relative to the current directory, which is the
+        // run directory: a file dropped there must not pass for a browser.
+        if (directory.empty() || directory.front() != '/') continue;
         std::string candidate = std::string(directory) + "/" + wanted;
         if (isExecutableFile(candidate)) return candidate;
     }

@@ -274,4 +274,43 @@ TEST(DesktopEntry, ExecIsReadFromTheMainGroupWithEscapes) {
     EXPECT_EQ(platform::desktop::findEntryFile(""), "");
 }
 
+// A dash stands for a subdirectory, so an id made of dots and dashes climbs out of every applications
+// folder once the dashes are read as separators: such ids find nothing, even where the file exists.
+TEST(DesktopEntry, DashesNeverLeadOutOfTheApplicationsFolders) {
+    const std::string dir = testsupport::makeTempDir();
+    Environment env;
+    env.set("XDG_DATA_HOME", dir + "/home/share");
+    env.set("XDG_DATA_DIRS", dir + "/sys");
+    writeFile(dir + "/home/share/applications/x.desktop", "[Desktop Entry]\nExec=inside\n");
+    writeFile(dir + "/home/x.desktop", "[Desktop Entry]\nExec=outside\n");
+    writeFile(dir + "/x.desktop", "[Desktop Entry]\nExec=outside\n");
+    writeFile(dir + "/home/share/applications/sub/y.desktop", "[Desktop Entry]\nExec=inside\n");
+    ASSERT_TRUE(fs::exists(dir + "/home/share/applications/../../x.desktop"));
+    for (const char* id : {"..-..-x.desktop", "..-..-..-x.desktop", ".-x.desktop", "sub-..-..-..-x.desktop"}) {
+        EXPECT_EQ(platform::desktop::findEntryFile(id), "") << id;
+    }
+    EXPECT_EQ(platform::desktop::findEntryFile("x.desktop"), dir + "/home/share/applications/x.desktop");
+    EXPECT_EQ(platform::desktop::findEntryFile("sub-y.desktop"), dir + "/home/share/applications/sub/y.desktop");
+}
+
+// The browser is looked up on PATH; a relative entry there ("." or "bin") means the current directory,
+// which is the run directory, and a file dropped there must not pass for a browser.
+TEST(Launch, OnlyAbsolutePathEntriesAreSearched) {
+    const std::string dir = testsupport::makeTempDir();
+    writeFile(dir + "/run/tool", "#!/bin/sh\n");
+    writeFile(dir + "/run/bin/tool", "#!/bin/sh\n");
+    writeFile(dir + "/abs/tool", "#!/bin/sh\n");
+    for (const char* file : {"/run/tool", "/run/bin/tool", "/abs/tool"}) ::chmod((dir + file).c_str(), 0755);
+    const std::string before = fs::current_path().string();
+    fs::current_path(dir + "/run");
+    Environment env;
+    for (const std::string path : {".", "bin", "./bin", "..:run", ".:bin:"}) {
+        env.set("PATH", path);
+        EXPECT_EQ(platform::launch::findExecutable("tool"), "") << "PATH=" << path;
+    }
+    env.set("PATH", ".:bin:" + dir + "/abs");
+    EXPECT_EQ(platform::launch::findExecutable("tool"), dir + "/abs/tool");
+    fs::current_path(before);
+}
+
 }  // namespace
