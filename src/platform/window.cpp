@@ -37,6 +37,12 @@ void deleteOrDefer(Window* window) {
     delete window;
 }
 
+// paintNow runs queued events while it waits for the window system. A close requested meanwhile (a
+// quick Alt+F4 on the splash) waits until that wait is over: the code around paintNow goes on using
+// its windows, and none of them may be deleted under it.
+int g_exposeWaitDepth = 0;
+std::vector<QPointer<Window>> g_closesAfterWait;
+
 // Runs from the event loop, after the handler that ran the outermost modal load has returned.
 void deleteDeferred() {
     QMetaObject::invokeMethod(
@@ -220,8 +226,16 @@ void Window::paintNow() {
     if (native && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         QElapsedTimer waited;
         waited.start();
+        ++g_exposeWaitDepth;
         while (!native->isExposed() && waited.elapsed() < kMaxWaitForExposeMs)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (--g_exposeWaitDepth == 0) {
+            auto postponed = std::move(g_closesAfterWait);
+            g_closesAfterWait.clear();
+            for (auto& window : postponed) {
+                if (window) window->queueDestruction();
+            }
+        }
     }
     repaint();
 }
@@ -236,11 +250,19 @@ void Window::setBackgroundColour(const QColor& colour) {
 void Window::requestClose() {
     if (d->closeQueued || d->destroying) return;
     d->closeQueued = true;
+    queueDestruction();
+}
+
+void Window::queueDestruction() {
     QPointer<Window> self(this);
     QMetaObject::invokeMethod(
         qApp,
         [self] {
             if (!self || self->d->destroying) return;
+            if (g_exposeWaitDepth > 0) {
+                g_closesAfterWait.push_back(self);
+                return;
+            }
             Window* window = self.data();
             const NativeHandle handle = window->m_handle;
             sendMessage(handle, kMessageDestroy, 0, 0);

@@ -94,6 +94,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Posts the destruction that requestClose promises.
+    void queueDestruction();
     friend struct WindowAccess;
     struct Impl;
     std::unique_ptr<Impl> d;
