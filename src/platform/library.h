@@ -9,8 +9,17 @@ using LibraryHandle = void*;
 using EntryAddress = void*;
 
 // Loads a library: a name containing "/" is loaded as that path; a bare name goes through the system's
-// standard library search. Null on failure.
+// standard library search. Null on failure, with the reason written to the log (standard error). A
+// path is loaded only when it is a regular file whose ELF headers and segments lie inside it: a file
+// cut short would otherwise bring the process down inside the loader, and a FIFO would block it.
 LibraryHandle loadLibrary(const std::string& path);
+
+// Why the file at `path` cannot be a loadable library (not there, not a regular file, damaged or
+// truncated ELF); empty when it looks whole. Opens the file without blocking and reads only its headers.
+std::string libraryFileProblem(const std::string& path);
+
+// True when something (a file of any kind, or a link) stands at `path`.
+bool pathPresent(const std::string& path);
 // The exported entry with exactly this byte-string name; null when absent.
 EntryAddress findEntry(LibraryHandle library, const std::string& name);
 void releaseLibrary(LibraryHandle library);

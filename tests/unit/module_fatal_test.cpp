@@ -4,6 +4,7 @@
 // box's OK itself and writes what the box showed to a report the parent reads.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,9 @@ using moduletest::ReadText;
 
 const char* ReportVariable = "KALINDO_FATAL_REPORT";
 
+// What stands in the run directory in a library's place when it is not a test library as built.
+enum class Damage { None, FirstPage, First64K, Half, Fifo, Text };
+
 struct FatalCase {
     const char* name;
     const char* testLibrary;  // placed in the child's run directory, or null for none
@@ -39,7 +44,36 @@ struct FatalCase {
     const char* key;  // content rows: the library file; resource rows: the window title
     int code;
     std::string message;
+    Damage damage = Damage::None;  // made from a copy of the shipped resource library
+    // A whole library with the row's entry, placed on the system's library search path.
+    const char* onSearchPath = nullptr;
 };
+
+// A library whose copy was cut short (a half-finished package update) or replaced by a special file.
+void PlaceDamaged(Damage damage, const std::string& target) {
+    const std::string whole = std::string(std::getenv("KALINDO_RUN_DIR")) + "/dtsj.dll";
+    std::string bytes = ReadText(whole);
+    switch (damage) {
+        case Damage::None:
+            return;
+        case Damage::FirstPage:
+            bytes.resize(4096);
+            break;
+        case Damage::First64K:
+            bytes.resize(std::min<std::size_t>(bytes.size() - 1, 65536));
+            break;
+        case Damage::Half:
+            bytes.resize(bytes.size() / 2);
+            break;
+        case Damage::Fifo:
+            ::mkfifo(target.c_str(), 0644);
+            return;
+        case Damage::Text:
+            bytes = "not a library\n";
+            break;
+    }
+    std::ofstream(target, std::ios::binary) << bytes;
+}
 
 const FatalCase Cases[] = {
     {"MissingLibrary", nullptr, "", ModuleKind::Content, "ywzm.dll", 0,
@@ -54,6 +88,15 @@ const FatalCase Cases[] = {
      "调用DLL命令后发现堆栈错误"},
     {"EntryLeavesTheStackPushed", "stack_disturbing.dll", "rsxz.dll", ModuleKind::Content, "rsxz.dll", 6,
      "调用DLL命令后发现堆栈错误"},
+    // Damaged libraries and special files fail like missing ones, without loading anything.
+    {"ResourceLibraryCutAtOnePage", nullptr, "dtsj.dll", ModuleKind::Resource, "语文学习", 0,
+     "无法找到指定DLL库文件“dtsj.dll”中的输出命令“语文”", Damage::FirstPage},
+    {"ResourceLibraryCutAt64K", nullptr, "dtsj.dll", ModuleKind::Resource, "数学学习", 0,
+     "无法找到指定DLL库文件“dtsj.dll”中的输出命令“数学”", Damage::First64K},
+    {"ModuleCutInHalf", nullptr, "ywzm.dll", ModuleKind::Content, "ywzm.dll", 0,
+     "无法找到指定DLL库文件“ywzm.dll”中的输出命令“yyxxs_ywzm”", Damage::Half},
+    {"FifoInTheModulesPlace", nullptr, "ywzm.dll", ModuleKind::Content, "ywzm.dll", 0,
+     "无法找到指定DLL库文件“ywzm.dll”中的输出命令“yyxxs_ywzm”", Damage::Fifo},
 };
 
 bool InDeathTestChild() { return !GTEST_FLAG_GET(internal_run_death_test).empty(); }
@@ -94,6 +137,7 @@ void ArmBoxWatcher(const std::string& runDir) {
     std::string runDir = ReportPath() + ".run";
     std::filesystem::create_directories(runDir);
     if (c.testLibrary) PlaceLibrary(c.testLibrary, runDir, c.placedAs);
+    PlaceDamaged(c.damage, runDir + "/" + c.placedAs);
     platform::setRunDirectoryForTests(runDir);
     setenv("KALINDO_TEST_RECORD", (ReportPath() + ".record").c_str(), 1);
     platform::setEndOfProgramHook(EndHook);
@@ -116,6 +160,15 @@ TEST_P(FatalBinding, EndsThroughTheFatalBox) {
     if (!InDeathTestChild()) {
         static const std::string dir = testsupport::makeTempDir();
         setenv(ReportVariable, (dir + "/" + c.name).c_str(), 1);
+        // The child process starts afresh and so reads the search path set here.
+        if (c.onSearchPath) {
+            const std::string searchDir = dir + "/" + c.name + ".search";
+            std::filesystem::create_directories(searchDir);
+            PlaceLibrary(c.onSearchPath, searchDir, c.placedAs);
+            setenv("LD_LIBRARY_PATH", searchDir.c_str(), 1);
+        } else {
+            unsetenv("LD_LIBRARY_PATH");
+        }
     }
     EXPECT_EXIT(RunScenario(c), ::testing::ExitedWithCode(255), "");
 
