@@ -10,8 +10,11 @@ namespace {
 platform::LibraryHandle LoadRowLibrary(const std::string& file) {
     if (file.find(':') != std::string::npos || file.find('/') != std::string::npos)
         return platform::loadLibrary(file);
-    if (platform::LibraryHandle library = platform::loadLibrary(platform::runDirectory() + "/" + file))
-        return library;
+    // The system's search is only for a library that is not in the run directory at all. One that is
+    // there but cannot be loaded (half copied, built for another machine) is a failure of its own: a
+    // same-named library elsewhere must not stand in for it.
+    const std::string local = platform::runDirectory() + "/" + file;
+    if (platform::pathPresent(local)) return platform::loadLibrary(local);
     return platform::loadLibrary(file);
 }
 

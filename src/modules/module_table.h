@@ -44,9 +44,9 @@ ModuleRow* ContentRowForButton(const char* windowTitle, const char* caption);
 // The resource row that supplies the background of the window titled `windowTitle` ("语文学习").
 ModuleRow* ResourceRowFor(const char* windowTitle);
 
-// Binds the row if it is not bound yet and returns its entry address. A bare file name is tried in the
-// run directory first, then through the system's library search; a name with ":" or "/" is loaded as
-// it stands. Does not return when the library or the entry cannot be found: the library (if it was
+// Binds the row if it is not bound yet and returns its entry address. A bare file name is loaded from
+// the run directory when a file of that name is there, and only otherwise through the system's library
+// search; a name with ":" or "/" is loaded as it stands. Does not return when the library or the entry cannot be found: the library (if it was
 // loaded) is released, and the fatal error box names the library file and the entry.
 platform::EntryAddress ResolveRow(ModuleRow& row);
 

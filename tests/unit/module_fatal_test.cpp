@@ -97,6 +97,9 @@ const FatalCase Cases[] = {
      "无法找到指定DLL库文件“ywzm.dll”中的输出命令“yyxxs_ywzm”", Damage::Half},
     {"FifoInTheModulesPlace", nullptr, "ywzm.dll", ModuleKind::Content, "ywzm.dll", 0,
      "无法找到指定DLL库文件“ywzm.dll”中的输出命令“yyxxs_ywzm”", Damage::Fifo},
+    // A library that is there but cannot be loaded is not replaced by a same-named one found elsewhere.
+    {"BrokenModuleBesideAGoodOneOnTheSearchPath", nullptr, "ywzm.dll", ModuleKind::Content, "ywzm.dll", 0,
+     "无法找到指定DLL库文件“ywzm.dll”中的输出命令“yyxxs_ywzm”", Damage::Text, "recording.dll"},
 };
 
 bool InDeathTestChild() { return !GTEST_FLAG_GET(internal_run_death_test).empty(); }
