@@ -7,6 +7,11 @@
 // them. A guard gap between the frame and the entry's stack keeps an entry that pops too much from
 // reading or overwriting the saved values. The previous slot value is kept in the frame so that an
 // entry may run a nested event loop that calls further entries through this thunk.
+//
+// The entry may also leave the direction flag set (the next large memcpy would then copy backwards
+// into whatever lies below) or change the floating-point rounding or exception masks (every later
+// calculation of the program would silently change). The thunk clears the direction flag and puts
+// back the SSE control and status word and the x87 control word it found.
 
 #define GUARD_GAP 264  // 8 mod 16, so that rsp is 16-byte aligned at the call
 
@@ -33,6 +38,9 @@ kalindo_call_entry_checked:
     movq kalindo_entry_frame@gottpoff(%rip), %r11
     pushq %fs:(%r11)          // the slot of an outer call still in progress, if any
     pushq %rsi                // where the result goes
+    subq $16, %rsp            // the floating-point control words: MXCSR at 0, x87 at 4
+    stmxcsr (%rsp)
+    fnstcw 4(%rsp)
     movq %rsp, %fs:(%r11)
     subq $GUARD_GAP, %rsp
     movq %rdi, %rax
@@ -47,6 +55,10 @@ kalindo_call_entry_checked:
     xorl %r8d, %r8d
     cmpq %rdx, %rcx
     sete %r8b
+    cld
+    ldmxcsr (%rsp)
+    fldcw 4(%rsp)
+    addq $16, %rsp
     popq %rsi
     movq %rax, (%rsi)
     popq %fs:(%r11)

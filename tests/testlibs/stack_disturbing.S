@@ -39,6 +39,24 @@ kalindo_stack_trash:          // also wrecks every register the caller expects t
     ret $16
     .size kalindo_stack_trash, .-kalindo_stack_trash
 
+    .globl kalindo_flags_disturb
+    .type kalindo_flags_disturb, @function
+kalindo_flags_disturb:        // keeps the stack, but leaves the direction flag set and rounds
+    std                       // toward zero in both the SSE and the x87 unit, with every
+    subq $8, %rsp             // floating-point exception unmasked
+    stmxcsr (%rsp)
+    orl $0x6000, (%rsp)       // rounding control: toward zero
+    andl $~0x1f80, (%rsp)     // exception masks: none
+    ldmxcsr (%rsp)
+    fnstcw 4(%rsp)
+    orw $0x0c00, 4(%rsp)      // rounding control: toward zero
+    andw $~0x003f, 4(%rsp)    // exception masks: none
+    fldcw 4(%rsp)
+    addq $8, %rsp
+    movl $7, %eax
+    ret
+    .size kalindo_flags_disturb, .-kalindo_flags_disturb
+
     // The same entries under content rows' names, so that the library can stand in for a module.
     .globl ywxxs_cxsm
     .set ywxxs_cxsm, kalindo_stack_plus8

@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/library.h"
 #include "support/test_support.h"
@@ -85,6 +87,45 @@ TEST_F(CheckedCall, PassesTheEntrysReturnValue) {
     EXPECT_FALSE(platform::callEntryChecked(entry("kalindo_stack_minus8"), &result));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(result) & 0xffffffff, 2u);
     EXPECT_TRUE(platform::callEntryChecked(entry("kalindo_stack_clean"), nullptr));
+}
+
+struct ControlState {
+    bool directionFlag;
+    std::uint32_t mxcsr;
+    std::uint16_t x87;
+};
+
+ControlState ReadControlState() {
+    std::uint64_t flags = 0;
+    std::uint32_t mxcsr = 0;
+    std::uint16_t x87 = 0;
+    asm volatile("pushfq\n\tpopq %0\n\tstmxcsr %1\n\tfnstcw %2" : "=r"(flags), "=m"(mxcsr), "=m"(x87));
+    return {(flags & 0x400) != 0, mxcsr, x87};
+}
+
+// An entry that sets the direction flag and changes rounding and exception masks: after the call the
+// program computes and copies exactly as before.
+TEST_F(CheckedCall, RestoresTheDirectionFlagAndTheFloatingPointControls) {
+    EntryAddress address = entry("kalindo_flags_disturb");
+    ASSERT_NE(address, nullptr);
+    const ControlState before = ReadControlState();
+    ASSERT_FALSE(before.directionFlag);
+    void* result = nullptr;
+    EXPECT_TRUE(platform::callEntryChecked(address, &result));
+    const ControlState after = ReadControlState();
+    EXPECT_FALSE(after.directionFlag);
+    EXPECT_EQ(after.mxcsr & ~0x3fu, before.mxcsr & ~0x3fu) << std::hex << after.mxcsr;
+    EXPECT_EQ(after.x87, before.x87) << std::hex << after.x87;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(result) & 0xffffffff, 7u);
+
+    // To nearest, 1/10 rounds up in its last bit, in both units; toward zero it would not.
+    volatile double one = 1.0, ten = 10.0;
+    EXPECT_EQ(one / ten, 0x1.999999999999ap-4);
+    volatile long double oneL = 1.0L, tenL = 10.0L;
+    EXPECT_EQ(oneL / tenL, 0xc.cccccccccccccccdp-7L);
+    std::vector<char> source(1 << 20, 'k'), target(1 << 20, 0);
+    std::memcpy(target.data(), source.data(), source.size());
+    EXPECT_EQ(target, source);
 }
 
 // An entry may run a nested event loop that calls further entries through the thunk; the inner call's
