@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <array>
+
+namespace zlkfs {
+
+std::optional<std::vector<Named>> loadPictures(kit::Activity& activity) {
+    QString error;
+    const auto doc = kit::data::readJson(QStringLiteral("zlkfs/pictures.json"), &error);
+    if (!doc) {
+        activity.fail(error);
+        return std::nullopt;
+    }
+    std::vector<Named> out;
+    for (const QJsonValue& v : doc->object().value(QStringLiteral("pictures")).toArray()) {
+        const QJsonObject o = v.toObject();
+        Named n{o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("hanzi")).toString(),
+                o.value(QStringLiteral("pinyin")).toString()};
+        if (!n.picture.isEmpty() && !n.hanzi.isEmpty() && kit::hasPicture(n.picture)) out.push_back(n);
+    }
+    if (out.size() < 24) {
+        activity.fail(QStringLiteral("内容文件损坏：zlkfs/pictures.json"));
+        return std::nullopt;
+    }
+    return out;
+}
+
+kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> clauses) {
+    kit::Speech speech;
+    for (const auto& [hanzi, pinyin] : clauses)
+        speech.push_back(kit::zh(QString::fromUtf8(hanzi), QString::fromUtf8(pinyin)));
+    return speech;
+}
+
+namespace {
+
+void cloud(QPainter& p, QPointF c, double s) {
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawEllipse(c, s * 0.9, s * 0.55);
+    p.drawEllipse(c + QPointF(-s * 0.7, s * 0.15), s * 0.55, s * 0.4);
+    p.drawEllipse(c + QPointF(s * 0.75, s * 0.12), s * 0.6, s * 0.42);
+}
+
+}  // namespace
+
+void drawBackdrop(QPainter& p, const QRectF& r, int backdrop) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    const double w = r.width(), h = r.height();
+    auto at = [&](double x, double y) { return QPointF(r.left() + x * w, r.top() + y * h); };
+    switch (backdrop % kBackdrops) {
+        case 0: {  // sky and meadow
+            QLinearGradient sky(r.topLeft(), r.bottomLeft());
+            sky.setColorAt(0, QColor(0x8E, 0xD4, 0xF8));
+            sky.setColorAt(0.6, QColor(0xD8, 0xF1, 0xFF));
+            p.fillRect(r, sky);
+            cloud(p, at(0.25, 0.16), w * 0.07);
+            cloud(p, at(0.72, 0.1), w * 0.06);
+            QPainterPath hill;
+            hill.moveTo(at(0, 0.62));
+            hill.cubicTo(at(0.3, 0.5), at(0.6, 0.7), at(1, 0.56));
+            hill.lineTo(at(1, 1));
+            hill.lineTo(at(0, 1));
+            QLinearGradient grass(at(0, 0.55), at(0, 1));
+            grass.setColorAt(0, QColor(0x9C, 0xDB, 0x6A));
+            grass.setColorAt(1, QColor(0x5E, 0xB3, 0x45));
+            p.setBrush(grass);
+            p.drawPath(hill);
+            break;
+        }
+        case 1: {  // under the sea
+            QLinearGradient sea(r.topLeft(), r.bottomLeft());
+            sea.setColorAt(0, QColor(0x4F, 0xC3, 0xF7));
+            sea.setColorAt(1, QColor(0x15, 0x65, 0xC0));
+            p.fillRect(r, sea);
+            p.setBrush(QColor(255, 255, 255, 60));
+            for (int i = 0; i < 9; ++i)
+                p.drawEllipse(at(0.08 + i * 0.11, 0.2 + (i % 3) * 0.12), w * 0.012, w * 0.012);
+            QPainterPath sand;
+            sand.moveTo(at(0, 0.86));
+            sand.cubicTo(at(0.35, 0.8), at(0.65, 0.92), at(1, 0.84));
+            sand.lineTo(at(1, 1));
+            sand.lineTo(at(0, 1));
+            p.setBrush(QColor(0xF3, 0xD9, 0x9B));
+            p.drawPath(sand);
+            break;
+        }
+        case 2: {  // night sky
+            QLinearGradient night(r.topLeft(), r.bottomLeft());
+            night.setColorAt(0, QColor(0x1A, 0x23, 0x7E));
+            night.setColorAt(1, QColor(0x5C, 0x6B, 0xC0));
+            p.fillRect(r, night);
+            p.setBrush(QColor(255, 250, 200));
+            const std::array<QPointF, 12> stars = {QPointF(0.1, 0.1), {0.3, 0.2},  {0.5, 0.08}, {0.7, 0.25},
+                                                   {0.9, 0.12},       {0.2, 0.4},  {0.8, 0.45}, {0.6, 0.35},
+                                                   {0.05, 0.6},       {0.4, 0.55}, {0.95, 0.7}, {0.15, 0.8}};
+            for (QPointF s : stars) p.drawEllipse(at(s.x(), s.y()), w * 0.006, w * 0.006);
+            p.setBrush(QColor(0x3E, 0x4A, 0x9E));
+            p.drawEllipse(at(0.5, 1.25), w * 0.9, h * 0.42);
+            break;
+        }
+        default: {  // a sunny room: wall and floor
+            p.fillRect(QRectF(r.topLeft(), QSizeF(w, h * 0.7)), QColor(0xFF, 0xEE, 0xC8));
+            p.fillRect(QRectF(at(0, 0.7), QSizeF(w, h * 0.3)), QColor(0xD7, 0xA8, 0x6E));
+            p.setBrush(QColor(0xFF, 0xF8, 0xE1));
+            p.drawRoundedRect(QRectF(at(0.62, 0.08), QSizeF(w * 0.28, h * 0.32)), 8, 8);
+            p.setBrush(QColor(0x9C, 0xD8, 0xF5));
+            p.drawRoundedRect(QRectF(at(0.64, 0.11), QSizeF(w * 0.24, h * 0.26)), 6, 6);
+            break;
+        }
+    }
+    p.restore();
+}
+
+void drawTable(QPainter& p, const QRectF& r) {
+    p.save();
+    QLinearGradient wood(r.topLeft(), r.bottomRight());
+    wood.setColorAt(0, QColor(0xF6, 0xE3, 0xC0));
+    wood.setColorAt(1, QColor(0xEC, 0xD2, 0xA6));
+    p.fillRect(r, wood);
+    p.restore();
+}
+
+namespace {
+
+struct Placed {
+    const char* picture;
+    double x, y, size;  // centre and side as shares of the width
+};
+
+struct ComposedScene {
+    const char* hanzi;
+    const char* pinyin;
+    int backdrop;
+    std::vector<Placed> items;
+};
+
+const std::vector<ComposedScene>& scenes() {
+    static const std::vector<ComposedScene> table = {
+        {"农场",
+         "nóng chǎng",
+         0,
+         {{"sun-with-face", 0.88, 0.14, 0.14},
+          {"house", 0.2, 0.42, 0.22},
+          {"deciduous-tree", 0.42, 0.4, 0.18},
+          {"tractor", 0.7, 0.52, 0.2},
+          {"cow-face", 0.18, 0.78, 0.15},
+          {"pig-face", 0.4, 0.8, 0.14},
+          {"chicken", 0.6, 0.82, 0.13},
+          {"sunflower", 0.84, 0.8, 0.13}}},
+        {"海底世界",
+         "hǎi dǐ shì jiè",
+         1,
+         {{"sailboat", 0.82, 0.12, 0.14},
+          {"tropical-fish", 0.2, 0.3, 0.16},
+          {"whale", 0.55, 0.3, 0.22},
+          {"octopus", 0.22, 0.72, 0.18},
+          {"crab", 0.52, 0.86, 0.13},
+          {"turtle", 0.8, 0.62, 0.17},
+          {"dolphin", 0.5, 0.58, 0.14}}},
+        {"动物园",
+         "dòng wù yuán",
+         0,
+         {{"balloon", 0.1, 0.18, 0.1},
+          {"elephant", 0.22, 0.6, 0.22},
+          {"giraffe", 0.5, 0.5, 0.24},
+          {"lion", 0.78, 0.62, 0.2},
+          {"panda", 0.36, 0.86, 0.14},
+          {"monkey-face", 0.66, 0.86, 0.13},
+          {"deciduous-tree", 0.86, 0.32, 0.16}}},
+        {"星空",
+         "xīng kōng",
+         2,
+         {{"crescent-moon", 0.82, 0.18, 0.18},
+          {"rocket", 0.3, 0.3, 0.2},
+          {"glowing-star", 0.58, 0.16, 0.1},
+          {"star", 0.12, 0.62, 0.08},
+          {"owl", 0.6, 0.7, 0.16},
+          {"house", 0.84, 0.78, 0.16},
+          {"star", 0.45, 0.5, 0.06}}},
+        {"水果派对",
+         "shuǐ guǒ pài duì",
+         3,
+         {{"birthday-cake", 0.26, 0.56, 0.2},
+          {"red-apple", 0.5, 0.62, 0.12},
+          {"banana", 0.66, 0.6, 0.13},
+          {"grapes", 0.82, 0.62, 0.13},
+          {"watermelon", 0.42, 0.86, 0.14},
+          {"strawberry", 0.62, 0.86, 0.1},
+          {"balloon", 0.12, 0.2, 0.13},
+          {"teddy-bear", 0.84, 0.86, 0.14}}},
+    };
+    return table;
+}
+
+struct Subject {
+    const char* file;
+    const char* hanzi;
+    const char* pinyin;
+};
+
+constexpr std::array<Subject, 7> kSubjects = {{{"shiwu", "看图识物", "kàn tú shí wù"},
+                                               {"yuwen", "语文学习", "yǔ wén xué xí"},
+                                               {"shuxue", "数学学习", "shù xué xué xí"},
+                                               {"yingyu", "英语学习", "yīng yǔ xué xí"},
+                                               {"zhili", "智力开发", "zhì lì kāi fā"},
+                                               {"songdu", "经典诵读", "jīng diǎn sòng dú"},
+                                               {"yule", "娱乐综合", "yú lè zōng hé"}}};
+
+}  // namespace
+
+int jigsawPictureCount() { return static_cast<int>(scenes().size() + kSubjects.size()); }
+
+// Composed scenes come first: they are the brightest and simplest for the smallest puzzles.
+QString jigsawPictureName(int index) {
+    index %= jigsawPictureCount();
+    if (index < static_cast<int>(scenes().size()))
+        return QString::fromUtf8(scenes()[static_cast<size_t>(index)].hanzi);
+    return QString::fromUtf8(kSubjects[static_cast<size_t>(index) - scenes().size()].hanzi);
+}
+
+QString jigsawPicturePinyin(int index) {
+    index %= jigsawPictureCount();
+    if (index < static_cast<int>(scenes().size()))
+        return QString::fromUtf8(scenes()[static_cast<size_t>(index)].pinyin);
+    return QString::fromUtf8(kSubjects[static_cast<size_t>(index) - scenes().size()].pinyin);
+}
+
+QImage jigsawPicture(int index, QSize pixels, QString* error) {
+    index %= jigsawPictureCount();
+    QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (index >= static_cast<int>(scenes().size())) {
+        const Subject& s = kSubjects[static_cast<size_t>(index) - scenes().size()];
+        const QString name = QStringLiteral("zlkfs/pictures/%1.jpg").arg(QString::fromLatin1(s.file));
+        const auto bytes = kit::data::read(name, error);
+        if (!bytes) return {};
+        QImage img = QImage::fromData(*bytes);
+        if (img.isNull()) {
+            if (error) *error = QStringLiteral("内容文件损坏：%1").arg(name);
+            return {};
+        }
+        return img.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    const ComposedScene& scene = scenes()[static_cast<size_t>(index)];
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF r(QPointF(0, 0), QSizeF(pixels));
+    drawBackdrop(p, r, scene.backdrop);
+    for (const Placed& it : scene.items) {
+        const int side = static_cast<int>(it.size * r.width());
+        const QPixmap pic = kit::picture(QString::fromLatin1(it.picture), side, 1.0);
+        if (pic.isNull()) {
+            if (error) *error = QStringLiteral("内容文件缺失：noto/pictures.dat");
+            return {};
+        }
+        p.drawPixmap(QPointF(it.x * r.width() - side / 2.0, it.y * r.height() - side / 2.0), pic);
+    }
+    return out;
+}
+
+}  // namespace zlkfs

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What several of the ten games share: the named pictures they show and speak, the drawn backdrops
+// and scenes, the pictures cut for the jigsaws, and small helpers for speech and frame timing.
+#include <kit/kit.h>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace zlkfs {
+
+// A Noto picture with its Chinese name and proofread pinyin (data/zlkfs/pictures.json).
+struct Named {
+    QString picture;
+    QString hanzi;
+    QString pinyin;
+};
+
+// The picture table; on a missing or broken file the activity shows the kit's message and nullopt
+// comes back.
+std::optional<std::vector<Named>> loadPictures(kit::Activity& activity);
+
+// Speech of one or more clauses, each with its proofread pinyin (no punctuation in the pinyin).
+kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> clauses);
+
+// Painted backgrounds: 0 sky and meadow, 1 under the sea, 2 night sky, 3 a sunny room.
+inline constexpr int kBackdrops = 4;
+void drawBackdrop(QPainter& p, const QRectF& r, int backdrop);
+
+// The jigsaw pictures: the seven subject illustrations, then scenes composed from Noto pictures on
+// our backdrops. Picture `index` rendered to `pixels` (device pixels, 4:3); a null image and `error`
+// set when a data file is missing.
+int jigsawPictureCount();
+QString jigsawPictureName(int index);  // spoken and shown: "农场", …
+QString jigsawPicturePinyin(int index);
+QImage jigsawPicture(int index, QSize pixels, QString* error);
+
+// A faint paper texture used behind boards.
+void drawTable(QPainter& p, const QRectF& r);
+
+}  // namespace zlkfs
