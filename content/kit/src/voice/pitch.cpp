@@ -8,7 +8,11 @@ namespace kit::pitch {
 
 namespace {
 
-constexpr double kThreshold = 0.2;  // YIN's absolute threshold on the normalised difference
+// YIN's absolute threshold on the normalised difference: the first dip below it is the period. Where
+// none is that clear (a fast glide changes the period within the window) the deepest dip still counts
+// if it is below kLooseThreshold; noise stays near 1.
+constexpr double kThreshold = 0.2;
+constexpr double kLooseThreshold = 0.5;
 constexpr double kSilence = 250.0;  // RMS (of 32768) below which a frame is not voiced
 
 double semitones(double hz, double reference) { return 12.0 * std::log2(hz / reference); }
@@ -56,6 +60,13 @@ std::vector<Frame> track(const std::int16_t* x, int count, int sampleRate, int h
                     break;
                 }
             }
+            if (found < 0) {
+                int deepest = minTau;
+                for (int tau = minTau; tau < maxTau; ++tau) {
+                    if (d[tau] < d[deepest]) deepest = tau;
+                }
+                if (d[deepest] < kLooseThreshold) found = deepest;
+            }
             if (found > 0) {
                 // Parabolic interpolation around the dip for a period finer than a sample.
                 double tau = found;
@@ -69,14 +80,34 @@ std::vector<Frame> track(const std::int16_t* x, int count, int sampleRate, int h
         }
         frames.push_back(frame);
     }
-    // A lone voiced frame between unvoiced ones, or an octave jump against both neighbours, is an error.
+    // A lone voiced frame between unvoiced ones is noise. An octave error (the period doubled or
+    // halved, common on close vowels like i and u) is set right against the median of its
+    // neighbourhood; a frame still far from it is dropped.
     for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
-        const double prev = frames[i - 1].f0, cur = frames[i].f0, next = frames[i + 1].f0;
-        if (cur > 0 && prev == 0 && next == 0) frames[i].f0 = 0;
-        if (cur > 0 && prev > 0 && next > 0 && std::abs(semitones(cur, prev)) > 9 &&
-            std::abs(semitones(cur, next)) > 9) {
-            frames[i].f0 = (prev + next) / 2;
+        if (frames[i].f0 > 0 && frames[i - 1].f0 == 0 && frames[i + 1].f0 == 0) frames[i].f0 = 0;
+    }
+    std::vector<double> raw;
+    for (const Frame& f : frames) raw.push_back(f.f0);
+    constexpr int kReach = 8;
+    for (int i = 0; i < int(frames.size()); ++i) {
+        if (raw[i] <= 0) continue;
+        std::vector<double> around;
+        for (int k = std::max(0, i - kReach); k <= std::min(int(frames.size()) - 1, i + kReach); ++k) {
+            if (raw[k] > 0) around.push_back(raw[k]);
         }
+        std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+        const double median = around[around.size() / 2];
+        double f0 = raw[i];
+        if (std::abs(semitones(f0, median)) > 8) {
+            if (std::abs(semitones(f0 * 2, median)) < 4) {
+                f0 *= 2;
+            } else if (std::abs(semitones(f0 / 2, median)) < 4) {
+                f0 /= 2;
+            } else {
+                f0 = 0;
+            }
+        }
+        frames[i].f0 = f0;
     }
     return frames;
 }
@@ -109,11 +140,41 @@ double medianF0(const std::vector<Frame>& frames) {
     return voiced[voiced.size() / 2];
 }
 
+std::pair<int, int> nucleus(const std::vector<Frame>& frames, int begin, int end) {
+    // Runs of voiced frames, bridging gaps of up to kBridge frames (a tracker dropout, not a consonant).
+    constexpr int kBridge = 2;
+    std::pair<int, int> best{-1, -1};
+    int runStart = -1, lastVoiced = -1;
+    auto close = [&] {
+        if (runStart >= 0 && (best.first < 0 || lastVoiced - runStart > best.second - best.first))
+            best = {runStart, lastVoiced};
+        runStart = -1;
+    };
+    for (int f = 0; f < int(frames.size()); ++f) {
+        if (frames[f].centre < begin || frames[f].centre >= end) continue;
+        if (frames[f].f0 <= 0) continue;
+        if (runStart >= 0 && f - lastVoiced > kBridge + 1) close();
+        if (runStart < 0) runStart = f;
+        lastVoiced = f;
+    }
+    close();
+    return best;
+}
+
 Shape measure(const std::vector<Frame>& frames, int begin, int end, double referenceHz) {
+    // The utterance's span: its 5th and 95th percentiles of pitch.
+    std::vector<double> all;
+    for (const Frame& f : frames) {
+        if (f.f0 > 0) all.push_back(semitones(f.f0, referenceHz));
+    }
+    std::sort(all.begin(), all.end());
+    const double bottomSt = all.empty() ? 0 : all[all.size() * 5 / 100];
+    const double topSt = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 95 / 100)];
     Shape shape;
     std::vector<double> st;
-    for (const Frame& f : frames) {
-        if (f.centre >= begin && f.centre < end && f.f0 > 0) st.push_back(semitones(f.f0, referenceHz));
+    const auto [first, last] = nucleus(frames, begin, end);
+    for (int f = first; f >= 0 && f <= last; ++f) {
+        if (frames[f].f0 > 0) st.push_back(semitones(frames[f].f0, referenceHz));
     }
     shape.voicedFrames = int(st.size());
     if (st.size() < 4 || referenceHz <= 0) return shape;
@@ -141,6 +202,10 @@ Shape measure(const std::vector<Frame>& frames, int begin, int end, double refer
     shape.maxSt = *hi;
     shape.rangeSt = *hi - *lo;
     const double lowAt = double(lo - smooth.begin()) / double(n - 1);
+    // The start's height on the speaker's five-level scale for this utterance (0 bottom … 5 top).
+    const double span = std::max(1.0, topSt - bottomSt);
+    const double startT = 5.0 * (start - bottomSt) / span;
+    shape.startLevel = startT;
     constexpr double kMove = 1.5;  // semitones: less than this is heard as level
     if (shape.rangeSt < 2.0) {
         shape.contour = Contour::Level;
@@ -149,7 +214,7 @@ Shape measure(const std::vector<Frame>& frames, int begin, int end, double refer
     } else if (finish - start >= kMove) {
         shape.contour = Contour::Rising;
     } else if (start - finish >= kMove) {
-        shape.contour = start < 0 ? Contour::LowFalling : Contour::Falling;
+        shape.contour = startT < 2.5 ? Contour::LowFalling : Contour::Falling;
     } else {
         shape.contour = Contour::Level;
     }

@@ -2,6 +2,7 @@
 #include "voice/tones.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "voice/pitch.h"
@@ -33,7 +34,12 @@ double interpolate(const std::vector<Point>& points, double t) {
     return points.back().level;
 }
 
+std::atomic<bool> g_enabled{true};
+
 }  // namespace
+
+void setEnabled(bool on) { g_enabled = on; }
+bool enabled() { return g_enabled; }
 
 double level(int spokenTone, bool beforePause, int previousTone, double t) {
     switch (spokenTone) {
@@ -43,7 +49,7 @@ double level(int spokenTone, bool beforePause, int previousTone, double t) {
             return interpolate({{0, 3}, {0.3, 2.8}, {1, 5}}, t);
         case 3:
             if (beforePause) return interpolate({{0, 2.2}, {0.4, 1}, {0.6, 1}, {1, 3.8}}, t);
-            return interpolate({{0, 2.2}, {0.6, 1}, {1, 1}}, t);
+            return interpolate({{0, 2.2}, {0.5, 1.2}, {1, 0.8}}, t);
         case 4:
             return interpolate({{0, 5}, {0.15, 5}, {1, 1.2}}, t);
         default: {
@@ -60,7 +66,7 @@ double level(int spokenTone, bool beforePause, int previousTone, double t) {
 void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector<int>& unitStarts,
            const std::vector<reading::Syllable>& syllables) {
     const int n = int(samples.size());
-    if (n == 0 || unitStarts.empty() || syllables.size() != unitStarts.size()) return;
+    if (!g_enabled || n == 0 || unitStarts.empty() || syllables.size() != unitStarts.size()) return;
     const int hop = sampleRate / 200;  // 5 ms
     const std::vector<pitch::Frame> frames = pitch::track(samples.data(), n, sampleRate, hop);
     const double median = pitch::medianF0(frames);
@@ -73,13 +79,7 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
     for (std::size_t k = 0; k < unitStarts.size(); ++k) {
         const int begin = unitStarts[k];
         const int end = k + 1 < unitStarts.size() ? unitStarts[k + 1] : n;
-        int first = -1, last = -1;
-        for (int f = 0; f < int(frames.size()); ++f) {
-            if (frames[f].centre >= begin && frames[f].centre < end && frames[f].f0 > 0) {
-                if (first < 0) first = f;
-                last = f;
-            }
-        }
+        const auto [first, last] = pitch::nucleus(frames, begin, end);
         if (first < 0 || last <= first) continue;
         const reading::Syllable& s = syllables[k];
         const int previous = k > 0 ? syllables[k - 1].spokenTone : 0;
@@ -118,6 +118,7 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
     std::vector<Mark> marks;
     const int unvoicedStep = hop;
     int pos = 0;
+    double phase = 0;
     while (pos < n) {
         const int f = frameAt(pos);
         if (frames[f].f0 <= 0) {
@@ -125,20 +126,22 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
             pos += unvoicedStep;
             continue;
         }
-        const int period = std::max(2, int(std::lround(sampleRate / frames[f].f0)));
-        // The peak within the next period (the first mark of a stretch) or around where the previous
-        // mark's period says the next pulse is.
+        const double period = sampleRate / frames[f].f0;
         const bool continuing = !marks.empty() && marks.back().voiced;
-        const int from = continuing ? pos - period / 4 : pos;
-        const int to = continuing ? pos + period / 4 : pos + period;
-        int best = std::clamp(pos, 0, n - 1);
-        for (int i = std::max(0, from); i < std::min(n, to); ++i) {
-            if (samples[i] > samples[best]) best = i;
+        int at = pos;
+        if (!continuing) {
+            // A voiced stretch starts at the waveform's peak within its first period; from there the
+            // marks follow the measured period exactly, so that neighbouring grains line up in phase
+            // (picking every peak anew jitters between the two humps of a period).
+            for (int i = pos; i < std::min(n, pos + int(period)); ++i) {
+                if (samples[i] > samples[at]) at = i;
+            }
+            phase = at;
         }
-        if (!marks.empty() && best <= marks.back().at) best = marks.back().at + period;
-        if (best >= n) break;
-        marks.push_back({best, period, true});
-        pos = best + period;
+        if (at >= n) break;
+        marks.push_back({at, std::max(2, int(std::lround(period))), true});
+        phase += period;
+        pos = int(std::lround(phase));
     }
     if (marks.empty()) return;
 

@@ -18,6 +18,10 @@ namespace kit::tones {
 void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector<int>& unitStarts,
            const std::vector<reading::Syllable>& syllables);
 
+// On by default. Off, the voice keeps espeak-ng's own pitch: for measuring the difference.
+void setEnabled(bool enabled);
+bool enabled();
+
 // The contour of a spoken tone as heights on the five-level scale at the times 0…1 of the syllable.
 double level(int spokenTone, bool beforePause, int previousTone, double time);
 
