@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The 语文学习 content as shipped in the run directory: every table loads, the counts the activities
+// promise are there, every character shown has stroke data, every pinyin is well-formed and has one
+// syllable per character, words carry their character's syllable, pictures exist, the pinyin game's
+// syllables are spelled by the builder's own rule, and idioms are found by characters and letters.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <set>
+
+#include <kit/pictures.h>
+#include <kit/pinyin.h>
+
+#include "rules.h"
+#include "strokes.h"
+#include "tables.h"
+
+namespace {
+
+template <typename T>
+T loaded(std::optional<T> value, const QString& error) {
+    if (!value) ADD_FAILURE() << error.toStdString();
+    return value ? *value : T();
+}
+
+int hanCount(const QString& text) {
+    int n = 0;
+    for (QChar c : text) n += c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF;
+    return n;
+}
+
+// Every syllable well-formed, and as many syllables as the text has characters.
+void expectPinyin(const QString& text, const QString& pinyin) {
+    const QStringList syllables = pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(syllables.size(), hanCount(text)) << text.toStdString() << " / " << pinyin.toStdString();
+    for (const QString& s : syllables)
+        EXPECT_TRUE(kit::pinyin::wellFormed(s)) << s.toStdString() << " in " << text.toStdString();
+}
+
+struct Content : ::testing::Test {
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!qApp) new QApplication(argc, argv);
+    }
+    QString error;
+};
+
+TEST_F(Content, CharactersHaveStrokeDataInTheirCountsAndNoneTwice) {
+    const auto book = loaded(yw::StrokeBook::load(&error), error);
+    EXPECT_TRUE(book.notice().contains(QStringLiteral("Arphic Public License")));
+    std::set<QString> seen;
+    for (const char* file : {"hanzi_shang.tsv", "hanzi_xia.tsv"}) {
+        const auto cards = loaded(yw::loadHanzi(QString::fromLatin1(file), &error), error);
+        EXPECT_GE(cards.size(), 150u) << file;
+        for (const auto& c : cards) {
+            SCOPED_TRACE(c.hanzi.toStdString());
+            EXPECT_EQ(c.hanzi.size(), 1);
+            EXPECT_TRUE(seen.insert(c.hanzi).second) << "taught twice";
+            const auto ch = book.character(c.hanzi);
+            ASSERT_TRUE(ch.has_value()) << "no stroke data";
+            EXPECT_GE(ch->strokeCount(), 1);
+        }
+    }
+    const auto kinds = loaded(yw::loadStrokeKinds(&error), error);
+    EXPECT_GE(kinds.size(), 24u);
+    std::set<QString> names;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name.toStdString());
+        EXPECT_TRUE(names.insert(k.name).second);
+        const auto ch = book.character(k.example);
+        ASSERT_TRUE(ch.has_value());
+        EXPECT_LT(k.stroke, ch->strokeCount());
+        expectPinyin(k.name, k.pinyin);
+        expectPinyin(k.example, k.examplePinyin);
+    }
+}
+
+TEST_F(Content, CharacterCardsHaveWellFormedPinyinWordsAndPictures) {
+    for (const char* file : {"hanzi_shang.tsv", "hanzi_xia.tsv"}) {
+        for (const auto& c : loaded(yw::loadHanzi(QString::fromLatin1(file), &error), error)) {
+            SCOPED_TRACE(c.hanzi.toStdString());
+            expectPinyin(c.hanzi, c.pinyin);
+            for (int w = 0; w < 2; ++w) {
+                expectPinyin(c.words[w], c.wordPinyin[w]);
+                // The word holds the character, read with the same syllable (its tone may change
+                // in the word: 一个 yí gè, 月亮 yuè liang).
+                const int at = int(c.words[w].indexOf(c.hanzi));
+                ASSERT_GE(at, 0) << c.words[w].toStdString();
+                const QStringList syllables = c.wordPinyin[w].split(QLatin1Char(' '));
+                ASSERT_LT(at, syllables.size());
+                EXPECT_EQ(yw::toneless(syllables[at]), yw::toneless(c.pinyin)) << c.words[w].toStdString();
+            }
+            if (!c.picture.isEmpty()) {
+                EXPECT_TRUE(kit::hasPicture(c.picture)) << c.picture.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(Content, PinyinTablesAreCompleteAndWellFormed) {
+    const auto initials = loaded(yw::loadInitials(&error), error);
+    EXPECT_EQ(initials.size(), 23u);
+    for (const auto& i : initials) {
+        SCOPED_TRACE(i.letter.toStdString());
+        EXPECT_TRUE(kit::pinyin::wellFormed(i.carrier));
+        // The carrier syllable starts with the letter itself: bō for b, zhī for zh.
+        EXPECT_TRUE(yw::toneless(i.carrier).startsWith(i.letter));
+        expectPinyin(i.shape, i.shapePinyin);
+        expectPinyin(i.word, i.wordPinyin);
+        EXPECT_TRUE(kit::hasPicture(i.picture)) << i.picture.toStdString();
+    }
+    const auto finals = loaded(yw::loadFinals(&error), error);
+    int whole = 0;
+    for (const auto& f : finals) {
+        SCOPED_TRACE(f.final.toStdString());
+        whole += f.wholeSyllable();
+        for (int tone = 1; tone <= 4; ++tone) {
+            // "ong" is no syllable on its own: it is read as a bare final, outside the syllable table.
+            if (f.voiced == QLatin1String("ong")) continue;
+            const QString spoken = yw::withTone(f.voiced, tone);
+            EXPECT_TRUE(kit::pinyin::wellFormed(spoken)) << spoken.toStdString();
+            EXPECT_EQ(kit::pinyin::tone(spoken), tone) << spoken.toStdString();
+        }
+    }
+    EXPECT_EQ(int(finals.size()) - whole, 24);
+    EXPECT_EQ(whole, 16);
+
+    const auto syllables = loaded(yw::loadSyllables(&error), error);
+    EXPECT_GT(syllables.size(), 390);
+    for (const QString& s : syllables) EXPECT_TRUE(kit::pinyin::wellFormed(s)) << s.toStdString();
+
+    const auto pictures = loaded(yw::loadPinyinPictures(&error), error);
+    EXPECT_GE(pictures.size(), 30u);
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.hanzi.toStdString());
+        expectPinyin(p.hanzi, p.pinyin);
+        const QString spelled = yw::composeSyllable(p.initial, p.final);
+        EXPECT_TRUE(syllables.contains(spelled)) << spelled.toStdString();
+        EXPECT_EQ(yw::withTone(spelled, p.tone), p.pinyin);
+        EXPECT_TRUE(kit::hasPicture(p.picture)) << p.picture.toStdString();
+    }
+}
+
+TEST_F(Content, IdiomsAreWellFormedAndFoundByCharactersAndLetters) {
+    const auto idioms = loaded(yw::loadIdioms(&error), error);
+    EXPECT_GE(idioms.size(), 300u);
+    std::set<QString> seen;
+    for (const auto& i : idioms) {
+        SCOPED_TRACE(i.text.toStdString());
+        EXPECT_TRUE(seen.insert(i.text).second) << "listed twice";
+        EXPECT_GE(i.text.size(), 4);
+        expectPinyin(i.text, i.pinyin);
+        EXPECT_FALSE(i.meaning.isEmpty());
+        // The example sentence uses the idiom (or, for a saying, its last four characters).
+        EXPECT_TRUE(i.example.contains(i.text) || i.example.contains(i.text.right(4)));
+        EXPECT_TRUE(i.example.endsWith(QStringLiteral("。")) || i.example.endsWith(QStringLiteral("！")) ||
+                    i.example.endsWith(QStringLiteral("？")));
+    }
+    auto first = [&](const char* query) {
+        const auto found = yw::searchIdioms(idioms, QString::fromUtf8(query));
+        return found.empty() ? QString() : idioms[size_t(found.front())].text;
+    };
+    EXPECT_EQ(first("画蛇"), QStringLiteral("画蛇添足"));
+    EXPECT_EQ(first("hstz"), QStringLiteral("画蛇添足"));
+    EXPECT_EQ(first("huashe"), QStringLiteral("画蛇添足"));
+    EXPECT_EQ(first("szdt"), QStringLiteral("守株待兔"));
+    EXPECT_EQ(first("株待"), QStringLiteral("守株待兔"));
+    EXPECT_TRUE(yw::searchIdioms(idioms, QStringLiteral("xyz")).empty());
+}
+
+}  // namespace
