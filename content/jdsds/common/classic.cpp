@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classic.h"
+
+#include <kit/data.h>
+#include <kit/pinyin.h>
+#include <QJsonArray>
+
+namespace jdsds {
+
+bool isHan(QChar c) { return c.script() == QChar::Script_Han; }
+
+QString Line::reading() const {
+    QStringList out;
+    for (const QString& s : pinyin)
+        if (!s.isEmpty()) out << s;
+    return out.join(' ');
+}
+
+int Line::charOfSyllable(int n) const {
+    int seen = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!isHan(text[i])) continue;
+        if (seen == n) return i;
+        ++seen;
+    }
+    return -1;
+}
+
+int Line::syllableCount() const {
+    int n = 0;
+    for (QChar c : text) n += isHan(c);
+    return n;
+}
+
+int Text::lineCount() const {
+    int n = 0;
+    for (const Section& s : sections) n += int(s.lines.size());
+    return n;
+}
+
+std::optional<QHash<QString, QString>> parsePinyinTable(const QByteArray& tsv) {
+    QHash<QString, QString> table;
+    for (const QByteArray& raw : tsv.split('\n')) {
+        const QString row = QString::fromUtf8(raw).trimmed();
+        if (row.isEmpty() || row.startsWith('#')) continue;
+        const QStringList parts = row.split('\t');
+        if (parts.size() != 2 || parts[0].isEmpty() || parts[1].trimmed().isEmpty()) return std::nullopt;
+        table.insert(parts[0], parts[1].simplified());
+    }
+    return table;
+}
+
+std::optional<Line> makeLine(const QString& text, const QHash<QString, QString>& proofread) {
+    Line line;
+    line.text = text;
+    line.pinyin.reserve(text.size());
+    const auto found = proofread.constFind(text);
+    if (found != proofread.constEnd()) {
+        const QStringList syllables = found.value().split(' ', Qt::SkipEmptyParts);
+        if (syllables.size() != line.syllableCount()) return std::nullopt;
+        int next = 0;
+        for (QChar c : text) line.pinyin << (isHan(c) ? syllables[next++] : QString());
+        return line;
+    }
+    // Not proofread: the dictionary's reading, one entry per character.
+    const QStringList guessed = kit::pinyin::perCharacter(text);
+    for (int i = 0; i < text.size(); ++i)
+        line.pinyin << (isHan(text[i]) && i < guessed.size() ? guessed[i] : QString());
+    return line;
+}
+
+QString unread(const Line& line) {
+    QString missing;
+    for (int i = 0; i < line.text.size(); ++i)
+        if (isHan(line.text[i]) && (i >= line.pinyin.size() || line.pinyin[i].isEmpty()))
+            missing += line.text[i];
+    return missing;
+}
+
+namespace {
+
+QString textName(const QJsonObject& data, const char* fallback) {
+    const QString t = data.value("title").toString();
+    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
+}
+
+std::optional<Line> lineOf(const QString& text, const QHash<QString, QString>& pinyin,
+                           const QJsonObject& meanings, QString* error) {
+    auto line = makeLine(text, pinyin);
+    if (!line) {
+        *error = QString("拼音和原文对不上：%1").arg(text);
+        return std::nullopt;
+    }
+    line->meaning = meanings.value(text).toString();
+    return line;
+}
+
+// Every meaning must belong to a line of the text: a key that matches nothing means the text changed
+// under our explanations.
+bool meaningsAllUsed(const Text& text, const QJsonObject& meanings, QString* error) {
+    QSet<QString> lines;
+    for (const Section& s : text.sections)
+        for (const Line& l : s.lines) lines.insert(l.text);
+    for (auto it = meanings.begin(); it != meanings.end(); ++it) {
+        if (!lines.contains(it.key())) {
+            *error = QString("解释找不到原文：%1").arg(it.key());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Text> buildSanzijing(const QJsonObject& data, const QJsonObject& ours,
+                                   const QHash<QString, QString>& pinyin, QString* error) {
+    Text text;
+    text.title = textName(data, "三字经");
+    text.author = data.value("author").toString();
+    const QJsonArray lines = data.value("lines").toArray();
+    const QJsonArray sections = ours.value("sections").toArray();
+    const QJsonObject meanings = ours.value("meanings").toObject();
+    if (lines.isEmpty() || sections.isEmpty()) {
+        *error = "三字经的内容是空的";
+        return std::nullopt;
+    }
+    int nextSection = 0;
+    for (const QJsonValue& v : lines) {
+        const QString s = v.toString();
+        if (nextSection < sections.size() && sections[nextSection].toObject().value("from").toString() == s)
+            text.sections.push_back({sections[nextSection++].toObject().value("title").toString(), {}});
+        if (text.sections.empty()) {
+            *error = "三字经的第一节没有从第一句开始";
+            return std::nullopt;
+        }
+        auto line = lineOf(s, pinyin, meanings, error);
+        if (!line) return std::nullopt;
+        text.sections.back().lines.push_back(*line);
+    }
+    if (nextSection != sections.size()) {
+        *error = QString("三字经找不到这一节的开头：%1")
+                     .arg(sections[nextSection].toObject().value("from").toString());
+        return std::nullopt;
+    }
+    if (!meaningsAllUsed(text, meanings, error)) return std::nullopt;
+    return text;
+}
+
+std::optional<Text> buildDizigui(const QJsonObject& data, const QJsonObject& ours,
+                                 const QHash<QString, QString>& pinyin, QString* error) {
+    Text text;
+    text.title = textName(data, "弟子规");
+    text.author = data.value("author").toString();
+    const QJsonObject meanings = ours.value("meanings").toObject();
+    for (const QJsonValue& c : data.value("chapters").toArray()) {
+        Section section;
+        section.title = c.toObject().value("title").toString();
+        for (const QJsonValue& v : c.toObject().value("lines").toArray()) {
+            auto line = lineOf(v.toString(), pinyin, meanings, error);
+            if (!line) return std::nullopt;
+            section.lines.push_back(*line);
+        }
+        if (section.lines.empty()) {
+            *error = QString("弟子规的“%1”是空的").arg(section.title);
+            return std::nullopt;
+        }
+        text.sections.push_back(section);
+    }
+    if (text.sections.empty()) {
+        *error = "弟子规的内容是空的";
+        return std::nullopt;
+    }
+    if (!meaningsAllUsed(text, meanings, error)) return std::nullopt;
+    return text;
+}
+
+std::optional<Text> buildBaijiaxing(const QJsonObject& data, const QHash<QString, QString>& pinyin,
+                                    QString* error) {
+    Text text;
+    text.title = textName(data, "百家姓");
+    Section all;
+    for (const QJsonValue& v : data.value("lines").toArray()) {
+        auto line = lineOf(v.toString(), pinyin, {}, error);
+        if (!line) return std::nullopt;
+        all.lines.push_back(*line);
+    }
+    if (all.lines.empty()) {
+        *error = "百家姓的内容是空的";
+        return std::nullopt;
+    }
+    text.sections.push_back(all);
+    return text;
+}
+
+std::optional<Text> loadClassic(Classic which, QString* error) {
+    static const struct {
+        const char* data;
+        const char* ours;
+        const char* pinyin;
+    } files[] = {
+        {"classics/sanzijing.json", "jdsds/szj.json", "jdsds/pinyin/sanzijing.tsv"},
+        {"classics/dizigui.json", "jdsds/dzg.json", "jdsds/pinyin/dizigui.tsv"},
+        {"classics/baijiaxing.json", nullptr, "jdsds/pinyin/baijiaxing.tsv"},
+    };
+    const auto& f = files[int(which)];
+    const auto data = kit::data::readJson(f.data, error);
+    if (!data) return std::nullopt;
+    QJsonObject ours;
+    if (f.ours) {
+        const auto doc = kit::data::readJson(f.ours, error);
+        if (!doc) return std::nullopt;
+        ours = doc->object();
+    }
+    const auto tsv = kit::data::read(f.pinyin, error);
+    if (!tsv) return std::nullopt;
+    const auto table = parsePinyinTable(*tsv);
+    if (!table) {
+        *error = QString("内容文件损坏：%1").arg(f.pinyin);
+        return std::nullopt;
+    }
+    switch (which) {
+        case Classic::Sanzijing:
+            return buildSanzijing(data->object(), ours, *table, error);
+        case Classic::Dizigui:
+            return buildDizigui(data->object(), ours, *table, error);
+        case Classic::Baijiaxing:
+            return buildBaijiaxing(data->object(), *table, error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace jdsds

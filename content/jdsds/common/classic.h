@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The classical texts as the 经典诵读 activities show and read them: lines of characters, each Han
+// character with its proofread syllable, grouped in sections, some lines with a meaning for a child.
+// Plain data and plain functions (no windows), so the tests check the texts the children see.
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace jdsds {
+
+struct Line {
+    QString text;        // as printed, punctuation and spaces included
+    QStringList pinyin;  // one entry per QChar of `text`: its tone-marked syllable, empty if not Han
+    QString meaning;     // plain words for a child, or empty
+    // The syllables in reading order, e.g. "rén zhī chū xìng běn shàn".
+    QString reading() const;
+    // Index into `text` of the n-th Han character (the n-th syllable the voice reads), -1 past the end.
+    int charOfSyllable(int n) const;
+    int syllableCount() const;
+};
+
+struct Section {
+    QString title;
+    std::vector<Line> lines;
+};
+
+struct Text {
+    QString title;
+    QString author;
+    std::vector<Section> sections;
+    int lineCount() const;
+};
+
+bool isHan(QChar c);
+
+// Our proofread pinyin: one line per text line, "<line as printed>\t<syllables separated by spaces>".
+// Lines that are empty or start with '#' are skipped. A malformed row returns nullopt.
+std::optional<QHash<QString, QString>> parsePinyinTable(const QByteArray& tsv);
+
+// One line with its pinyin: the proofread syllables when the table has the line, else the kit's
+// dictionary. Returns nullopt when the proofread row does not give exactly one syllable per Han
+// character (the text and the table went apart).
+std::optional<Line> makeLine(const QString& text, const QHash<QString, QString>& proofread);
+
+// The Han characters of `line` that have no syllable (empty when every character is read).
+QString unread(const Line& line);
+
+// Builders from the converted data (classics/*.json) and our tables (jdsds/*.json). Each returns
+// nullopt and sets `error` to a message naming what is wrong.
+std::optional<Text> buildSanzijing(const QJsonObject& data, const QJsonObject& ours,
+                                   const QHash<QString, QString>& pinyin, QString* error);
+std::optional<Text> buildDizigui(const QJsonObject& data, const QJsonObject& ours,
+                                 const QHash<QString, QString>& pinyin, QString* error);
+std::optional<Text> buildBaijiaxing(const QJsonObject& data, const QHash<QString, QString>& pinyin,
+                                    QString* error);
+
+// The same, read from the run directory's data folder (kit::data) at the moment an activity opens.
+enum class Classic { Sanzijing, Dizigui, Baijiaxing };
+std::optional<Text> loadClassic(Classic which, QString* error);
+
+}  // namespace jdsds

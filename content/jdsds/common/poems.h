@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Tang poems of 学唐诗: the text from classics/tangshi.json with our proofread pinyin, and our
+// explanation and picture from jdsds/xts.json.
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "classic.h"
+
+namespace jdsds {
+
+struct ScenePicture {
+    QString name;  // a Noto picture
+    int x, y;      // centre in a 300x300 box
+    int size;
+};
+
+struct Poem {
+    QString id;
+    Line title;
+    Line author;
+    std::vector<Line> lines;  // one per clause: "床前明月光，"
+    QString explanation;
+    QString sky;  // day, dusk, night, snow, rain
+    std::vector<ScenePicture> scene;
+};
+
+std::optional<std::vector<Poem>> buildPoems(const QJsonObject& data, const QJsonObject& ours,
+                                            const QHash<QString, QString>& pinyin, QString* error);
+std::optional<std::vector<Poem>> loadPoems(QString* error);
+
+}  // namespace jdsds

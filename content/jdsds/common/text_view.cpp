@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "text_view.h"
+
+#include <kit/style.h>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace jdsds {
+
+TextView::TextView(QWidget* parent) : QWidget(parent) {
+    m_tick.setInterval(50);
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        if (m_turnLine < 0 || m_turnClock.elapsed() > m_turnMs) {
+            m_turnLine = -1;
+            m_tick.stop();
+        }
+        update();
+    });
+}
+
+void TextView::setLines(const std::vector<Line>& lines, std::vector<int> sizes) {
+    m_lines = lines;
+    m_sizes = std::move(sizes);
+    m_first = 0;
+    m_litLine = m_litChar = m_selected = m_turnLine = -1;
+    update();
+}
+
+void TextView::setCharSize(int size) {
+    m_charSize = size;
+    update();
+}
+
+void TextView::setRows(int rows) {
+    m_rows = std::max(1, rows);
+    update();
+}
+
+int TextView::sizeOf(int line) const {
+    return line < int(m_sizes.size()) && m_sizes[line] > 0 ? m_sizes[line] : m_charSize;
+}
+
+int TextView::rowHeight() const { return height() / m_rows; }
+
+void TextView::setFirstRow(int first) {
+    first = std::clamp(first, 0, std::max(0, int(m_lines.size()) - m_rows));
+    if (first == m_first) return;
+    m_first = first;
+    update();
+}
+
+void TextView::setLit(int line, int ch, int length) {
+    m_litLine = line;
+    m_litChar = ch;
+    m_litLength = length;
+    // Keep the line being read in view, turning the page as a reader would.
+    if (line >= 0 && (line < m_first || line >= m_first + m_rows)) setFirstRow(line);
+    update();
+}
+
+void TextView::showTurn(int line, int ms) {
+    m_turnLine = line;
+    m_turnMs = ms;
+    m_turnClock.start();
+    m_tick.start();
+    update();
+}
+
+void TextView::setSelected(int line) {
+    m_selected = line;
+    update();
+}
+
+QRect TextView::lineRect(int line) const {
+    if (line < m_first || line >= m_first + m_rows || line >= int(m_lines.size())) return {};
+    const int h = rowHeight();
+    return QRect(0, (line - m_first) * h, width(), h);
+}
+
+void TextView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int h = rowHeight();
+    for (int row = 0; row < m_rows; ++row) {
+        const int i = m_first + row;
+        if (i >= int(m_lines.size())) break;
+        const Line& line = m_lines[i];
+        const QRectF band(8, row * h + 3, width() - 16, h - 6);
+        if (i == m_litLine) kit::style::drawPanel(p, band, kit::style::kSoft, 18);
+        if (i == m_selected) {
+            p.setPen(QPen(kit::style::kAccent, 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(band, 18, 18);
+        }
+        const int size = sizeOf(i);
+        // Each character's cell is about its size wide; the pinyin above takes a little more room
+        // for long syllables, so cells are spaced by 1.25 sizes.
+        const qreal width = line.text.size() * size * 1.25;
+        const qreal top = row * h + (h - size * 1.75) / 2;
+        const QPointF topLeft((this->width() - width) / 2, top);
+        const bool lit = i == m_litLine && m_litChar >= 0;
+        kit::style::drawRuby(p, topLeft, line.text, line.pinyin, size, lit ? m_litChar : -1,
+                             lit ? m_litChar + m_litLength : -1);
+        if (i == m_turnLine && m_turnMs > 0) {
+            const qreal left = std::max<qreal>(0, m_turnMs - m_turnClock.elapsed()) / m_turnMs;
+            const QRectF bar(band.left() + 40, band.bottom() - 10, (band.width() - 80) * left, 6);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kit::style::kGood);
+            p.drawRoundedRect(bar, 3, 3);
+        }
+    }
+}
+
+void TextView::mousePressEvent(QMouseEvent* e) {
+    const int h = rowHeight();
+    if (h <= 0) return;
+    const int i = m_first + int(e->position().y()) / h;
+    if (i >= 0 && i < int(m_lines.size())) emit lineClicked(i);
+}
+
+}  // namespace jdsds
