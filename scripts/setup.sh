@@ -25,7 +25,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-xserver-utils imagemagick trayer openbox dbus-x11
-  sox
+  sox desktop-file-utils appstream lintian
   fp-utils xchm libxcb1-dev
   clang libclang-rt-14-dev
   python3

@@ -17,4 +17,4 @@ fi
 "$here/scripts/setup.sh"
 KALINDO_BUILD_DIR=$build "$here/scripts/build.sh" "${extra[@]}"
 cd "$build"
-ctest --output-on-failure "$@"
+ctest --output-on-failure -j"$(nproc)" "$@"

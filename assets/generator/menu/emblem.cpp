@@ -7,10 +7,7 @@ using namespace gen;
 
 namespace menu {
 
-QImage drawEmblem(int size) {
-    QImage image = canvas(size, size);
-    QPainter p;
-    beginPainting(p, image);
+void paintEmblem(QPainter& p, int size, Shadow shadow) {
     const double s = size / 100.0;  // the emblem is designed on a 100-unit square
     p.scale(s, s);
     const bool tiny = size < 24;
@@ -37,7 +34,8 @@ QImage drawEmblem(int size) {
     const QPointF starC(50, tiny ? 54 : 58);
     const double radius = tiny ? 50 : (small ? 42 : 38);
     QPainterPath starPath = star(starC, radius, 0.52);
-    if (!tiny) drawSoftShadow(p, starPath, QPointF(0, 2.5), int(4 * s + 1), QColor(60, 30, 0, 120));
+    if (!tiny && shadow == Shadow::Soft)
+        drawSoftShadow(p, starPath, QPointF(0, 2.5), int(4 * s + 1), QColor(60, 30, 0, 120));
     QRadialGradient g(starC + QPointF(-radius * 0.3, -radius * 0.35), radius * 1.3);
     g.setColorAt(0, QColor(255, 250, 190));
     g.setColorAt(0.45, QColor(255, 214, 48));
@@ -70,6 +68,13 @@ QImage drawEmblem(int size) {
     p.setPen(QPen(QColor(70, 36, 10), tiny ? 6 : (small ? 4.5 : 3.2), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(smile);
+}
+
+QImage drawEmblem(int size) {
+    QImage image = canvas(size, size);
+    QPainter p;
+    beginPainting(p, image);
+    paintEmblem(p, size, Shadow::Soft);
     p.end();
     return image;
 }

@@ -1,5 +1,6 @@
 // Draws the main menu's artwork, the program emblem and the two animated cursors, and writes them
-// where the program's build picks them up: assets/media/ and dist/ani/.
+// where the program's build picks them up: assets/media/, dist/ani/ and the desktop icons in
+// dist/desktop/icons/.
 #include "common/gif_writer.h"
 #include "common/icon_files.h"
 #include "common/image_files.h"
@@ -13,7 +14,9 @@
 #include "menu/items.h"
 #include "menu/motifs.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QSvgGenerator>
 #include <array>
 #include <cstdio>
 
@@ -37,6 +40,22 @@ const std::array kItems = {
 
 }  // namespace
 
+// The scalable icon: the emblem's own vector drawing at its 100-unit design size, without the
+// blurred shadow a vector file cannot carry.
+bool writeEmblemSvg(const QString& path) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Kalindo"));
+    svg.setDescription(QStringLiteral("A smiling star in front of a small rainbow"));
+    QPainter p;
+    if (!p.begin(&svg)) return false;
+    p.setRenderHint(QPainter::Antialiasing);
+    menu::paintEmblem(p, 256, menu::Shadow::None);
+    return p.end();
+}
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (!loadFonts()) return 1;
@@ -59,6 +78,15 @@ int main(int argc, char** argv) {
 
     ok &= writeBytes(encodeIco(trayIconImages()), media + QStringLiteral("tray_icon.ico"));
     ok &= writePng(drawEmblem(256), media + QStringLiteral("program_icon.png"));
+    // The desktop's icon theme: the emblem drawn for each size, and once as a vector file.
+    const QString hicolor = root + QStringLiteral("/dist/desktop/icons/hicolor/");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = hicolor + QStringLiteral("%1x%1/apps/").arg(size);
+        QDir().mkpath(folder);
+        ok &= writePng(drawEmblem(size), folder + QStringLiteral("kalindo.png"));
+    }
+    QDir().mkpath(hicolor + QStringLiteral("scalable/apps"));
+    ok &= writeEmblemSvg(hicolor + QStringLiteral("scalable/apps/kalindo.svg"));
 
     const CursorArt arrow = rainbowArrow();
     ok &= writeBytes(encodeAni(arrow.frames, arrow.hotSpot, arrow.jiffies),

@@ -1,0 +1,41 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef KALINDO_VERSION
+#define KALINDO_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kalindo [OPTION]\n"
+    "Learning activities for children of 3 to 8: pictures, Chinese, numbers, English, classics,\n"
+    "puzzles, songs and stories, each one spoken as well as shown.\n"
+    "\n"
+    "  -h, --help      show this help and exit\n"
+    "  -V, --version   show the version and exit\n"
+    "\n"
+    "Files beside the program: kaln.dat (the web link), bz.chm (help for parents), xkt.bmp (the\n"
+    "photo in the frame), ani/ (pointers), data/ and *.dll (the activities).\n"
+    "A child's progress is kept in $XDG_DATA_HOME/kalindo/ (~/.local/share/kalindo/).\n";
+
+}  // namespace
+
+int AnswerCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-V") == 0) {
+            std::printf("kalindo %s\n", KALINDO_VERSION);
+            return 0;
+        }
+        // Everything else (the window system's own options such as -platform) is left to it.
+        if (std::strcmp(arg, "--") == 0) break;
+    }
+    return -1;
+}
