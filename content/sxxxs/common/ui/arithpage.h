@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The arithmetic quiz of 初级算数 and 高级算数: the question as numbers and as pictures (or, within a
+// hundred, as column arithmetic worked place by place), read aloud, answered on the number pad.
+#include "arith.h"
+#include "page.h"
+
+namespace sxxxs {
+
+class ArithQuizPage : public QuizPage {
+    Q_OBJECT
+public:
+    ArithQuizPage(kit::Activity& a, const std::vector<ArithLevel>& levels, int level,
+                  std::function<void()> back);
+    const Arith& question() const { return m_q; }
+    // In column arithmetic: the place being worked on (0 ones), or -1 outside column arithmetic.
+    int currentPlace() const;
+
+protected:
+    void ask() override;
+    void padEntered(int value) override;
+
+private:
+    void speakStep();
+    void paintArt(QPainter& p, const QRectF& r);
+    void paintColumns(QPainter& p, const QRectF& r);
+
+    const ArithLevel& m_level;
+    Arith m_q;
+    bool m_hasPrevious = false;
+    std::vector<ColumnStep> m_steps;
+    int m_step = 0;  // steps written so far
+    QString m_thing;
+    Canvas* m_prompt;
+    Canvas* m_art;
+};
+
+// Words for one step of column arithmetic: "个位：八加七，写几？".
+Words columnStepWords(const Arith& q, const ColumnStep& step);
+
+}  // namespace sxxxs

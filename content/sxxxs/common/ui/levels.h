@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// An activity whose only choice is the level: the level page, then a quiz page of that level; the quiz
+// returns to the level page.
+#include "page.h"
+
+namespace sxxxs {
+
+using QuizFactory = std::function<QuizPage*(kit::Activity&, int level, std::function<void()> back)>;
+
+void runLevels(kit::Activity& a, const std::vector<LevelName>& levels, QuizFactory make);
+
+}  // namespace sxxxs

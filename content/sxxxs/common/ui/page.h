@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The pages every activity of 数学学习 is made of: a drawn canvas that takes touches, a menu of big
+// buttons, and the quiz page that runs a round of questions (stars, level up, the pause between
+// questions) while each activity only asks its questions and judges the answers.
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include <kit/kit.h>
+
+#include "cnum.h"
+#include "quiz.h"
+
+namespace sxxxs {
+
+using Paint = std::function<void(QPainter&, const QRectF&)>;
+
+// Paints with a function and forwards presses, moves and releases (in its own coordinates).
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    Canvas(QWidget* parent, Paint paint = {});
+    void setPaint(Paint paint);
+    std::function<void(QPointF)> onPress, onMove, onRelease;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    Paint m_paint;
+};
+
+struct MenuItem {
+    QString caption;
+    QString picture;  // a Noto picture, or
+    Paint paint;      // a drawing of our own
+    std::function<void()> action;
+    bool selected = false;
+};
+
+// A page with a title line and big buttons, `columns` to a row. The title is also spoken.
+QWidget* menuPage(kit::Activity& a, const QString& title, const kit::Speech& spoken,
+                  const std::vector<MenuItem>& items, int columns);
+
+// The level buttons of an activity (the child's level is marked) leading to `open(level)` (1-based).
+struct LevelName {
+    const char* name;
+    const char* pinyin;
+};
+QWidget* levelPage(kit::Activity& a, const std::vector<LevelName>& levels, std::function<void(int)> open);
+
+// A round of `questions` questions. A subclass builds each question in ask() and reports the child's
+// answers through answered(); the page does the rest: praise or a gentle wiggle, the dots of the round,
+// the pause before the next question, and at the end the stars, the level up and the way back.
+class QuizPage : public QWidget {
+    Q_OBJECT
+public:
+    QuizPage(kit::Activity& a, int levelCount, std::function<void()> back, int questions = 10);
+    void start();
+    const kit::Round& round() const { return m_round; }
+    // The pause after a right answer before the next question, in milliseconds.
+    void setPause(int ms) { m_pauseMs = ms; }
+    bool waiting() const { return m_waiting; }
+
+signals:
+    void roundOver(const RoundResult& result);
+    void asked();
+
+protected:
+    virtual void ask() = 0;
+    // Called after a right answer, before the pause (e.g. to say the chant line).
+    virtual void confirm() {}
+    // Returns `right`. A wrong answer wiggles `item`; the question stays.
+    bool answered(bool right, QWidget* item = nullptr);
+    // A number pad with its answer box at the page's right; entered values go to padEntered().
+    kit::NumberPad* addPad(int maxDigits);
+    virtual void padEntered(int) {}
+    void paintEvent(QPaintEvent*) override;
+
+    kit::Activity& m_activity;
+    std::mt19937 m_rng;
+    kit::NumberPad* m_pad = nullptr;
+    QLabel* m_answerBox = nullptr;
+    bool m_missed = false;  // the current question had a wrong answer already
+
+private:
+    int m_levelCount;
+    std::function<void()> m_back;
+    kit::Round m_round;
+    int m_pauseMs = 1600;
+    bool m_waiting = false;
+};
+
+// Standard places on the stage (logical pixels) for a quiz with a number pad at the right.
+inline constexpr QRect kPromptRect{24, 14, 600, 96};
+inline constexpr QRect kArtRect{24, 118, 600, 400};
+inline constexpr QRect kWideArtRect{24, 118, 852, 230};
+inline constexpr QRect kChoiceRect{24, 350, 852, 190};
+
+// Speech helpers: one utterance from Words, and a title utterance.
+kit::Utterance say(const Words& w, int pauseAfterMs = 250);
+kit::Utterance say(const char* hanzi, const char* pinyin, int pauseAfterMs = 250);
+
+}  // namespace sxxxs
