@@ -1,14 +1,18 @@
 #include "platform/program.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include "platform/core_internal.h"
 #include "platform/sound.h"
@@ -42,6 +46,34 @@ void changeDirectory(const std::string& directory) {
     }
 }
 
+// A logout, kill or Ctrl+C asks the program to end. The handler only writes a byte into a pipe; the
+// event loop reads it on the UI thread and ends the program the normal way, between two events, so
+// the end-of-program routine runs once and no file write is cut in half.
+int g_signalPipe[2] = {-1, -1};
+
+void onEndSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void installEndSignals() {
+    if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char drained[16];
+        while (::read(g_signalPipe[0], drained, sizeof drained) > 0) {
+        }
+        endProgram(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 void initialize(int& argc, char** argv) {
@@ -57,6 +89,7 @@ void initialize(int& argc, char** argv) {
     runDirectoryStorage() = directoryOfProgram();
     changeDirectory(runDirectoryStorage());
     core::installFontSubstitutions();
+    installEndSignals();
     warmUpSound();
 }
 

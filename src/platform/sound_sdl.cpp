@@ -90,6 +90,9 @@ struct Command {
 class SdlSoundOutput final : public SoundOutput {
 public:
     SdlSoundOutput() {
+        // SDL would otherwise catch SIGINT and SIGTERM for an event queue this program never reads, and
+        // the program would no longer end on them. The program handles them itself (program.cpp).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Decided here, on the caller's thread, so that the audio thread never reads the environment.
         if (!std::getenv("SDL_SOUNDFONTS")) {
             for (const char* path : kSoundFonts) {
