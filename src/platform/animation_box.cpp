@@ -21,10 +21,13 @@ struct Shown {
     std::shared_ptr<const DecodedPicture> picture;
     const std::uint8_t* immutableData = nullptr;
     std::size_t immutableSize = 0;
-    std::size_t frame = 0;
+    std::unique_ptr<FramePlayer> player;  // an animation's frames, decoded as it plays
     QTimer* timer = nullptr;
 
-    const QImage* image() const { return picture ? &picture->frames[frame] : nullptr; }
+    const QImage* image() const {
+        if (player) return &player->image();
+        return picture ? &picture->frames.front() : nullptr;
+    }
     bool showsSameImmutableBytes(Bytes bytes) const {
         return immutableData && immutableData == bytes.data() && immutableSize == bytes.size();
     }
@@ -79,14 +82,14 @@ struct AnimationBox::Impl {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
         shown.timer = timer;
-        Shown* target = &shown;
-        QObject::connect(timer, &QTimer::timeout, box, [target, timer, onFrame = std::move(onFrame)] {
-            const auto& delays = target->picture->frameDelaysMs;
-            target->frame = (target->frame + 1) % target->picture->frames.size();
+        shown.player = std::make_unique<FramePlayer>(shown.picture);
+        FramePlayer* player = shown.player.get();
+        QObject::connect(timer, &QTimer::timeout, box, [player, timer, onFrame = std::move(onFrame)] {
+            player->advance();
             onFrame();
-            timer->start(delays[target->frame]);
+            timer->start(player->delayMs());
         });
-        timer->start(shown.picture->frameDelaysMs[0]);
+        timer->start(player->delayMs());
     }
 
     const QImage* backgroundImage() {

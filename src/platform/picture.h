@@ -9,18 +9,45 @@
 
 namespace platform {
 
-// A decoded picture: one frame, or the frames of an animated GIF with their delays.
+// The largest picture the program ever shows is a 900x675 scene, twice that on a HiDPI screen. A
+// larger picture is scaled down (keeping its shape) to fit this box while it is read, so that memory
+// follows what is shown rather than what a file declares.
+constexpr int kMaxShownWidth = 1800;
+constexpr int kMaxShownHeight = 1350;
+
+// Pictures declaring more pixels than this are refused like undecodable ones: the readers of most
+// formats need the whole picture in memory before it can be scaled down. JPEG is scaled down by its
+// decoder itself and may declare up to kMaxJpegPixels.
+constexpr long long kMaxPicturePixels = 16LL * 1024 * 1024;
+constexpr long long kMaxJpegPixels = 64LL * 1024 * 1024;
+
+// A decoded picture. An animation holds its first frame here; the others are decoded while it plays
+// (FramePlayer), so that a long or large animation never sits in memory whole.
 struct DecodedPicture {
-    std::vector<QImage> frames;       // premultiplied ARGB32
-    std::vector<int> frameDelaysMs;   // empty or one per frame
-    bool animated() const { return frames.size() > 1; }
+    std::vector<QImage> frames;      // one frame, premultiplied ARGB32
+    std::vector<int> frameDelaysMs;  // an animation: the first frame's delay
+    int frameCount = 1;              // an animation: how many frames the file holds
+    std::shared_ptr<const ByteVector> source;  // an animation: the file's bytes, for its later frames
+    bool animated() const { return frameCount > 1 && source != nullptr; }
     int width() const { return frames.empty() ? 0 : frames.front().width(); }
     int height() const { return frames.empty() ? 0 : frames.front().height(); }
 };
 
-// Pictures larger than this many pixels are refused like undecodable ones (a decompression bomb must
-// not exhaust memory).
-constexpr long long kMaxPicturePixels = 64LL * 1024 * 1024;
+// Plays an animation: one frame at a time decoded from the file's bytes, back to the first after the
+// last. Also works on a still picture, which then stays on its one frame.
+class FramePlayer {
+public:
+    explicit FramePlayer(std::shared_ptr<const DecodedPicture> picture);
+    ~FramePlayer();
+    const QImage& image() const;
+    int delayMs() const;       // of the frame shown now
+    std::size_t index() const;  // 0 for the first frame
+    void advance();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 enum class PictureFormat { Unknown, Png, Gif, Jpeg, Bmp, Ico, Cur, Pcx, Tiff };
 PictureFormat detectPictureFormat(Bytes bytes);

@@ -12,14 +12,6 @@ namespace {
 const QColor kBackground(240, 240, 240);
 const QColor kBorder(100, 100, 100);
 
-// Delays below 20 ms are what careless encoders write for "as fast as possible"; viewers play those at
-// the common default instead.
-int frameDelay(const DecodedPicture& picture, std::size_t frame) {
-    if (frame >= picture.frameDelaysMs.size()) return 100;
-    const int delay = picture.frameDelaysMs[frame];
-    return delay < 20 ? 100 : delay;
-}
-
 void putLe16(ByteVector& out, std::size_t at, std::uint16_t value) {
     out[at] = static_cast<std::uint8_t>(value);
     out[at + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -35,7 +27,7 @@ struct PictureBox::Impl {
     Border border = Border::None;
     PictureMode mode = PictureMode::NaturalSize;
     std::shared_ptr<const DecodedPicture> picture;
-    std::size_t frame = 0;
+    std::unique_ptr<FramePlayer> player;  // an animation's frames, decoded as it plays
     QTimer animation;
 };
 
@@ -49,9 +41,9 @@ PictureBox::PictureBox(QWidget* parent, int x, int y, int width, int height, Bor
     if (input == Input::Ignored) setAttribute(Qt::WA_TransparentForMouseEvents);
     d->animation.setSingleShot(true);
     connect(&d->animation, &QTimer::timeout, this, [this] {
-        if (!d->picture || !d->picture->animated()) return;
-        d->frame = (d->frame + 1) % d->picture->frames.size();
-        d->animation.start(frameDelay(*d->picture, d->frame));
+        if (!d->player) return;
+        d->player->advance();
+        d->animation.start(d->player->delayMs());
         update();
     });
     m_handle = registerHandle(this);
@@ -66,9 +58,12 @@ PictureBox::~PictureBox() {
 
 void PictureBox::setPicture(Bytes picture) {
     d->animation.stop();
+    d->player.reset();
     d->picture = decodePicture(picture);
-    d->frame = 0;
-    if (d->picture && d->picture->animated()) d->animation.start(frameDelay(*d->picture, 0));
+    if (d->picture && d->picture->animated()) {
+        d->player = std::make_unique<FramePlayer>(d->picture);
+        d->animation.start(d->player->delayMs());
+    }
     update();
 }
 
@@ -77,8 +72,8 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kBackground);
     // A bordered box draws its picture inside the line, as a framed control's client area would.
     const QRect inner = d->border == Border::SingleLine ? rect().adjusted(1, 1, -1, -1) : rect();
-    if (d->picture && d->frame < d->picture->frames.size()) {
-        const QImage& image = d->picture->frames[d->frame];
+    if (d->picture) {
+        const QImage& image = d->player ? d->player->image() : d->picture->frames.front();
         painter.save();
         painter.setClipRect(inner);
         if (d->mode == PictureMode::Stretch) {

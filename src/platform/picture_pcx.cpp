@@ -59,7 +59,7 @@ std::shared_ptr<DecodedPicture> decodePcx(Bytes bytes) {
     if (image.isNull()) return nullptr;
 
     auto decoded = std::make_shared<DecodedPicture>();
-    decoded->frames.push_back(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    decoded->frames.push_back(toShownSize(image).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     return decoded;
 }
 

@@ -17,13 +17,16 @@ namespace platform::picture_detail {
 
 namespace {
 
-// Enough for one picture of kMaxPicturePixels at four bytes per pixel, in megabytes.
+// Enough for one picture of kMaxPicturePixels at four bytes per pixel, in megabytes: the readers that
+// cannot scale while decoding hold the whole picture once.
 constexpr int kAllocationLimitMb = static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
-// An animation stops growing after this many frames (or once its frames hold kMaxPicturePixels).
-constexpr int kMaxFrames = 4096;
 // Like web browsers, treat delays too short to be meant as "the usual speed".
 constexpr int kShortestDelayMs = 20;
 constexpr int kUsualDelayMs = 100;
+// An icon or cursor file lists its pictures in a directory; real ones list a few dozen at most. A
+// longer directory is refused, and of the listed pictures only the best few are ever decoded.
+constexpr std::size_t kMaxIconEntries = 256;
+constexpr int kMaxIconDecodes = 3;
 
 // A read-only view of the bytes for the readers. Unlike QBuffer it does not complain when a damaged file
 // makes a reader seek past the end; the read there simply gives nothing.
@@ -93,96 +96,141 @@ const char* readerFormat(PictureFormat format) {
     }
 }
 
-bool declaredSizeAllowed(const QImageReader& reader) {
-    const QSize size = reader.size();
-    return !size.isValid() || pictureSizeAllowed(size.width(), size.height());
+long long maxPixelsFor(PictureFormat format) {
+    return format == PictureFormat::Jpeg ? kMaxJpegPixels : kMaxPicturePixels;
 }
 
-bool imageAllowed(const QImage& image) {
-    return !image.isNull() && pictureSizeAllowed(image.width(), image.height());
+bool declaredSizeAllowed(const QImageReader& reader, PictureFormat format) {
+    const QSize size = reader.size();
+    return !size.isValid() || pictureSizeAllowed(size.width(), size.height(), maxPixelsFor(format));
 }
 
 QImage premultiplied(const QImage& image) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Every frame of a GIF (Qt composes each one over the previous as the file's disposal says), or the one
-// picture of the other formats.
-std::shared_ptr<DecodedPicture> readFrames(QImageReader& reader, PictureFormat format) {
-    const int maxFrames = format == PictureFormat::Gif ? kMaxFrames : 1;
-    auto decoded = std::make_shared<DecodedPicture>();
-    std::vector<int> delays;
-    long long pixels = 0;
-    while (static_cast<int>(decoded->frames.size()) < maxFrames) {
-        if (!declaredSizeAllowed(reader)) break;
-        QImage frame;
-        if (!reader.read(&frame) || !imageAllowed(frame)) break;
-        pixels += static_cast<long long>(frame.width()) * frame.height();
-        if (pixels > kMaxPicturePixels && !decoded->frames.empty()) break;
-        decoded->frames.push_back(premultiplied(frame));
-        const int delay = reader.nextImageDelay();
-        delays.push_back(delay < kShortestDelayMs ? kUsualDelayMs : delay);
-    }
-    if (decoded->frames.empty()) return nullptr;
-    if (decoded->animated()) decoded->frameDelaysMs = std::move(delays);
-    return decoded;
+// Asks the reader for the picture already brought down to the shown box. JPEG's decoder does most of
+// that work while decoding; the other readers scale what they decoded.
+void readScaledDown(QImageReader& reader) {
+    const QSize declared = reader.size();
+    if (!declared.isValid()) return;
+    const QSize target = shownSize(declared);
+    if (target != declared) reader.setScaledSize(target);
 }
 
-// The largest image of an icon or cursor directory (the first of equal ones).
-std::shared_ptr<DecodedPicture> readLargestImage(QImageReader& reader) {
-    QImage best;
-    const int count = std::max(reader.imageCount(), 1);
-    for (int index = 0; index < count; ++index) {
-        if (index > 0 && !reader.jumpToImage(index)) break;
-        if (!declaredSizeAllowed(reader)) continue;
-        QImage image;
-        if (!reader.read(&image) || !imageAllowed(image)) continue;
-        if (best.isNull() || static_cast<long long>(image.width()) * image.height() >
-                                 static_cast<long long>(best.width()) * best.height()) {
-            best = image;
-        }
-    }
-    if (best.isNull()) return nullptr;
-    auto decoded = std::make_shared<DecodedPicture>();
-    decoded->frames.push_back(premultiplied(best));
-    return decoded;
+// One frame from the reader, within the size bounds and no larger than the shown box.
+QImage readFrame(QImageReader& reader, PictureFormat format) {
+    if (!declaredSizeAllowed(reader, format)) return {};
+    readScaledDown(reader);
+    QImage frame;
+    if (!reader.read(&frame) || frame.isNull()) return {};
+    if (!pictureSizeAllowed(frame.width(), frame.height(), maxPixelsFor(format))) return {};
+    return premultiplied(toShownSize(frame));
 }
 
-// Whether every image an icon or cursor directory lists lies inside the file; Qt's reader would
-// otherwise try to seek past the end.
-bool iconDirectoryInside(Bytes bytes) {
-    if (bytes.size() < 6) return false;
-    const std::size_t count = bytes[4] | (bytes[5] << 8);
-    if (count == 0 || bytes.size() < 6 + 16 * count) return false;
-    const auto little32 = [&](std::size_t at) {
-        return std::uint64_t(bytes[at]) | std::uint64_t(bytes[at + 1]) << 8 |
-               std::uint64_t(bytes[at + 2]) << 16 | std::uint64_t(bytes[at + 3]) << 24;
-    };
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        const std::size_t at = 6 + 16 * entry;
-        if (little32(at + 12) + little32(at + 8) > bytes.size()) return false;
-    }
-    return true;
+int delayOf(const QImageReader& reader) {
+    const int delay = reader.nextImageDelay();
+    return delay < kShortestDelayMs ? kUsualDelayMs : delay;
 }
 
-std::shared_ptr<DecodedPicture> readOne(Bytes bytes, PictureFormat format, const char* name) {
-    const bool iconLike = format == PictureFormat::Ico || format == PictureFormat::Cur;
-    if (iconLike && !iconDirectoryInside(bytes)) return nullptr;
+std::unique_ptr<QImageReader> openReader(QIODevice& device, const char* name) {
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly)) return nullptr;
+    auto reader = std::make_unique<QImageReader>(&device, name);
+    reader->setAutoTransform(false);
+    if (!reader->canRead()) return nullptr;
+    return reader;
+}
+
+// The first frame; for an animation also what its later frames are decoded from.
+std::shared_ptr<DecodedPicture> readFirstFrame(Bytes bytes, PictureFormat format, const char* name) {
     MemoryDevice device(bytes);
-    if (!device.open(QIODevice::ReadOnly)) return nullptr;
-    QImageReader reader(&device, name);
-    reader.setAutoTransform(false);
-    if (!reader.canRead()) return nullptr;
+    auto reader = openReader(device, name);
+    if (!reader) return nullptr;
     if (format == PictureFormat::Tiff) silenceTiffLibrary();
-    if (iconLike) return readLargestImage(reader);
-    return readFrames(reader, format);
+    const int count = format == PictureFormat::Gif ? reader->imageCount() : 1;
+    QImage first = readFrame(*reader, format);
+    if (first.isNull()) return nullptr;
+    auto decoded = std::make_shared<DecodedPicture>();
+    decoded->frames.push_back(std::move(first));
+    if (count > 1) {
+        decoded->frameDelaysMs.push_back(delayOf(*reader));
+        decoded->frameCount = count;
+        decoded->source = std::make_shared<const ByteVector>(bytes.begin(), bytes.end());
+    }
+    return decoded;
+}
+
+std::uint32_t little32(Bytes bytes, std::size_t at) {
+    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+           std::uint32_t(bytes[at + 3]) << 24;
+}
+
+struct IconEntry {
+    std::size_t index;
+    long long pixels;  // as the directory declares them (0 stands for 256)
+    std::size_t offset;
+    std::size_t size;
+};
+
+// The directory's entries, best first: the largest declared picture, the first of equal ones. Empty
+// when the directory is damaged, too long, or lists a picture outside the file.
+std::vector<IconEntry> iconEntries(Bytes bytes) {
+    if (bytes.size() < 6) return {};
+    const std::size_t count = bytes[4] | (bytes[5] << 8);
+    if (count == 0 || count > kMaxIconEntries || bytes.size() < 6 + 16 * count) return {};
+    std::vector<IconEntry> entries;
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t at = 6 + 16 * index;
+        const long long width = bytes[at] ? bytes[at] : 256;
+        const long long height = bytes[at + 1] ? bytes[at + 1] : 256;
+        const std::uint64_t size = little32(bytes, at + 8);
+        const std::uint64_t offset = little32(bytes, at + 12);
+        if (size == 0 || offset + size > bytes.size()) return {};
+        entries.push_back({index, width * height, static_cast<std::size_t>(offset), static_cast<std::size_t>(size)});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const IconEntry& a, const IconEntry& b) { return a.pixels > b.pixels; });
+    return entries;
+}
+
+// One entry as a file of its own: a directory of one entry (of `type`: 1 icon, 2 cursor), then the
+// entry's data.
+ByteVector singleEntryFile(Bytes bytes, const IconEntry& entry, std::uint8_t type) {
+    ByteVector out(22);
+    out[2] = type;
+    out[4] = 1;
+    std::copy_n(bytes.begin() + 6 + 16 * entry.index, 16, out.begin() + 6);
+    out[6 + 12] = 22;
+    out[6 + 13] = out[6 + 14] = out[6 + 15] = 0;
+    out.insert(out.end(), bytes.begin() + entry.offset, bytes.begin() + entry.offset + entry.size);
+    return out;
+}
+
+// The best picture of an icon or cursor directory, chosen from the directory before anything is
+// decoded; a damaged best entry leaves its place to the next, a few times at most.
+std::shared_ptr<DecodedPicture> readBestIconEntry(Bytes bytes, PictureFormat format) {
+    int decodes = 0;
+    for (const IconEntry& entry : iconEntries(bytes)) {
+        if (decodes++ == kMaxIconDecodes) break;
+        const Bytes data = bytes.subspan(entry.offset, entry.size);
+        std::shared_ptr<DecodedPicture> decoded;
+        if (detectPictureFormat(data) == PictureFormat::Png) {
+            decoded = decodePng(data);
+        } else {
+            if (format == PictureFormat::Cur) decoded = readFirstFrame(singleEntryFile(bytes, entry, 2), format, "cur");
+            // A cursor directory differs from an icon directory only in its type field and in what two
+            // fields of each entry mean (the hot spot instead of planes and bit count), which the
+            // pixels never need.
+            if (!decoded) decoded = readFirstFrame(singleEntryFile(bytes, entry, 1), PictureFormat::Ico, "ico");
+        }
+        if (decoded) return decoded;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<DecodedPicture> decodeWithImageReader(Bytes bytes, PictureFormat format) {
-    const char* name = readerFormat(format);
-    if (!name) return nullptr;
+void prepareReaders() {
     static const bool prepared = [] {
         // Qt's limit is one global for every reader of the program; it only has to be at least ours.
         QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), kAllocationLimitMb));
@@ -191,14 +239,66 @@ std::shared_ptr<DecodedPicture> decodeWithImageReader(Bytes bytes, PictureFormat
         return true;
     }();
     (void)prepared;
-    if (auto decoded = readOne(bytes, format, name)) return decoded;
-    if (format != PictureFormat::Cur || bytes.size() < 4) return nullptr;
+}
 
-    // A cursor directory differs from an icon directory only in its type field and in what two fields
-    // of each entry mean (the hot spot instead of planes and bit count), which the pixels never need.
-    ByteVector asIcon(bytes.begin(), bytes.end());
-    asIcon[2] = 1;
-    return readOne(asIcon, PictureFormat::Ico, "ico");
+std::shared_ptr<DecodedPicture> decodeWithImageReader(Bytes bytes, PictureFormat format) {
+    const char* name = readerFormat(format);
+    if (!name) return nullptr;
+    prepareReaders();
+    if (format == PictureFormat::Ico || format == PictureFormat::Cur) return readBestIconEntry(bytes, format);
+    return readFirstFrame(bytes, format, name);
 }
 
 }  // namespace platform::picture_detail
+
+namespace platform {
+
+struct FramePlayer::Impl {
+    std::shared_ptr<const DecodedPicture> picture;
+    std::unique_ptr<picture_detail::MemoryDevice> device;
+    std::unique_ptr<QImageReader> reader;
+    QImage current;  // null while the first frame is shown
+    int delay = 100;
+    std::size_t index = 0;
+
+    void rewind() {
+        current = QImage();
+        index = 0;
+        delay = picture->frameDelaysMs.empty() ? 100 : picture->frameDelaysMs.front();
+        reader.reset();
+        device.reset();
+        if (!picture->animated()) return;
+        device = std::make_unique<picture_detail::MemoryDevice>(Bytes(*picture->source));
+        reader = picture_detail::openReader(*device, "gif");
+        // The first frame is already decoded; the reader moves past it.
+        if (reader && picture_detail::readFrame(*reader, PictureFormat::Gif).isNull()) reader.reset();
+    }
+};
+
+FramePlayer::FramePlayer(std::shared_ptr<const DecodedPicture> picture) : d(std::make_unique<Impl>()) {
+    d->picture = std::move(picture);
+    d->rewind();
+}
+
+FramePlayer::~FramePlayer() = default;
+
+const QImage& FramePlayer::image() const { return d->current.isNull() ? d->picture->frames.front() : d->current; }
+
+int FramePlayer::delayMs() const { return d->delay; }
+
+std::size_t FramePlayer::index() const { return d->index; }
+
+void FramePlayer::advance() {
+    if (!d->reader) return;
+    QImage next = picture_detail::readFrame(*d->reader, PictureFormat::Gif);
+    // Past the last frame (or at a damaged one): back to the first.
+    if (next.isNull() || next.size() != d->picture->frames.front().size()) {
+        d->rewind();
+        return;
+    }
+    d->current = std::move(next);
+    d->delay = picture_detail::delayOf(*d->reader);
+    ++d->index;
+}
+
+}  // namespace platform

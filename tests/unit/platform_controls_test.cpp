@@ -185,10 +185,14 @@ TEST_F(ControlsTest, AnimatedPictureAdvancesThroughItsFrames) {
     const auto decoded = decodePicture(gif);
     ASSERT_TRUE(decoded && decoded->animated());
     // A pixel whose colour differs between the first two frames shows whether the box moved on.
+    FramePlayer player(decoded);
+    const QImage first = player.image();
+    player.advance();
+    const QImage second = player.image();
     QPoint probe(-1, -1);
     for (int y = 0; y < decoded->height() && probe.x() < 0; ++y) {
         for (int x = 0; x < decoded->width(); ++x) {
-            if (decoded->frames[0].pixel(x, y) != decoded->frames[1].pixel(x, y)) {
+            if (first.pixel(x, y) != second.pixel(x, y)) {
                 probe = QPoint(x, y);
                 break;
             }
@@ -201,11 +205,11 @@ TEST_F(ControlsTest, AnimatedPictureAdvancesThroughItsFrames) {
     box->setPicture(gif);
     window->load(Modality::NotModal);
     auto shown = [&] { return QColor(box->grab().toImage().pixel(probe)).rgb(); };
-    EXPECT_EQ(shown(), QColor(decoded->frames[0].pixel(probe)).rgb());
+    EXPECT_EQ(shown(), QColor(first.pixel(probe)).rgb());
     bool advanced = false;
     for (int waited = 0; waited < 3000 && !advanced; waited += 20) {
         testsupport::processEventsFor(20);
-        advanced = shown() == QColor(decoded->frames[1].pixel(probe)).rgb();
+        advanced = shown() == QColor(second.pixel(probe)).rgb();
     }
     EXPECT_TRUE(advanced) << "the second frame never showed";
 }

@@ -1,10 +1,13 @@
 #include <fstream>
+
+#include <QBuffer>
 #include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/picture.h"
+#include "support/hostile_pictures.h"
 #include "support/test_support.h"
 
 namespace {
@@ -57,7 +60,7 @@ struct FixtureCase {
     PictureFormat format;
     int width;
     int height;
-    std::size_t frames;
+    int frames;  // the file's frames; only the first is decoded up front
 };
 
 TEST(DecodePictureTest, EveryFormatDecodesToItsSize) {
@@ -85,7 +88,8 @@ TEST(DecodePictureTest, EveryFormatDecodesToItsSize) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->width(), c.width);
         EXPECT_EQ(picture->height(), c.height);
-        EXPECT_EQ(picture->frames.size(), c.frames);
+        EXPECT_EQ(picture->frames.size(), 1u);
+        EXPECT_EQ(picture->frameCount, c.frames);
         for (const QImage& frame : picture->frames) {
             EXPECT_EQ(frame.format(), QImage::Format_ARGB32_Premultiplied);
             EXPECT_EQ(frame.size(), QSize(c.width, c.height));
@@ -144,15 +148,85 @@ TEST(DecodePictureTest, PngAlphaIsKeptAndPremultiplied) {
     EXPECT_EQ(qAlpha(palette->frames.front().pixel(0, 0)), 0);
 }
 
-TEST(DecodePictureTest, AnimatedGifKeepsItsFramesAndDelays) {
+TEST(DecodePictureTest, AnimatedGifPlaysItsFramesAndDelaysInTurn) {
     const auto picture = platform::decodePicture(readFixture("animated_3x2.gif"));
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(picture->animated());
-    ASSERT_EQ(picture->frameDelaysMs.size(), 2u);
+    EXPECT_EQ(picture->frameCount, 2);
+    ASSERT_EQ(picture->frameDelaysMs.size(), 1u);
     EXPECT_EQ(picture->frameDelaysMs[0], 100);
-    EXPECT_EQ(picture->frameDelaysMs[1], 300);
     EXPECT_EQ(picture->frames[0].pixel(1, 1), qRgb(255, 0, 0));
-    EXPECT_EQ(picture->frames[1].pixel(1, 1), qRgb(0, 255, 0));
+    platform::FramePlayer player(picture);
+    // Twice round: after the last frame the first comes again.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(player.index(), 0u);
+        EXPECT_EQ(player.delayMs(), 100);
+        EXPECT_EQ(player.image().pixel(1, 1), qRgb(255, 0, 0));
+        player.advance();
+        EXPECT_EQ(player.index(), 1u);
+        EXPECT_EQ(player.delayMs(), 300);
+        EXPECT_EQ(player.image().pixel(1, 1), qRgb(0, 255, 0));
+        EXPECT_EQ(player.image().size(), QSize(3, 2));
+        player.advance();
+    }
+}
+
+// Files that cost a careless reader minutes or gigabytes. Each is refused, or read at the size the
+// program can show, from what its header and directory say, before any large buffer exists.
+TEST(DecodePictureTest, HostilePicturesAreRefusedOrReadScaledDown) {
+    const hostile::Bytes bigPng = hostile::blackPng(8192, 8192);
+    const hostile::Bytes smallIcon = hostile::iconBitmap(16, 0xff00ff00);
+    struct Refused {
+        const char* what;
+        hostile::Bytes bytes;
+    } refused[] = {
+        {"a GIF declaring 16384x4096", hostile::declaredHugeGif(16384, 4096)},
+        {"an 8192x8192 PNG", bigPng},
+        {"an icon of 8 entries, each the 8192x8192 PNG", hostile::iconWithEntries(bigPng, 8)},
+        {"an icon of 1000 entries, each the 8192x8192 PNG", hostile::iconWithEntries(bigPng, 1000)},
+        {"an icon of 1000 small entries", hostile::iconWithEntries(smallIcon, 1000, 16)},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::decodePicture(platform::Bytes(c.bytes.data(), c.bytes.size())), nullptr);
+    }
+
+    // Within bounds but larger than anything shown: read scaled down, keeping the shape.
+    QImage camera(4000, 3000, QImage::Format_RGB32);
+    camera.fill(qRgb(200, 120, 40));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(camera.save(&buffer, "JPEG", 80));
+    const auto photo = platform::decodePicture(
+        platform::Bytes(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->frames.front().size(), QSize(platform::kMaxShownWidth, platform::kMaxShownHeight));
+
+    const hostile::Bytes widePng = hostile::blackPng(4000, 1000);
+    const auto wide = platform::decodePicture(platform::Bytes(widePng.data(), widePng.size()));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->frames.front().size(), QSize(platform::kMaxShownWidth, 450));
+
+    // An icon with a few honest entries still gives its largest.
+    hostile::Bytes mixed = hostile::iconWithEntries(smallIcon, 3, 16);
+    const auto icon = platform::decodePicture(platform::Bytes(mixed.data(), mixed.size()));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->frames.front().size(), QSize(16, 16));
+}
+
+// A long animation holds one frame at a time: its frames are decoded as it plays.
+TEST(DecodePictureTest, LongAnimationsAreDecodedAsTheyPlay) {
+    const hostile::Bytes gif = hostile::animatedGif(250, 188, 500);
+    const auto picture = platform::decodePicture(platform::Bytes(gif.data(), gif.size()));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->frames.size(), 1u);
+    EXPECT_EQ(picture->frameCount, 500);
+    platform::FramePlayer player(picture);
+    for (int i = 0; i < 3; ++i) player.advance();
+    EXPECT_EQ(player.index(), 3u);
+    EXPECT_EQ(player.image().size(), QSize(250, 188));
 }
 
 TEST(DecodePictureTest, MalformedOrHugePicturesAreRefused) {
