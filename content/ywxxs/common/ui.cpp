@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <kit/round.h>
+#include <kit/style.h>
+
+namespace yw {
+
+void drawPinyin(QPainter& p, const QRectF& rect, const QString& text, const QColor& ink, bool grid) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (grid) kit::style::drawFourLineGrid(p, rect);
+    const qreal step = rect.height() / 3.0;
+    // Size the font so that its x-height fills the middle space, then narrow it if the word is wide.
+    QFont f = kit::style::latinFont(100);
+    const qreal xHeight = QFontMetricsF(f).xHeight();
+    qreal size = 100.0 * step * 0.96 / xHeight;
+    f.setPixelSize(int(size));
+    const qreal width = QFontMetricsF(f).horizontalAdvance(text);
+    if (width > rect.width() * 0.92) {
+        size *= rect.width() * 0.92 / width;
+        f.setPixelSize(int(size));
+    }
+    p.setFont(f);
+    p.setPen(ink);
+    const QFontMetricsF m(f);
+    const qreal baseline = rect.top() + 2 * step;
+    p.drawText(QPointF(rect.center().x() - m.horizontalAdvance(text) / 2, baseline), text);
+    p.restore();
+}
+
+void drawPinyinCard(QPainter& p, const QRectF& rect, const QString& text) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(rect, rect.height() / 10, rect.height() / 10);
+    p.restore();
+    drawPinyin(
+        p,
+        rect.adjusted(rect.width() * 0.06, rect.height() * 0.1, -rect.width() * 0.06, -rect.height() * 0.1),
+        text, kit::style::kInk);
+}
+
+void drawHanzi(QPainter& p, const QRectF& rect, const QString& hanzi, const QColor& ink) {
+    p.save();
+    p.setFont(kit::style::kaiFont(
+        int(std::min(rect.width() / std::max<qsizetype>(1, hanzi.size()), rect.height()) * 0.86)));
+    p.setPen(ink);
+    p.drawText(rect, Qt::AlignCenter, hanzi);
+    p.restore();
+}
+
+void drawText(QPainter& p, const QRectF& rect, const QString& text, int pixelSize, const QColor& ink,
+              int flags, bool bold) {
+    p.save();
+    QFont f = kit::style::font(pixelSize, bold);
+    while (pixelSize > 14 && QFontMetricsF(f).boundingRect(rect, flags, text).height() > rect.height()) {
+        pixelSize -= 2;
+        f = kit::style::font(pixelSize, bold);
+    }
+    p.setFont(f);
+    p.setPen(ink);
+    p.drawText(rect, flags, text);
+    p.restore();
+}
+
+void drawStrokeDataNotice(QPainter& p, const QRectF& rect) {
+    drawText(p, rect,
+             QStringLiteral("笔顺数据来自 hanzi-writer-data（由 Make Me a Hanzi 与文鼎 AR PL 字体整理），"
+                            "按 Arphic Public License 发布，许可全文见 licences/ARPHICPL.TXT。"),
+             13, QColor(0x8A, 0x7F, 0x76), Qt::AlignCenter | Qt::TextWordWrap);
+}
+
+Canvas::Canvas(Paint paint, QWidget* parent) : QWidget(parent), m_paint(std::move(paint)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Canvas::setPaint(Paint paint) {
+    m_paint = std::move(paint);
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+    if (!m_paint) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    m_paint(p, QRectF(rect()));
+}
+
+TileGrid::TileGrid(int columns, QWidget* parent) : QWidget(parent), m_columns(columns) {}
+
+kit::PictureButton* TileGrid::add(const QString& picture, const QString& caption, Paint paint) {
+    auto* tile = new kit::PictureButton(picture, caption, this);
+    tile->setColor(kit::style::bright(int(m_tiles.size())));
+    if (paint) tile->setPainter(std::move(paint));
+    const int index = int(m_tiles.size());
+    connect(tile, &kit::PictureButton::clicked, this, [this, index] { emit clicked(index); });
+    m_tiles.push_back(tile);
+    tile->show();
+    layoutTiles();
+    return tile;
+}
+
+void TileGrid::clear() {
+    for (auto* t : m_tiles) t->deleteLater();
+    m_tiles.clear();
+}
+
+void TileGrid::resizeEvent(QResizeEvent*) { layoutTiles(); }
+
+void TileGrid::layoutTiles() {
+    const int n = int(m_tiles.size());
+    if (n == 0) return;
+    const int rows = (n + m_columns - 1) / m_columns;
+    const qreal w = qreal(width()) / m_columns;
+    const qreal h = qreal(height()) / rows;
+    for (int i = 0; i < n; ++i)
+        m_tiles[size_t(i)]->setGeometry(QRectF((i % m_columns) * w, (i / m_columns) * h, w, h).toRect());
+}
+
+struct QuizPage::State {
+    kit::Round round;
+};
+
+QuizPage::QuizPage(kit::Activity& activity, MakeQuestion make, int questions, int maxLevel)
+    : m_activity(activity),
+      m_make(std::move(make)),
+      m_questions(questions),
+      m_maxLevel(maxLevel),
+      m_rng(std::random_device{}()),
+      m_state(std::make_shared<State>(State{kit::Round(questions)})) {
+    m_show = new Canvas({}, this);
+    m_listen =
+        new kit::PictureButton(QStringLiteral("speaker-high-volume"), QStringLiteral("再听一遍"), this);
+    connect(m_listen, &kit::PictureButton::clicked, &m_activity, &kit::Activity::listenAgain);
+    m_grid = new kit::ChoiceGrid(this);
+    connect(m_grid, &kit::ChoiceGrid::chosen, this, &QuizPage::chosen);
+    QTimer::singleShot(0, this, &QuizPage::next);
+}
+
+void QuizPage::resizeEvent(QResizeEvent*) { layoutParts(); }
+
+void QuizPage::layoutParts() {
+    const int top = 210;
+    m_show->setGeometry(0, 8, width(), top - 8);
+    m_listen->setGeometry(width() / 2 - 90, 20, 180, top - 30);
+    m_grid->setGeometry(30, top, width() - 60, height() - top - 30);
+}
+
+void QuizPage::next() {
+    m_waiting = false;
+    m_current = m_make(m_activity.progress().level(), m_rng);
+    m_show->setPaint(m_current.show);
+    m_show->setVisible(bool(m_current.show));
+    m_listen->setVisible(!m_current.show);
+    m_grid->setChoices(m_current.choices);
+    layoutParts();
+    m_activity.instruct(m_current.prompt);
+}
+
+void QuizPage::chosen(int index) {
+    if (m_waiting) return;
+    const bool right = index == m_current.answer;
+    m_state->round.answer(right);
+    if (!right) {
+        m_activity.encourage(m_grid->button(index));
+        return;
+    }
+    m_waiting = true;
+    m_grid->button(index)->setSelected(true);
+    m_activity.celebrate(m_grid->button(index));
+    if (!m_current.afterRight.empty()) {
+        // Said after the praise has had its moment.
+        const kit::Speech words = m_current.afterRight;
+        QTimer::singleShot(900, this, [words] { kit::voice().say(words); });
+    }
+    if (!m_state->round.done()) {
+        QTimer::singleShot(2000, this, &QuizPage::next);
+        return;
+    }
+    const int stars = m_state->round.stars();
+    const bool up = m_state->round.levelUp();
+    QTimer::singleShot(1800, this, [this, stars, up] {
+        m_activity.addStars(stars);
+        if (up && m_activity.progress().level() < m_maxLevel)
+            m_activity.setLevel(m_activity.progress().level() + 1);
+        // The page may be gone by the time the child touches "again" (back to the first screen).
+        QPointer<QuizPage> self(this);
+        m_activity.roundFinished(stars, [self] {
+            if (!self) return;
+            self->m_state->round = kit::Round(self->m_questions);
+            self->next();
+        });
+    });
+}
+
+}  // namespace yw

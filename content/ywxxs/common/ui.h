@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Pieces the 语文学习 pages share: pinyin on the four-line grid, a character in the school's Kai
+// shapes, a grid of tiles, a canvas for a page's own drawing, and the question-and-answer page every
+// game of these activities runs on (a kit::Round of questions, levels that rise with good rounds).
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include <kit/activity.h>
+#include <kit/voice.h>
+#include <kit/widgets.h>
+
+namespace yw {
+
+using Paint = std::function<void(QPainter&, const QRectF&)>;
+
+// Pinyin letters sitting on the third (red) line of a four-line grid that fills `rect`: the x-height
+// fills the middle space, b d f h k l rise into the top one, g p q y hang into the bottom one.
+void drawPinyin(QPainter& p, const QRectF& rect, const QString& text, const QColor& ink, bool grid = true);
+// Pinyin on a white card with the four-line grid, for tiles and choices.
+void drawPinyinCard(QPainter& p, const QRectF& rect, const QString& text);
+// A character centred in `rect`, in the Kai shapes children learn to write.
+void drawHanzi(QPainter& p, const QRectF& rect, const QString& hanzi, const QColor& ink);
+// Text wrapped in `rect` with the kit's Chinese font, shrunk until it fits.
+void drawText(QPainter& p, const QRectF& rect, const QString& text, int pixelSize, const QColor& ink,
+              int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, bool bold = false);
+// The small line naming where the stroke data comes from and under which licence.
+void drawStrokeDataNotice(QPainter& p, const QRectF& rect);
+
+// A widget that only draws.
+class Canvas : public QWidget {
+public:
+    explicit Canvas(Paint paint, QWidget* parent = nullptr);
+    void setPaint(Paint paint);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Paint m_paint;
+};
+
+// kit::PictureButtons in rows of `columns`, filling the widget; clicked(index).
+class TileGrid : public QWidget {
+    Q_OBJECT
+public:
+    TileGrid(int columns, QWidget* parent = nullptr);
+    kit::PictureButton* add(const QString& picture, const QString& caption, Paint paint = {});
+    kit::PictureButton* tile(int index) const { return m_tiles[size_t(index)]; }
+    int count() const { return int(m_tiles.size()); }
+    void clear();
+signals:
+    void clicked(int index);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void layoutTiles();
+    int m_columns;
+    std::vector<kit::PictureButton*> m_tiles;
+};
+
+// One question of a game.
+struct Question {
+    kit::Speech prompt;  // spoken when the question appears and by "listen again"
+    Paint show;          // drawn above the choices; none: a big "listen" button instead
+    std::vector<kit::ChoiceGrid::Choice> choices;
+    int answer = 0;
+    kit::Speech afterRight;  // said once the right choice is found (the answer read aloud)
+};
+using MakeQuestion = std::function<Question(int level, std::mt19937& rng)>;
+
+// A round of `questions` questions. A right choice is celebrated and the next question follows; a
+// wrong one wiggles and the child tries again. The round's stars go into the header; a round of two
+// or three stars raises the level (up to `maxLevel`), and then a new round starts.
+class QuizPage : public QWidget {
+    Q_OBJECT
+public:
+    QuizPage(kit::Activity& activity, MakeQuestion make, int questions, int maxLevel);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void next();
+    void chosen(int index);
+    void layoutParts();
+    kit::Activity& m_activity;
+    MakeQuestion m_make;
+    int m_questions;
+    int m_maxLevel;
+    std::mt19937 m_rng;
+    struct State;
+    std::shared_ptr<State> m_state;
+    Canvas* m_show;
+    kit::PictureButton* m_listen;
+    kit::ChoiceGrid* m_grid;
+    Question m_current;
+    bool m_waiting = false;
+};
+
+}  // namespace yw
