@@ -206,6 +206,61 @@ bool drawShape(QPainter& p, const QRectF& box, const QString& name, const QColor
     return true;
 }
 
+QStringList drawingNames() { return {QStringLiteral("pumpkin")}; }
+
+bool drawDrawing(QPainter& p, const QRectF& box, const QString& name) {
+    if (name != u"pumpkin") return false;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = std::min(box.width(), box.height());
+    const QPointF c(box.center().x(), box.center().y() + s * 0.08);
+    const QColor orange(0xF5, 0x7C, 0x00), rim(0xBF, 0x36, 0x0C);
+    // Five ribs, the outer ones first so the middle one lies in front.
+    const struct {
+        qreal dx, w, shade;
+    } ribs[] = {{-0.27, 0.3, 118}, {0.27, 0.3, 118}, {-0.14, 0.34, 106}, {0.14, 0.34, 106}, {0, 0.34, 100}};
+    for (const auto& rib : ribs) {
+        const QRectF r(c.x() + rib.dx * s - rib.w * s / 2, c.y() - s * 0.3, rib.w * s, s * 0.62);
+        QRadialGradient shade(r.center() - QPointF(r.width() * 0.2, r.height() * 0.25), r.height() * 0.7);
+        shade.setColorAt(0, orange.lighter(125));
+        shade.setColorAt(1, orange.darker(rib.shade));
+        p.setPen(QPen(rim, s / 90));
+        p.setBrush(shade);
+        p.drawEllipse(r);
+    }
+    // The stem and a curl of vine.
+    QPainterPath stem;
+    stem.moveTo(c.x() - s * 0.04, c.y() - s * 0.27);
+    stem.cubicTo(c.x() - s * 0.05, c.y() - s * 0.37, c.x() + s * 0.0, c.y() - s * 0.43, c.x() + s * 0.07,
+                 c.y() - s * 0.45);
+    stem.lineTo(c.x() + s * 0.09, c.y() - s * 0.4);
+    stem.cubicTo(c.x() + s * 0.04, c.y() - s * 0.37, c.x() + s * 0.04, c.y() - s * 0.32, c.x() + s * 0.05,
+                 c.y() - s * 0.27);
+    stem.closeSubpath();
+    p.setPen(QPen(QColor(0x33, 0x55, 0x1B), s / 100));
+    p.setBrush(QColor(0x55, 0x8B, 0x2F));
+    p.drawPath(stem);
+    QPainterPath leaf;
+    leaf.moveTo(c.x() - s * 0.03, c.y() - s * 0.33);
+    leaf.cubicTo(c.x() - s * 0.2, c.y() - s * 0.48, c.x() - s * 0.33, c.y() - s * 0.38, c.x() - s * 0.3,
+                 c.y() - s * 0.3);
+    leaf.cubicTo(c.x() - s * 0.22, c.y() - s * 0.28, c.x() - s * 0.1, c.y() - s * 0.28, c.x() - s * 0.03,
+                 c.y() - s * 0.33);
+    p.setBrush(QColor(0x7C, 0xB3, 0x42));
+    p.drawPath(leaf);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x55, 0x8B, 0x2F), s / 80, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath curl;
+    curl.moveTo(c.x() + s * 0.08, c.y() - s * 0.41);
+    curl.cubicTo(c.x() + s * 0.2, c.y() - s * 0.48, c.x() + s * 0.28, c.y() - s * 0.4, c.x() + s * 0.22,
+                 c.y() - s * 0.35);
+    curl.cubicTo(c.x() + s * 0.18, c.y() - s * 0.32, c.x() + s * 0.15, c.y() - s * 0.37, c.x() + s * 0.19,
+                 c.y() - s * 0.39);
+    p.drawPath(curl);
+    p.restore();
+    return true;
+}
+
 void drawPaint(QPainter& p, const QRectF& box, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -265,6 +320,8 @@ void drawCardFace(QPainter& p, const QRectF& box, const Card& card, int index) {
             kit::picture(card.picture, side, p.device() ? p.device()->devicePixelRatioF() : 0);
         if (!pixmap.isNull())
             p.drawPixmap(QPointF(box.center().x() - side / 2.0, box.center().y() - side / 2.0), pixmap);
+    } else if (!card.drawing.isEmpty()) {
+        drawDrawing(p, box, card.drawing);
     } else if (!card.shape.isEmpty()) {
         drawShape(p, box, card.shape, kit::style::bright(index));
     } else if (card.colour.isValid()) {

@@ -13,6 +13,9 @@ namespace ktrws {
 // The shapes we draw: flat ones filled with `fill`, solid ones shaded as if lit from the upper left.
 QStringList shapeNames();
 bool drawShape(QPainter& p, const QRectF& box, const QString& name, const QColor& fill);
+// Pictures we draw ourselves for cards the Noto set lacks ("pumpkin").
+QStringList drawingNames();
+bool drawDrawing(QPainter& p, const QRectF& box, const QString& name);
 // A round splash of paint.
 void drawPaint(QPainter& p, const QRectF& box, const QColor& colour);
 // A paint pot seen from the front, filled with `colour`.

@@ -43,14 +43,17 @@ std::optional<Deck> parseDeck(const QJsonDocument& doc, QString* why) {
         Card card;
         card.picture = o.value(QStringLiteral("picture")).toString();
         card.shape = o.value(QStringLiteral("shape")).toString();
+        card.drawing = o.value(QStringLiteral("drawing")).toString();
         const QString colour = o.value(QStringLiteral("colour")).toString();
         if (!colour.isEmpty()) card.colour = QColor::fromString(colour);
         card.hanzi = o.value(QStringLiteral("hanzi")).toString();
         card.pinyin = o.value(QStringLiteral("pinyin")).toString();
         card.english = o.value(QStringLiteral("english")).toString();
-        const int faces = !card.picture.isEmpty() + !card.shape.isEmpty() + card.colour.isValid();
+        const int faces =
+            !card.picture.isEmpty() + !card.shape.isEmpty() + !card.drawing.isEmpty() + card.colour.isValid();
         if (faces != 1)
-            return fail(QStringLiteral("card %1: needs exactly one of picture, shape, colour").arg(i));
+            return fail(
+                QStringLiteral("card %1: needs exactly one of picture, drawing, shape, colour").arg(i));
         if (card.hanzi.isEmpty() || card.english.isEmpty())
             return fail(QStringLiteral("card %1: a word is missing").arg(i));
         if (!pinyinMatches(card.hanzi, card.pinyin))

@@ -4,8 +4,9 @@
 // two games played with it. No widgets here: tests use these directly.
 //
 // A card: {"picture": "dog", "hanzi": "小狗", "pinyin": "xiǎo gǒu", "english": "dog"}
-//   or, instead of a picture, "shape": "circle" (drawn by us) with "thing": {an everyday thing of
-//   that shape}, or "colour": "#E53935" with "things": [things of that colour].
+//   or, instead of a picture, "drawing": "pumpkin" (a picture we draw), or "shape": "circle" (drawn by us)
+//   with "thing": {an everyday thing of that shape}, or "colour": "#E53935" with "things": [things of that
+//   colour].
 // A colour deck may add "mixes": [{"a": "红色", "b": "黄色", "result": "橙色"}].
 #include <QColor>
 #include <QJsonDocument>
@@ -28,7 +29,8 @@ struct Thing {
 
 struct Card {
     QString picture;  // a Noto picture name, or empty for a shape or colour card
-    QString shape;    // a shape we draw (see shapes.h), or empty
+    QString shape;    // a shape we draw (art.h), or empty
+    QString drawing;  // a picture we draw ourselves where the Noto set has none (art.h), or empty
     QColor colour;    // a colour card's colour (invalid otherwise)
     QString hanzi;
     QString pinyin;  // proofread, tone-marked, one syllable per character, separated by spaces

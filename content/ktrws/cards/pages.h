@@ -48,6 +48,7 @@ public:
     int answerChoice() const;
     kit::ChoiceGrid* grid() const { return m_grid; }
     const kit::Round& round() const { return m_round; }
+    bool waitingForAnswer() const { return !m_busy; }
     void startRound();
 
 protected:

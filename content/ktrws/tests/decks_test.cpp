@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The eight decks as shipped: sizes, words, pinyin, and every face drawn (pictures resolved and rendered,
+// shapes and paints drawn); the deck reader's messages and its checks on a bad card.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <kit/pictures.h>
+#include <kit/pinyin.h>
+
+#include "art.h"
+#include "deck.h"
+
+namespace {
+
+struct DeckCase {
+    const char* file;
+    int atLeast;
+};
+const DeckCase kDecks[] = {{"ktrws/shapes.json", 16},   {"ktrws/colours.json", 11},
+                           {"ktrws/animals.json", 30},  {"ktrws/birds_insects.json", 20},
+                           {"ktrws/fruit.json", 20},    {"ktrws/vegetables.json", 20},
+                           {"ktrws/vehicles.json", 20}, {"ktrws/people.json", 20}};
+
+// Share of pixels that are not transparent.
+double coverage(const QImage& image) {
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 32;
+    return double(inked) / (image.width() * image.height());
+}
+
+double pictureCoverage(const QString& name) {
+    const QPixmap pixmap = kit::picture(name, 96, 1.0);
+    return pixmap.isNull() ? 0 : coverage(pixmap.toImage());
+}
+
+void checkWords(const QString& hanzi, const QString& pinyin) {
+    SCOPED_TRACE(qPrintable(hanzi + " " + pinyin));
+    for (const QString& syllable : pinyin.split(' ', Qt::SkipEmptyParts))
+        EXPECT_TRUE(kit::pinyin::wellFormed(syllable)) << qPrintable(syllable);
+    // The proofread pinyin agrees with the dictionary on everything but the tones of the neutral syllables
+    // and polyphones: compare the bare letters, which catches a syllable typed for the wrong character.
+    const QStringList ours = pinyin.split(' ', Qt::SkipEmptyParts);
+    const QStringList dictionary = kit::pinyin::perCharacter(hanzi);
+    QStringList han;
+    for (const QString& s : dictionary)
+        if (!s.isEmpty()) han << s;
+    ASSERT_EQ(ours.size(), han.size());
+    auto bare = [](QString s) {
+        s = kit::pinyin::numbered(s);
+        s.remove(QRegularExpression("[0-9]"));
+        return s.replace("v", "u:").replace("ü", "u:");
+    };
+    for (int i = 0; i < ours.size(); ++i) EXPECT_EQ(bare(ours[i]), bare(han[i])) << "syllable " << i;
+}
+
+TEST(Decks, EveryCardIsCompleteCheckedAndDrawn) {
+    for (const DeckCase& c : kDecks) {
+        SCOPED_TRACE(c.file);
+        QString error;
+        const auto deck = ktrws::loadDeck(c.file, &error);
+        ASSERT_TRUE(deck.has_value()) << qPrintable(error);
+        EXPECT_GE(static_cast<int>(deck->cards.size()), c.atLeast);
+        QSet<QString> words, faces;
+        for (int i = 0; i < static_cast<int>(deck->cards.size()); ++i) {
+            const ktrws::Card& card = deck->cards[i];
+            SCOPED_TRACE(qPrintable(card.hanzi));
+            // No two cards a child could mix up by name or face.
+            EXPECT_FALSE(words.contains(card.hanzi));
+            words.insert(card.hanzi);
+            const QString face = card.picture + card.shape + card.drawing + card.colour.name();
+            EXPECT_FALSE(faces.contains(face));
+            faces.insert(face);
+            checkWords(card.hanzi, card.pinyin);
+            EXPECT_FALSE(card.english.trimmed().isEmpty());
+            if (!card.picture.isEmpty()) {
+                EXPECT_TRUE(kit::hasPicture(card.picture)) << qPrintable(card.picture);
+                EXPECT_GT(pictureCoverage(card.picture), 0.15) << qPrintable(card.picture);
+            }
+            // Whatever the face, drawn on a card it covers a good part of it.
+            QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter p(&image);
+                ktrws::drawCardFace(p, QRectF(0, 0, 200, 200), card, i);
+            }
+            EXPECT_GT(coverage(image), 0.12);
+            for (const ktrws::Thing& thing : card.things) {
+                SCOPED_TRACE(qPrintable(thing.hanzi));
+                checkWords(thing.hanzi, thing.pinyin);
+                EXPECT_TRUE(kit::hasPicture(thing.picture)) << qPrintable(thing.picture);
+                EXPECT_GT(pictureCoverage(thing.picture), 0.15) << qPrintable(thing.picture);
+            }
+        }
+    }
+}
+
+TEST(Decks, ShapesAndColoursHaveWhatTheyPromise) {
+    QString error;
+    const auto shapes = ktrws::loadDeck("ktrws/shapes.json", &error);
+    ASSERT_TRUE(shapes);
+    int flat = 0, solid = 0;
+    for (const auto& card : shapes->cards) {
+        const bool isSolid = card.hanzi.endsWith(QStringLiteral("体"));
+        (isSolid ? solid : flat)++;
+        EXPECT_EQ(card.things.size(), 1u) << qPrintable(card.hanzi);  // an everyday thing of that shape
+    }
+    EXPECT_GE(flat, 12);
+    EXPECT_GE(solid, 4);
+    const auto colours = ktrws::loadDeck("ktrws/colours.json", &error);
+    ASSERT_TRUE(colours);
+    for (const auto& card : colours->cards) EXPECT_GE(card.things.size(), 2u) << qPrintable(card.hanzi);
+    ASSERT_GE(colours->mixes.size(), 3u);
+    // Mixing is the same either way round, and the three primaries make the three secondaries.
+    auto index = [&](const char* hanzi) {
+        for (int i = 0; i < static_cast<int>(colours->cards.size()); ++i)
+            if (colours->cards[i].hanzi == QString::fromUtf8(hanzi)) return i;
+        return -1;
+    };
+    const struct {
+        const char *a, *b, *result;
+    } mixes[] = {{"红色", "黄色", "橙色"}, {"黄色", "蓝色", "绿色"}, {"蓝色", "红色", "紫色"}};
+    for (const auto& m : mixes) {
+        EXPECT_EQ(ktrws::mixResult(*colours, index(m.a), index(m.b)), index(m.result));
+        EXPECT_EQ(ktrws::mixResult(*colours, index(m.b), index(m.a)), index(m.result));
+    }
+    EXPECT_EQ(ktrws::mixResult(*colours, index("黄色"), index("黑色")), -1);
+}
+
+TEST(Decks, MissingOrDamagedDeckFilesGiveTheMessage) {
+    QString error;
+    EXPECT_FALSE(ktrws::loadDeck("ktrws/none.json", &error));
+    EXPECT_EQ(error, QStringLiteral("内容文件缺失：ktrws/none.json"));
+
+    const struct {
+        const char* what;
+        const char* json;
+    } bad[] = {
+        {"one card",
+         R"({"cards": [{"picture": "dog", "hanzi": "小狗", "pinyin": "xiǎo gǒu", "english": "dog"}]})"},
+        {"pinyin count",
+         R"({"cards": [{"picture": "dog", "hanzi": "小狗", "pinyin": "xiǎogǒu", "english": "dog"},
+                                      {"picture": "cat", "hanzi": "猫", "pinyin": "māo", "english": "cat"}]})"},
+        {"two faces",
+         R"({"cards": [{"picture": "dog", "shape": "circle", "hanzi": "狗", "pinyin": "gǒu", "english": "dog"},
+                                   {"picture": "cat", "hanzi": "猫", "pinyin": "māo", "english": "cat"}]})"},
+        {"no english", R"({"cards": [{"picture": "dog", "hanzi": "狗", "pinyin": "gǒu"},
+                                    {"picture": "cat", "hanzi": "猫", "pinyin": "māo", "english": "cat"}]})"},
+        {"unknown mix", R"({"cards": [{"colour": "#f00", "hanzi": "红", "pinyin": "hóng", "english": "red"},
+                                     {"colour": "#ff0", "hanzi": "黄", "pinyin": "huáng", "english": "yellow"}],
+                          "mixes": [{"a": "红", "b": "黄", "result": "橙"}]})"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        const QJsonDocument doc = QJsonDocument::fromJson(c.json);
+        ASSERT_FALSE(doc.isNull());
+        EXPECT_FALSE(ktrws::parseDeck(doc, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+TEST(Questions, ChoicesGrowWithTheLevel) {
+    const struct {
+        int level, deck, choices;
+    } cases[] = {{1, 30, 2}, {2, 30, 3}, {3, 30, 4}, {5, 30, 6}, {9, 30, 6}, {0, 30, 2}, {5, 3, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ktrws::choicesForLevel(c.level, c.deck), c.choices) << c.level << "/" << c.deck;
+}
+
+TEST(Questions, EveryCardOnceACycleAndFairChoices) {
+    for (int size : {2, 7, 30}) {
+        for (int choices = 2; choices <= std::min(6, size); ++choices) {
+            SCOPED_TRACE(QString("deck %1, %2 choices").arg(size).arg(choices).toStdString());
+            ktrws::QuestionMaker maker(size, 1234 + size * 10 + choices);
+            int last = -1;
+            for (int cycle = 0; cycle < 3; ++cycle) {
+                std::vector<int> asked;
+                for (int q = 0; q < size; ++q) {
+                    const ktrws::Question question = maker.next(choices);
+                    ASSERT_EQ(static_cast<int>(question.choices.size()), choices);
+                    EXPECT_EQ(std::count(question.choices.begin(), question.choices.end(), question.answer),
+                              1);
+                    std::vector<int> sorted = question.choices;
+                    std::sort(sorted.begin(), sorted.end());
+                    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+                    EXPECT_GE(sorted.front(), 0);
+                    EXPECT_LT(sorted.back(), size);
+                    EXPECT_NE(question.answer, last);
+                    last = question.answer;
+                    asked.push_back(question.answer);
+                }
+                std::sort(asked.begin(), asked.end());
+                for (int i = 0; i < size; ++i) EXPECT_EQ(asked[i], i);
+            }
+        }
+    }
+}
+
+TEST(Questions, TheQuestionIsTheCardsWordAndPinyin) {
+    ktrws::Card dog;
+    dog.hanzi = QStringLiteral("小狗");
+    dog.pinyin = QStringLiteral("xiǎo gǒu");
+    EXPECT_EQ(ktrws::questionText(dog), QStringLiteral("小狗在哪里？"));
+    EXPECT_EQ(ktrws::questionSpeech(dog).pinyin, QStringLiteral("xiǎo gǒu zài nǎ lǐ"));
+    EXPECT_EQ(ktrws::questionPinyin(dog), (QStringList{"xiǎo", "gǒu", "zài", "nǎ", "lǐ", ""}));
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A "找一找" round played by the test through the pointer: a wrong picture wiggles and earns nothing while
+// the question stays; a right one at the first try earns its star; ten questions end the round with the
+// stars saved and, after a good round, the next level (one more picture to choose from).
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <kit/activity.h>
+#include <kit/widgets.h>
+
+#include "deck.h"
+#include "pages.h"
+
+namespace {
+
+const kit::ActivityInfo kInfo{"ktrws_test", "认识动物", "rèn shi dòng wù"};
+
+void press(QWidget* widget) {
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(window, widget->rect().center()));
+}
+
+// Waits for the next question (the page moves on by itself after the celebration).
+bool waitForQuestion(const ktrws::FindPage& page, int asked) {
+    for (int i = 0; i < 300; ++i) {
+        if (page.round().asked() == asked && page.waitingForAnswer() && page.grid()->count() > 0) return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+TEST(FindRound, WrongWigglesRightEarnsAndTheRoundEndsWithStars) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QString error;
+    auto deck = ktrws::loadDeck("ktrws/animals.json", &error);
+    ASSERT_TRUE(deck) << qPrintable(error);
+    const auto shared = std::make_shared<const ktrws::Deck>(std::move(*deck));
+
+    kit::Activity activity(kInfo);
+    activity.show();
+    auto* page = new ktrws::FindPage(activity, shared, 7);
+    activity.setPage(page);
+    page->startRound();
+    ASSERT_EQ(page->grid()->count(), 2);  // level 1: two pictures
+
+    // A wrong picture: nothing is counted, the same question stays, and its picture shakes.
+    const int right = page->answerChoice();
+    ASSERT_GE(right, 0);
+    kit::PictureButton* wrong = page->grid()->button(1 - right);
+    const QPixmap before = wrong->grab();
+    press(wrong);
+    QTest::qWait(120);
+    EXPECT_NE(wrong->grab().toImage(), before.toImage()) << "the wrong picture does not wiggle";
+    EXPECT_EQ(page->round().asked(), 0);
+    EXPECT_EQ(page->answerChoice(), right);
+    // Found after a try: the question is over but it earns no star.
+    press(page->grid()->button(right));
+    EXPECT_EQ(page->round().asked(), 1);
+    EXPECT_EQ(page->round().firstTry(), 0);
+    // Pressing again during the celebration changes nothing.
+    press(page->grid()->button(right));
+    EXPECT_EQ(page->round().asked(), 1);
+
+    // The other nine right at once: each earns its star.
+    for (int q = 1; q < 10; ++q) {
+        ASSERT_TRUE(waitForQuestion(*page, q)) << "question " << q;
+        press(page->grid()->button(page->answerChoice()));
+        EXPECT_EQ(page->round().firstTry(), q);
+    }
+    // 9 of 10 at once: three stars, saved, and the next level.
+    for (int i = 0; i < 200 && activity.progress().stars() == 0; ++i) QTest::qWait(20);
+    EXPECT_EQ(activity.progress().stars(), 3);
+    EXPECT_EQ(activity.progress().level(), 2);
+    kit::Progress saved(kInfo.id);
+    EXPECT_EQ(saved.stars(), 3);
+    EXPECT_EQ(saved.level(), 2);
+
+    // Touching the round's board starts the next round, now with three pictures.
+    QTest::qWait(100);
+    QTest::mouseClick(activity.windowHandle(), Qt::LeftButton, {}, QPoint(450, kit::kHeaderHeight + 40));
+    ASSERT_TRUE(waitForQuestion(*page, 0));
+    EXPECT_EQ(page->grid()->count(), 3);
+}
+
+}  // namespace
