@@ -8,6 +8,8 @@ namespace sxxxs {
 
 using QuizFactory = std::function<QuizPage*(kit::Activity&, int level, std::function<void()> back)>;
 
-void runLevels(kit::Activity& a, const std::vector<LevelName>& levels, QuizFactory make);
+// `back` (if any) is the level page's way back, e.g. to the activity's first page.
+void runLevels(kit::Activity& a, const std::vector<LevelName>& levels, QuizFactory make,
+               std::function<void()> back = {});
 
 }  // namespace sxxxs

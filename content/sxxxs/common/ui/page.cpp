@@ -52,7 +52,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e) {
 // --- menus -------------------------------------------------------------------------------------------
 
 QWidget* menuPage(kit::Activity& a, const QString& title, const kit::Speech& spoken,
-                  const std::vector<MenuItem>& items, int columns) {
+                  const std::vector<MenuItem>& items, int columns, std::function<void()> back) {
     auto* page = new Canvas(nullptr, [title](QPainter& p, const QRectF& r) {
         p.setFont(st::font(34, true));
         p.setPen(st::kInk);
@@ -76,12 +76,13 @@ QWidget* menuPage(kit::Activity& a, const QString& title, const kit::Speech& spo
         button->setGeometry(left + (i % columns) * (cellW + gap), top + row * (cellH + gap), cellW, cellH);
         QObject::connect(button, &kit::PictureButton::clicked, page, item.action);
     }
-    a.setBackAction({});
+    a.setBackAction(std::move(back));
     a.instruct(spoken);
     return page;
 }
 
-QWidget* levelPage(kit::Activity& a, const std::vector<LevelName>& levels, std::function<void(int)> open) {
+QWidget* levelPage(kit::Activity& a, const std::vector<LevelName>& levels, std::function<void(int)> open,
+                   std::function<void()> back) {
     std::vector<MenuItem> items;
     const int current = std::clamp(a.progress().level(), 1, static_cast<int>(levels.size()));
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
@@ -104,7 +105,8 @@ QWidget* levelPage(kit::Activity& a, const std::vector<LevelName>& levels, std::
         items.push_back(item);
     }
     const int columns = levels.size() > 6 ? 4 : 3;
-    return menuPage(a, QString::fromUtf8("选一关"), {say("选一关吧。", "xuǎn yì guān ba")}, items, columns);
+    return menuPage(a, QString::fromUtf8("选一关"), {say("选一关吧。", "xuǎn yì guān ba")}, items, columns,
+                    std::move(back));
 }
 
 // --- QuizPage ----------------------------------------------------------------------------------------

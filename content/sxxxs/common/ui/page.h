@@ -45,15 +45,17 @@ struct MenuItem {
 };
 
 // A page with a title line and big buttons, `columns` to a row. The title is also spoken.
+// `back` (if any) becomes the header's back arrow.
 QWidget* menuPage(kit::Activity& a, const QString& title, const kit::Speech& spoken,
-                  const std::vector<MenuItem>& items, int columns);
+                  const std::vector<MenuItem>& items, int columns, std::function<void()> back = {});
 
 // The level buttons of an activity (the child's level is marked) leading to `open(level)` (1-based).
 struct LevelName {
     const char* name;
     const char* pinyin;
 };
-QWidget* levelPage(kit::Activity& a, const std::vector<LevelName>& levels, std::function<void(int)> open);
+QWidget* levelPage(kit::Activity& a, const std::vector<LevelName>& levels, std::function<void(int)> open,
+                   std::function<void()> back = {});
 
 // A round of `questions` questions. A subclass builds each question in ask() and reports the child's
 // answers through answered(); the page does the rest: praise or a gentle wiggle, the dots of the round,

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chantpage.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "draw.h"
+#include "levels.h"
+
+namespace sxxxs {
+
+namespace st = kit::style;
+
+namespace {
+
+constexpr qreal kMargin = 12, kGap = 6, kTop = 16;
+
+QRectF cellRect(const ChantSetup& s, const ChantLine& line) {
+    return QRectF(kMargin + line.column * (s.cell.width() + kGap), kTop + line.row * (s.cell.height() + kGap),
+                  s.cell.width(), s.cell.height());
+}
+
+kit::Utterance lineUtterance(const ChantLine& line, int pauseMs) {
+    kit::Utterance u = say(line.words, pauseMs);
+    u.rate = 0.85;
+    return u;
+}
+
+// The big line with its pinyin, over the free corner of the triangle.
+void drawBanner(QPainter& p, const QRectF& r, const ChantLine* line) {
+    st::drawPanel(p, r, Qt::white, 20);
+    if (!line) return;
+    const QString hanzi = line->words.hanzi;
+    const int size = static_cast<int>(std::min<qreal>(56, (r.width() - 40) / hanzi.size()));
+    // drawRuby lays the characters from the top left: centre them ourselves.
+    const qreal width = size * hanzi.size() * 1.05;
+    st::drawRuby(p, QPointF(r.center().x() - width / 2, r.top() + 14), hanzi, line->words.pinyin.split(' '), size);
+}
+
+}  // namespace
+
+class ChantBoard : public QWidget {
+public:
+    ChantBoard(kit::Activity& a, const ChantSetup& setup, QWidget* parent) : QWidget(parent), m_a(a), m_s(setup) {
+        // The voice tells which line it is reading; the chant's lines are its utterances in order.
+        connect(&kit::voice(), &kit::Voice::unitStarted, this, [this](int utterance, int unit) {
+            if (!m_chanting || unit != 0) return;
+            setLit(m_from + utterance);
+        });
+        connect(&kit::voice(), &kit::Voice::finished, this, [this] {
+            m_chanting = false;
+            setLit(-1);
+        });
+    }
+
+    void chant(int from) {
+        kit::Speech speech;
+        const auto& lines = *m_s.lines;
+        for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+            // A longer breath at the end of each row of the triangle.
+            const bool rowEnd = i + 1 == static_cast<int>(lines.size()) || lines[i + 1].row != lines[i].row;
+            speech.push_back(lineUtterance(lines[i], rowEnd ? 700 : 350));
+        }
+        m_from = from;
+        m_chanting = true;
+        setLit(-1);
+        kit::voice().say(speech);
+    }
+    void stop() {
+        m_chanting = false;
+        kit::voice().stop();
+        setLit(-1);
+    }
+    int lit() const { return m_lit; }
+    bool chanting() const { return m_chanting; }
+    std::function<void()> onLit;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto& lines = *m_s.lines;
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+            const QRectF r = cellRect(m_s, lines[i]);
+            const bool lit = i == m_lit;
+            QColor fill = st::bright(lines[i].row);
+            fill = lit ? st::kAccent : QColor::fromHsvF(fill.hsvHueF(), 0.16, 1.0);
+            st::drawPanel(p, r, fill, 12);
+            p.setFont(st::font(static_cast<int>(std::min(r.height() * 0.5, (r.width() - 10) / lines[i].words.hanzi.size())),
+                               true));
+            p.setPen(lit ? Qt::white : st::kInk);
+            p.drawText(r, Qt::AlignCenter, lines[i].words.hanzi);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const auto& lines = *m_s.lines;
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+            if (!cellRect(m_s, lines[i]).contains(e->position())) continue;
+            kit::playCue(kit::Cue::Tap);
+            m_chanting = false;
+            setLit(i);
+            kit::voice().say(lineUtterance(lines[i], 200));
+            return;
+        }
+    }
+
+private:
+    void setLit(int i) {
+        if (i == m_lit) return;
+        m_lit = i;
+        update();
+        if (onLit) onLit();
+    }
+    kit::Activity& m_a;
+    ChantSetup m_s;
+    int m_lit = -1;
+    int m_from = 0;
+    bool m_chanting = false;
+};
+
+QWidget* chantPage(kit::Activity& a, const ChantSetup& setup) {
+    auto* page = new QWidget;
+    auto* board = new ChantBoard(a, setup, page);
+    board->setGeometry(0, 0, kit::kStageSize.width(), kit::kStageSize.height());
+    // The free corner above the triangle's slope: find how many columns the top rows leave empty.
+    int usedColumns = 0, freeRows = 4;
+    for (const ChantLine& l : *setup.lines)
+        if (l.row < freeRows) usedColumns = std::max(usedColumns, l.column + 1);
+    const qreal left = kMargin + usedColumns * (setup.cell.width() + kGap) + 14;
+    const QRectF corner(left, kTop, kit::kStageSize.width() - left - 20, freeRows * (setup.cell.height() + kGap) - kGap);
+    auto* banner = new Canvas(page, [board, setup](QPainter& p, const QRectF& r) {
+        const int lit = board->lit();
+        drawBanner(p, r, lit >= 0 ? &(*setup.lines)[lit] : nullptr);
+        if (lit < 0) drawFitted(p, r, QString::fromUtf8("点一点，听一听"), 40, st::kInk, false);
+    });
+    banner->setGeometry(corner.adjusted(0, 0, 0, -corner.height() * 0.45).toRect());
+    board->onLit = [banner] { banner->update(); };
+
+    const QRectF buttons = corner.adjusted(0, corner.height() * 0.58, 0, 0);
+    const qreal w = (buttons.width() - 16) / 2;
+    auto* read = new kit::PictureButton(QString(), QString::fromUtf8("从头读"), page);
+    read->setGeometry(QRectF(buttons.left(), buttons.top(), w, buttons.height()).toRect());
+    read->setColor(st::kSoft);
+    auto* quiz = new kit::PictureButton(QString(), QString::fromUtf8("考一考"), page);
+    quiz->setGeometry(QRectF(buttons.left() + w + 16, buttons.top(), w, buttons.height()).toRect());
+    quiz->setColor(QColor(0xC8, 0xE6, 0xC9));
+    QObject::connect(read, &kit::PictureButton::clicked, board, [board] {
+        if (board->chanting()) board->stop();
+        else board->chant(0);
+    });
+    QObject::connect(quiz, &kit::PictureButton::clicked, page, [&a, setup] {
+        kit::voice().stop();
+        runLevels(
+            a, setup.levelNames,
+            [setup](kit::Activity& act, int level, std::function<void()> back) {
+                return new ChantQuizPage(act, setup, level, std::move(back));
+            },
+            [&a, setup] { a.setPage(chantPage(a, setup)); });
+    });
+    a.setBackAction({});
+    a.instruct({say("点一点口诀，听一听；也可以从头读一遍。", "diǎn yi diǎn kǒu jué tīng yi tīng yě kě yǐ cóng tóu dú yí biàn")});
+    return page;
+}
+
+ChantQuizPage::ChantQuizPage(kit::Activity& a, const ChantSetup& setup, int level, std::function<void()> back)
+    : QuizPage(a, static_cast<int>(setup.levelEnds.size()), std::move(back)),
+      m_setup(setup),
+      m_poolSize(setup.levelEnds.at(level - 1)),
+      m_misses(a.progress(), QStringLiteral("misses")) {
+    m_prompt = new Canvas(this, [this](QPainter& p, const QRectF& r) {
+        st::drawPanel(p, r, Qt::white, 20);
+        QString text = shown(m_q);
+        if (waiting()) text.replace('?', QString::number(answerOf(m_q)));
+        drawFitted(p, r.adjusted(12, 4, -12, -4), text, 64, st::kInk);
+    });
+    m_prompt->setGeometry(kPromptRect);
+    m_art = new Canvas(this, [this](QPainter& p, const QRectF& r) {
+        if (m_showLine && m_line >= 0) {
+            drawBanner(p, QRectF(r.left(), r.top() + 20, r.width(), 130), &(*m_setup.lines)[m_line]);
+        }
+        const QRectF below(r.left(), r.top() + 170, r.width(), r.height() - 170);
+        const QString thing = QString::fromUtf8(things()[static_cast<size_t>(m_line) % things().size()].picture);
+        if (m_q.op == Op::Mul) drawThings(p, below, thing, m_q.a * m_q.b, m_q.a);
+        else drawThings(p, below, thing, m_q.a + m_q.b, 5);
+    });
+    m_art->setGeometry(kArtRect);
+    addPad(2);
+}
+
+void ChantQuizPage::ask() {
+    m_line = m_misses.pick(m_poolSize, m_rng, m_line);
+    const ChantLine& line = (*m_setup.lines)[m_line];
+    // Both orders of a multiplication come from the same line (3 × 7 and 7 × 3: 三七二十一).
+    const bool swap = m_setup.op == Op::Mul && line.a != line.b && uniform(m_rng, 0, 1);
+    m_q = {swap ? line.b : line.a, swap ? line.a : line.b, m_setup.op};
+    m_showLine = false;
+    m_prompt->update();
+    m_art->update();
+    m_activity.instruct({say(spoken(m_q))});
+}
+
+void ChantQuizPage::padEntered(int value) {
+    // Only the first answer to a question counts: a miss once, or a line known one more time.
+    const bool right = value == answerOf(m_q);
+    if (!m_missed) {
+        m_misses.record(m_line, right);
+        m_activity.progress().save();
+    }
+    answered(right, m_answerBox);
+}
+
+void ChantQuizPage::confirm() {
+    // After the praise, the line itself, so that the answer is heard in the rhyme.
+    m_showLine = true;
+    m_art->update();
+    const int line = m_line;
+    QTimer::singleShot(900, this, [this, line] {
+        if (line == m_line) kit::voice().say(lineUtterance((*m_setup.lines)[line], 200));
+    });
+}
+
+}  // namespace sxxxs
