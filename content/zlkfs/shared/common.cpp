@@ -201,17 +201,10 @@ const std::vector<ComposedScene>& scenes() {
 
 struct Subject {
     const char* file;
-    const char* hanzi;
-    const char* pinyin;
 };
 
-constexpr std::array<Subject, 7> kSubjects = {{{"shiwu", "看图识物", "kàn tú shí wù"},
-                                               {"yuwen", "语文学习", "yǔ wén xué xí"},
-                                               {"shuxue", "数学学习", "shù xué xué xí"},
-                                               {"yingyu", "英语学习", "yīng yǔ xué xí"},
-                                               {"zhili", "智力开发", "zhì lì kāi fā"},
-                                               {"songdu", "经典诵读", "jīng diǎn sòng dú"},
-                                               {"yule", "娱乐综合", "yú lè zōng hé"}}};
+constexpr std::array<Subject, 7> kSubjects = {
+    {{"shiwu"}, {"yuwen"}, {"shuxue"}, {"yingyu"}, {"zhili"}, {"songdu"}, {"yule"}}};
 
 }  // namespace
 
@@ -222,14 +215,14 @@ QString jigsawPictureName(int index) {
     index %= jigsawPictureCount();
     if (index < static_cast<int>(scenes().size()))
         return QString::fromUtf8(scenes()[static_cast<size_t>(index)].hanzi);
-    return QString::fromUtf8(kSubjects[static_cast<size_t>(index) - scenes().size()].hanzi);
+    return QStringLiteral("漂亮的图画");  // the subject illustrations have no single subject to name
 }
 
 QString jigsawPicturePinyin(int index) {
     index %= jigsawPictureCount();
     if (index < static_cast<int>(scenes().size()))
         return QString::fromUtf8(scenes()[static_cast<size_t>(index)].pinyin);
-    return QString::fromUtf8(kSubjects[static_cast<size_t>(index) - scenes().size()].pinyin);
+    return QStringLiteral("piào liang de tú huà");
 }
 
 QImage jigsawPicture(int index, QSize pixels, QString* error) {
