@@ -11,7 +11,7 @@ namespace jdsds {
 
 namespace {
 constexpr int kBarHeight = 64;
-constexpr int kControlHeight = 72;
+constexpr int kControlHeight = 84;
 constexpr int kMeaningHeight = 92;
 }  // namespace
 
@@ -98,7 +98,7 @@ void ClassicPage::layoutControls() {
     m_meaningRect = m_meanings ? QRect(40, meaningTop, width() - 80, kMeaningHeight) : QRect();
     // The stage's bottom corners are rounded: keep the row 48 px in from each side.
     const int n = int(m_controls.size());
-    const int w = std::min(120, (width() - 96) / n);
+    const int w = std::min(130, (width() - 96) / n);
     const int left = (width() - w * n) / 2;
     for (int i = 0; i < n; ++i) m_controls[i]->setGeometry(left + i * w, controlsTop, w, kControlHeight);
 }

@@ -4,6 +4,7 @@
 #include <kit/style.h>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 
 namespace jdsds {
 
@@ -77,6 +78,20 @@ QRect TextView::lineRect(int line) const {
     return QRect(0, (line - m_first) * h, width(), h);
 }
 
+qreal TextView::rubyWidth(const Line& line, int size) const {
+    // The cells widen for long syllables: measure by drawing once into a recording, not the screen.
+    const QString key = QString::number(size) + line.text;
+    const auto found = m_widths.constFind(key);
+    if (found != m_widths.constEnd()) return found.value();
+    QPicture picture;
+    QPainter p(&picture);
+    const auto rects = kit::style::drawRuby(p, QPointF(0, 0), line.text, line.pinyin, size);
+    qreal right = 0;
+    for (const QRectF& r : rects) right = std::max(right, r.right());
+    m_widths.insert(key, right);
+    return right;
+}
+
 void TextView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -93,12 +108,11 @@ void TextView::paintEvent(QPaintEvent*) {
             p.drawRoundedRect(band, 18, 18);
         }
         const int size = sizeOf(i);
-        // Each character's cell is about its size wide; the pinyin above takes a little more room
-        // for long syllables, so cells are spaced by 1.25 sizes.
-        const qreal width = line.text.size() * size * 1.25;
+        const qreal width = rubyWidth(line, size);
         const qreal top = row * h + (h - size * 1.75) / 2;
         const QPointF topLeft((this->width() - width) / 2, top);
         const bool lit = i == m_litLine && m_litChar >= 0;
+        p.setPen(kit::style::kInk);  // drawRuby writes in the painter's pen colour
         kit::style::drawRuby(p, topLeft, line.text, line.pinyin, size, lit ? m_litChar : -1,
                              lit ? m_litChar + m_litLength : -1);
         if (i == m_turnLine && m_turnMs > 0) {

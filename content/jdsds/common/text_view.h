@@ -4,6 +4,7 @@
 // being read is lit on a soft band and its character being heard is drawn lit; during the child's turn
 // a bar under the line runs out. Touching a line reports it.
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -43,6 +44,7 @@ protected:
 
 private:
     int sizeOf(int line) const;
+    qreal rubyWidth(const Line& line, int size) const;
     int rowHeight() const;
 
     std::vector<Line> m_lines;
@@ -55,6 +57,7 @@ private:
     int m_turnLine = -1, m_turnMs = 0;
     QElapsedTimer m_turnClock;
     QTimer m_tick;
+    mutable QHash<QString, qreal> m_widths;
 };
 
 }  // namespace jdsds

@@ -70,8 +70,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override {
         m_picture->setGeometry(24, 12, 300, 300);
-        m_explainRect = QRect(24, 320, 300, 168);
-        const QRect text(340, 8, width() - 360, 484);
+        m_explainRect = QRect(24, 320, 300, 160);
+        const QRect text(340, 8, width() - 360, 474);
         m_view->setGeometry(text);
         const int rows = int(m_lines.size());
         m_view->setRows(rows);
@@ -82,7 +82,7 @@ protected:
         m_view->setLines(m_lines, sizes);
         const int n = int(m_controls.size());
         const int w = 120, left = (width() - n * w) / 2;
-        for (int i = 0; i < n; ++i) m_controls[i]->setGeometry(left + i * w, height() - 80, w, 72);
+        for (int i = 0; i < n; ++i) m_controls[i]->setGeometry(left + i * w, height() - 92, w, 84);
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
