@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
@@ -46,6 +47,33 @@ void drawPinyinCard(QPainter& p, const QRectF& rect, const QString& text) {
         p,
         rect.adjusted(rect.width() * 0.06, rect.height() * 0.1, -rect.width() * 0.06, -rect.height() * 0.1),
         text, kit::style::kInk);
+}
+
+void drawToneShape(QPainter& p, const QRectF& rect, int tone, const QColor& ink) {
+    // Pitch levels 1 (low) to 5 (high) at the start, middle and end of the syllable.
+    static const int kLevels[5][3] = {{0, 0, 0}, {5, 5, 5}, {3, 4, 5}, {2, 1, 4}, {5, 3, 1}};
+    if (tone < 1 || tone > 4) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen guide(QColor(0xD8, 0xCC, 0xBE), 1.5);
+    p.setPen(guide);
+    for (int level = 1; level <= 5; ++level) {
+        const qreal y = rect.bottom() - (level - 1) * rect.height() / 4;
+        p.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+    }
+    QPainterPath line;
+    for (int k = 0; k < 3; ++k) {
+        const QPointF at(rect.left() + k * rect.width() / 2,
+                         rect.bottom() - (kLevels[tone][k] - 1) * rect.height() / 4);
+        if (k == 0)
+            line.moveTo(at);
+        else
+            line.lineTo(at);
+    }
+    p.setPen(QPen(ink, std::max<qreal>(3, rect.height() / 8), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(line);
+    p.restore();
 }
 
 void drawHanzi(QPainter& p, const QRectF& rect, const QString& hanzi, const QColor& ink) {
@@ -94,12 +122,23 @@ void Canvas::paintEvent(QPaintEvent*) {
     m_paint(p, QRectF(rect()));
 }
 
+FaceButton::FaceButton(Paint paint, QWidget* parent) : kit::PictureButton({}, {}, parent) {
+    m_face = new Canvas(std::move(paint), this);
+}
+
+void FaceButton::setFacePaint(Paint paint) { m_face->setPaint(std::move(paint)); }
+
+void FaceButton::resizeEvent(QResizeEvent*) {
+    // The kit's button face: 5 px in from the sides and the top, 8 from the bottom, then a 10 px margin.
+    m_face->setGeometry(rect().adjusted(15, 15, -15, -18));
+}
+
 TileGrid::TileGrid(int columns, QWidget* parent) : QWidget(parent), m_columns(columns) {}
 
 kit::PictureButton* TileGrid::add(const QString& picture, const QString& caption, Paint paint) {
-    auto* tile = new kit::PictureButton(picture, caption, this);
+    kit::PictureButton* tile =
+        paint ? new FaceButton(std::move(paint), this) : new kit::PictureButton(picture, caption, this);
     tile->setColor(kit::style::bright(int(m_tiles.size())));
-    if (paint) tile->setPainter(std::move(paint));
     const int index = int(m_tiles.size());
     connect(tile, &kit::PictureButton::clicked, this, [this, index] { emit clicked(index); });
     m_tiles.push_back(tile);

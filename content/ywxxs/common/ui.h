@@ -21,6 +21,8 @@ using Paint = std::function<void(QPainter&, const QRectF&)>;
 void drawPinyin(QPainter& p, const QRectF& rect, const QString& text, const QColor& ink, bool grid = true);
 // Pinyin on a white card with the four-line grid, for tiles and choices.
 void drawPinyinCard(QPainter& p, const QRectF& rect, const QString& text);
+// The pitch shape of a tone (1–4) on the five-level scale (55, 35, 214, 51), a line across `rect`.
+void drawToneShape(QPainter& p, const QRectF& rect, int tone, const QColor& ink);
 // A character centred in `rect`, in the Kai shapes children learn to write.
 void drawHanzi(QPainter& p, const QRectF& rect, const QString& hanzi, const QColor& ink);
 // Text wrapped in `rect` with the kit's Chinese font, shrunk until it fits.
@@ -40,6 +42,20 @@ protected:
 
 private:
     Paint m_paint;
+};
+
+// A kit::PictureButton whose whole face is drawn by `paint` (the kit's own painter gets a square in
+// the middle; pinyin and tone cards want the full width).
+class FaceButton : public kit::PictureButton {
+public:
+    FaceButton(Paint paint, QWidget* parent = nullptr);
+    void setFacePaint(Paint paint);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    Canvas* m_face;
 };
 
 // kit::PictureButtons in rows of `columns`, filling the widget; clicked(index).

@@ -38,9 +38,7 @@ struct Cxsm {
         grid->setGeometry(50, 14, 800, 540);
         for (const auto& i : initials) {
             const QString letter = i.letter;
-            grid->add({}, {}, [letter](QPainter& p, const QRectF& r) {
-                yw::drawPinyinCard(p, r.adjusted(-r.width() * 0.15, 0, r.width() * 0.15, 0), letter);
-            });
+            grid->add({}, {}, [letter](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, letter); });
         }
         grid->add(QStringLiteral("ear"), QStringLiteral("听一听"));
         QObject::connect(grid, &yw::TileGrid::clicked, page, [this](int index) {
