@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
 #include <cstdio>
@@ -275,7 +276,8 @@ void Activity::celebrate(QWidget* around) {
     if (around && isAncestorOf(around)) centre = QPointF(around->mapTo(this, around->rect().center()));
     feedback::starBurst(this, centre);
     playCue(Cue::Success);
-    voice().say(feedback::praise());
+    // The praise follows the chime rather than talking over it.
+    QTimer::singleShot(350, this, [] { voice().say(feedback::praise()); });
 }
 
 void Activity::encourage(QWidget* item) {
