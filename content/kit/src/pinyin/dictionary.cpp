@@ -35,8 +35,9 @@ void readTable(const QString& name, Take take) {
     }
 }
 
+// Never destroyed: the voice's thread may still read it while the process exits.
 const Dictionary& dictionary() {
-    static Dictionary dict;
+    static Dictionary& dict = *new Dictionary;
     static std::once_flag once;
     std::call_once(once, [] {
         auto addPhrase = [](QStringView key, QStringView value) {

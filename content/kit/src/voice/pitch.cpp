@@ -22,19 +22,25 @@ double semitones(double hz, double reference) { return 12.0 * std::log2(hz / ref
 std::vector<Frame> track(const std::int16_t* x, int count, int sampleRate, int hop, double minHz,
                          double maxHz) {
     std::vector<Frame> frames;
-    const int window = sampleRate / 50;  // 20 ms
-    const int minTau = std::max(2, int(sampleRate / maxHz));
-    const int maxTau = int(sampleRate / minHz) + 1;
-    std::vector<double> d(maxTau + 1);
-    std::vector<float> buf(window + maxTau + 1);
+    // The search runs at half the rate (a two-tap average is low-pass enough for voices under
+    // 600 Hz): four times less work, and the interpolated dip keeps the period finer than a sample.
+    const int rate = sampleRate / 2;
+    const int half = count / 2;
+    std::vector<float> y(half);
+    for (int i = 0; i < half; ++i) y[i] = 0.5f * (float(x[2 * i]) + float(x[2 * i + 1]));
+    const int window = rate / 50;  // 20 ms
+    const int minTau = std::max(2, int(rate / maxHz));
+    const int maxTau = int(rate / minHz) + 1;
+    std::vector<double> d(maxTau + 2);
+    std::vector<float> buf(window + maxTau + 8);
     for (int centre = 0; centre < count; centre += hop) {
         Frame frame;
         frame.centre = centre;
-        const int start = centre - (window + maxTau) / 2;
+        const int start = centre / 2 - (window + maxTau) / 2;
         double energy = 0;
         for (int i = 0; i < int(buf.size()); ++i) {
             const int at = start + i;
-            buf[i] = (at >= 0 && at < count) ? float(x[at]) : 0.0f;
+            buf[i] = (at >= 0 && at < half) ? y[at] : 0.0f;
         }
         for (int i = 0; i < window; ++i) energy += double(buf[i]) * buf[i];
         const double rms = std::sqrt(energy / window);
@@ -42,27 +48,34 @@ std::vector<Frame> track(const std::int16_t* x, int count, int sampleRate, int h
             d[0] = 1;
             double running = 0;
             int found = -1;
-            for (int tau = 1; tau <= maxTau; ++tau) {
-                float sum = 0;
+            for (int tau = 1; tau <= maxTau + 1; ++tau) {
+                // Eight independent sums, so that the compiler can keep them in vector lanes.
+                float lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
                 const float* a = buf.data();
                 const float* b = buf.data() + tau;
-                for (int i = 0; i < window; ++i) {
-                    const float diff = a[i] - b[i];
-                    sum += diff * diff;
+                int i = 0;
+                for (; i + 8 <= window; i += 8) {
+                    for (int l = 0; l < 8; ++l) {
+                        const float diff = a[i + l] - b[i + l];
+                        lanes[l] += diff * diff;
+                    }
                 }
+                float sum = 0;
+                for (; i < window; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+                for (float lane : lanes) sum += lane;
                 running += sum;
                 d[tau] = running > 0 ? sum * tau / running : 1;
             }
-            for (int tau = minTau; tau < maxTau; ++tau) {
+            for (int tau = minTau; tau <= maxTau; ++tau) {
                 if (d[tau] < kThreshold) {
-                    while (tau + 1 < maxTau && d[tau + 1] < d[tau]) ++tau;
+                    while (tau + 1 <= maxTau && d[tau + 1] < d[tau]) ++tau;
                     found = tau;
                     break;
                 }
             }
             if (found < 0) {
                 int deepest = minTau;
-                for (int tau = minTau; tau < maxTau; ++tau) {
+                for (int tau = minTau; tau <= maxTau; ++tau) {
                     if (d[tau] < d[deepest]) deepest = tau;
                 }
                 if (d[deepest] < kLooseThreshold) found = deepest;
@@ -70,12 +83,10 @@ std::vector<Frame> track(const std::int16_t* x, int count, int sampleRate, int h
             if (found > 0) {
                 // Parabolic interpolation around the dip for a period finer than a sample.
                 double tau = found;
-                if (found > 1 && found < maxTau) {
-                    const double s0 = d[found - 1], s1 = d[found], s2 = d[found + 1];
-                    const double denom = s0 - 2 * s1 + s2;
-                    if (std::abs(denom) > 1e-12) tau += 0.5 * (s0 - s2) / denom;
-                }
-                frame.f0 = sampleRate / tau;
+                const double s0 = d[found - 1], s1 = d[found], s2 = d[found + 1];
+                const double denom = s0 - 2 * s1 + s2;
+                if (std::abs(denom) > 1e-12) tau += std::clamp(0.5 * (s0 - s2) / denom, -1.0, 1.0);
+                frame.f0 = rate / tau;
             }
         }
         frames.push_back(frame);
@@ -98,7 +109,8 @@ std::vector<Frame> track(const std::int16_t* x, int count, int sampleRate, int h
         std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
         const double median = around[around.size() / 2];
         double f0 = raw[i];
-        if (std::abs(semitones(f0, median)) > 8) {
+        // Within 40 ms either side a voice moves a few semitones at most.
+        if (std::abs(semitones(f0, median)) > 4) {
             if (std::abs(semitones(f0 * 2, median)) < 4) {
                 f0 *= 2;
             } else if (std::abs(semitones(f0 / 2, median)) < 4) {

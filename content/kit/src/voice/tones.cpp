@@ -13,7 +13,7 @@ namespace {
 
 // Semitones between neighbouring levels of the five-level scale: four steps make a range of about
 // ten semitones from tone 1's top to tone 3's bottom, the span a teacher uses with small children.
-constexpr double kLevelStep = 2.5;
+constexpr double kLevelStep = 3.0;
 // Where level 5 sits against the voice's median pitch: the voice's own pitch is about level 3.5.
 constexpr double kTopAboveMedian = 1.5 * kLevelStep;
 constexpr double kNeutralGain = 0.7;  // the neutral tone is light

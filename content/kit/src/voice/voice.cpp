@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/voice.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -29,7 +31,7 @@ constexpr const char* kChineseVoice = "cmn-latn-pinyin+f3";
 constexpr const char* kEnglishVoice = "en-us+f3";
 constexpr int kChineseWordsPerMinute = 135;  // the pinyin voice counts each syllable as a word
 constexpr int kEnglishWordsPerMinute = 140;
-constexpr int kPitch = 65;
+constexpr int kPitch = 75;
 constexpr int kRange = 70;
 constexpr int kVoiceVolume = 128;
 constexpr int kTickMs = 10;
@@ -49,6 +51,30 @@ bool isSingleLetters(const QString& text) {
         if (part.size() != 1 || !part[0].isLetter() || part[0].unicode() > 127) return false;
     }
     return true;
+}
+
+// Words of an English text, as espeak-ng counts them: tokens with a letter or digit in them.
+int englishWords(const QString& text, bool spelled) {
+    int words = 0;
+    for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        for (QChar c : token) {
+            if (spelled && c.isLetterOrNumber()) ++words;
+        }
+        if (!spelled && token.contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]")))) ++words;
+    }
+    return words;
+}
+
+// One start per unit. espeak-ng now and then reports a word twice, or one left over from the text
+// before; repeats go, and the first `units` are kept. If that still does not fit, the units are
+// spread evenly, so that a highlight never runs ahead of the speech by much.
+std::vector<int> fitUnits(std::vector<int> starts, int units, int samples) {
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    if (int(starts.size()) > units) starts.resize(std::max(0, units));
+    if (int(starts.size()) == units) return starts;
+    starts.clear();
+    for (int k = 0; k < units; ++k) starts.push_back(int((long long)samples * k / units));
+    return starts;
 }
 
 struct Piece {
@@ -97,14 +123,13 @@ Piece synthesizeUtterance(const Utterance& u, int index, const std::atomic<bool>
     piece.samples = std::move(result.samples);
     piece.unitStarts = std::move(result.wordStarts);
     if (u.language == Utterance::Language::Chinese) {
-        // One unit per syllable: if espeak-ng grouped them otherwise, spread the marks evenly.
         const int n = int(chinese.syllables.size());
-        if (int(piece.unitStarts.size()) != n) {
-            piece.unitStarts.clear();
-            for (int k = 0; k < n; ++k)
-                piece.unitStarts.push_back(int((long long)piece.samples.size() * k / n));
-        }
+        piece.unitStarts = fitUnits(std::move(piece.unitStarts), n, int(piece.samples.size()));
         tones::shape(piece.samples, piece.sampleRate, piece.unitStarts, chinese.syllables);
+    } else {
+        const bool spelled = settings.ssml;
+        piece.unitStarts =
+            fitUnits(std::move(piece.unitStarts), englishWords(u.text, spelled), int(piece.samples.size()));
     }
     return piece;
 }

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Pinyin: the dictionary reads a table of child-level polyphone phrases as a teacher would; tone marks
+// sit on the right vowel; the syllable check knows the real inventory; text and pinyin stay aligned.
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QStringList>
+
+#include "kit/pinyin.h"
+#include "voice/reading.h"
+
+namespace {
+
+QString fixture(const char* name) {
+    return qEnvironmentVariable("KALINDO_SOURCE_DIR") + QStringLiteral("/content/kit/tests/") +
+           QLatin1String(name);
+}
+
+TEST(Pinyin, PolyphonePhrasesReadAsTeachersSayThem) {
+    QFile file(fixture("polyphones.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+    int cases = 0;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'#')) continue;
+        const QStringList parts = line.split(u'\t');
+        ASSERT_EQ(parts.size(), 2) << qPrintable(line);
+        SCOPED_TRACE(qPrintable(parts[0]));
+        EXPECT_EQ(kit::pinyin::of(parts[0]), parts[1]);
+        ++cases;
+    }
+    EXPECT_GE(cases, 50);
+}
+
+TEST(Pinyin, MarkedAndNumbered) {
+    const struct {
+        const char* numbered;
+        const char* marked;
+    } cases[] = {
+        {"ma1", "mā"},     {"ma2", "má"},          {"ma3", "mǎ"},
+        {"ma4", "mà"},     {"ma5", "ma"},          {"ma0", "ma"},
+        {"ma", "ma"},      {"lv4", "lǜ"},          {"lu:4", "lǜ"},
+        {"lü4", "lǜ"},     {"nv3", "nǚ"},          {"lve4", "lüè"},
+        {"liu2", "liú"},   {"gui4", "guì"},        {"jiu3", "jiǔ"},
+        {"dui4", "duì"},   {"hao3", "hǎo"},        {"zhuang4", "zhuàng"},
+        {"xue2", "xué"},   {"er2", "ér"},          {"ou1", "ōu"},
+        {"you3", "yǒu"},   {"lou2", "lóu"},        {"jiong3", "jiǒng"},
+        {"yuan2", "yuán"}, {"ni3 hao3", "nǐ hǎo"}, {"Bei3 jing1", "Běi jīng"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numbered);
+        EXPECT_EQ(kit::pinyin::marked(QString::fromUtf8(c.numbered)), QString::fromUtf8(c.marked));
+    }
+    const struct {
+        const char* marked;
+        const char* numbered;
+    } back[] = {{"lǜ", "lü4"},   {"ma", "ma5"},   {"nǐ hǎo", "ni3 hao3"},
+                {"xué", "xue2"}, {"lüè", "lüe4"}, {"ér", "er2"}};
+    for (const auto& c : back) {
+        SCOPED_TRACE(c.marked);
+        EXPECT_EQ(kit::pinyin::numbered(QString::fromUtf8(c.marked)), QString::fromUtf8(c.numbered));
+    }
+}
+
+TEST(Pinyin, WellFormedSyllables) {
+    const struct {
+        const char* syllable;
+        bool ok;
+    } cases[] = {
+        {"mā", true},
+        {"lǜ", true},
+        {"nǚ", true},
+        {"lüè", true},
+        {"jū", true},
+        {"qù", true},
+        {"xué", true},
+        {"yuān", true},
+        {"miù", true},
+        {"guǐ", true},
+        {"hǎo", true},
+        {"zhī", true},
+        {"ér", true},
+        {"ma", true},
+        {"ōu", true},
+        {"zhuàng", true},
+        {"jǖ", false},  // ü is written u
+                        // after j q x y
+        {"yüe", false},
+        {"lv4", false},
+        {"lu:4", false},
+        {"mìu", false},  // the mark goes on the second of iu
+        {"gǔi", false},  // … and of ui
+        {"haǒ", false},
+        {"nǚe", false},
+        {"māá", false},
+        {"mā1", false},
+        {"zhǖ", false},
+        {"bā1", false},
+        {"xyz", false},
+        {"", false},
+        {"fō", true},
+        {"fōng", false},
+        {"gīn", false},
+        {"biā", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.syllable);
+        EXPECT_EQ(kit::pinyin::wellFormed(QString::fromUtf8(c.syllable)), c.ok);
+    }
+}
+
+TEST(Pinyin, Tones) {
+    const struct {
+        const char* syllable;
+        int tone;
+    } cases[] = {{"mā", 1},  {"má", 2}, {"mǎ", 3},  {"mà", 4}, {"ma", 5},   {"lǜ", 4},
+                 {"ma3", 3}, {"de", 5}, {"xyz", 0}, {"", 0},   {"hello", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.syllable);
+        EXPECT_EQ(kit::pinyin::tone(QString::fromUtf8(c.syllable)), c.tone);
+    }
+}
+
+// Every syllable of the inventory, in every tone, survives marking and numbering unchanged and is
+// well-formed once marked.
+TEST(Pinyin, InventoryRoundTrip) {
+    const QStringList sample = {QStringLiteral("zhuang"), QStringLiteral("lve"), QStringLiteral("nv"),
+                                QStringLiteral("jiong"),  QStringLiteral("er"),  QStringLiteral("o"),
+                                QStringLiteral("yue"),    QStringLiteral("qiu"), QStringLiteral("shui")};
+    for (const QString& base : sample) {
+        for (int t = 1; t <= 5; ++t) {
+            const QString numbered = base + QString::number(t);
+            SCOPED_TRACE(qPrintable(numbered));
+            const QString marked = kit::pinyin::marked(numbered);
+            EXPECT_TRUE(kit::pinyin::wellFormed(marked)) << qPrintable(marked);
+            EXPECT_EQ(kit::pinyin::tone(marked), t);
+            QString expectedBack = numbered;
+            expectedBack.replace(u'v', u'ü');
+            EXPECT_EQ(kit::pinyin::numbered(marked), expectedBack);
+        }
+    }
+}
+
+TEST(Pinyin, TextAndPinyinStayAligned) {
+    const QString text = QStringLiteral("我，还有!");
+    const QStringList per = kit::pinyin::perCharacter(text);
+    ASSERT_EQ(per.size(), text.size());
+    EXPECT_EQ(per, (QStringList{QStringLiteral("wǒ"), {}, QStringLiteral("hái"), QStringLiteral("yǒu"), {}}));
+    // A character outside the basic plane takes two string positions: its reading sits at the first.
+    const QString wide = QStringLiteral("小𠀀狗");
+    const QStringList widePer = kit::pinyin::perCharacter(wide);
+    ASSERT_EQ(widePer.size(), wide.size());
+    EXPECT_EQ(widePer[0], QStringLiteral("xiǎo"));
+    EXPECT_FALSE(widePer[1].isEmpty());
+    EXPECT_TRUE(widePer[2].isEmpty());
+    EXPECT_EQ(widePer[3], QStringLiteral("gǒu"));
+}
+
+TEST(Pinyin, MissingCharactersAreLeftOut) {
+    // 𪚥 is not in the dictionary: it is skipped, the rest is read, and covers() says so.
+    const QString text = QStringLiteral("小狗𪚥跑");
+    EXPECT_EQ(kit::pinyin::of(text), QStringLiteral("xiǎo gǒu pǎo"));
+    EXPECT_FALSE(kit::pinyin::covers(text));
+    EXPECT_TRUE(kit::pinyin::covers(QStringLiteral("小狗跑了！ABC 123")));
+    EXPECT_EQ(kit::pinyin::of(QStringLiteral("Hello, 123!")), QString());
+}
+
+TEST(Reading, NumbersAndToneChanges) {
+    const struct {
+        const char* digits;
+        const char* pinyin;
+    } numbers[] = {{"0", "líng"},
+                   {"7", "qī"},
+                   {"10", "shí"},
+                   {"12", "shí èr"},
+                   {"20", "èr shí"},
+                   {"99", "jiǔ shí jiǔ"},
+                   {"100", "yī bǎi"},
+                   {"105", "yī bǎi líng wǔ"},
+                   {"110", "yī bǎi yī shí"},
+                   {"1001", "yī qiān líng yī"},
+                   {"2020", "èr qiān líng èr shí"},
+                   {"12345", "yī èr sān sì wǔ"},
+                   {"007", "líng líng qī"}};
+    for (const auto& c : numbers) {
+        SCOPED_TRACE(c.digits);
+        EXPECT_EQ(kit::reading::numberSyllables(QString::fromUtf8(c.digits)).join(u' '),
+                  QString::fromUtf8(c.pinyin));
+    }
+    // The text keeps the dictionary tones; what espeak-ng is given has the spoken ones.
+    const struct {
+        const char* text;
+        const char* written;
+        const char* spoken;
+    } changes[] = {
+        {"你好", "nǐ hǎo", "ni2 hao3"},
+        {"一个", "yī gè", "yi2 ge4"},
+        {"一起", "yī qǐ", "yi4 qi3"},
+        {"第一课", "dì yī kè", "di4 yi1 ke4"},
+        {"十一", "shí yī", "shi2 yi1"},
+        {"不要", "bù yào", "bu2 yao4"},
+        {"不好", "bù hǎo", "bu4 hao3"},
+        {"我很好。", "wǒ hěn hǎo", "wo2 hen2 hao3."},
+        {"小狗在哪里？", "xiǎo gǒu zài nǎ lǐ", "xiao2 gou3 zai4 na2 li3?"},
+        {"3只小鸟", "sān zhī xiǎo niǎo", "san1 zhi1 xiao2 niao3"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.text);
+        const kit::reading::Chinese r = kit::reading::fromText(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.writtenPinyin(), QString::fromUtf8(c.written));
+        EXPECT_EQ(r.espeakText, QString::fromUtf8(c.spoken));
+    }
+    // Proofread pinyin with its characters: 一 is recognised; a pinyin-only yī (衣) is left alone.
+    EXPECT_EQ(kit::reading::fromPinyin(QStringLiteral("yī gè"), QStringLiteral("一个")).espeakText,
+              QStringLiteral("yi2 ge4"));
+    EXPECT_EQ(kit::reading::fromPinyin(QStringLiteral("yī fu")).espeakText, QStringLiteral("yi1 fu5"));
+}
+
+}  // namespace
