@@ -76,6 +76,22 @@ void drawToneShape(QPainter& p, const QRectF& rect, int tone, const QColor& ink)
     p.restore();
 }
 
+void drawStrokeAlone(QPainter& p, const QRectF& rect, const QPainterPath& outline, const QColor& ink) {
+    const QRectF box = outline.boundingRect();
+    if (box.isEmpty()) return;
+    const qreal scale = std::min(rect.width() / box.width(), rect.height() / box.height()) * 0.9;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // Centre the stroke, turning the data's y axis down.
+    p.translate(rect.center());
+    p.scale(scale, -scale);
+    p.translate(-box.center());
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(outline);
+    p.restore();
+}
+
 void drawHanzi(QPainter& p, const QRectF& rect, const QString& hanzi, const QColor& ink) {
     p.save();
     p.setFont(kit::style::kaiFont(
