@@ -105,7 +105,11 @@ void drawText(QPainter& p, const QRectF& rect, const QString& text, int pixelSiz
               int flags, bool bold) {
     p.save();
     QFont f = kit::style::font(pixelSize, bold);
-    while (pixelSize > 14 && QFontMetricsF(f).boundingRect(rect, flags, text).height() > rect.height()) {
+    auto overflows = [&] {
+        const QRectF used = QFontMetricsF(f).boundingRect(rect, flags, text);
+        return used.height() > rect.height() || used.width() > rect.width();
+    };
+    while (pixelSize > 12 && overflows()) {
         pixelSize -= 2;
         f = kit::style::font(pixelSize, bold);
     }
