@@ -58,7 +58,7 @@ ArithQuizPage::ArithQuizPage(kit::Activity& a, const std::vector<ArithLevel>& le
     m_prompt = new Canvas(this, [this](QPainter& p, const QRectF& r) {
         st::drawPanel(p, r, Qt::white, 20);
         QString text = shown(m_q);
-        if (m_level.column && m_step == static_cast<int>(m_steps.size()))
+        if (waiting() || (m_level.column && m_step == static_cast<int>(m_steps.size())))
             text.replace('?', QString::number(answerOf(m_q)));
         drawFitted(p, r.adjusted(12, 4, -12, -4), text, 64, st::kInk);
     });

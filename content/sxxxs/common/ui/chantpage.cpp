@@ -34,14 +34,16 @@ void drawBanner(QPainter& p, const QRectF& r, const ChantLine* line) {
     const int size = static_cast<int>(std::min<qreal>(56, (r.width() - 40) / hanzi.size()));
     // drawRuby lays the characters from the top left: centre them ourselves.
     const qreal width = size * hanzi.size() * 1.05;
-    st::drawRuby(p, QPointF(r.center().x() - width / 2, r.top() + 14), hanzi, line->words.pinyin.split(' '), size);
+    st::drawRuby(p, QPointF(r.center().x() - width / 2, r.top() + 14), hanzi, line->words.pinyin.split(' '),
+                 size);
 }
 
 }  // namespace
 
 class ChantBoard : public QWidget {
 public:
-    ChantBoard(kit::Activity& a, const ChantSetup& setup, QWidget* parent) : QWidget(parent), m_a(a), m_s(setup) {
+    ChantBoard(kit::Activity& a, const ChantSetup& setup, QWidget* parent)
+        : QWidget(parent), m_a(a), m_s(setup) {
         // The voice tells which line it is reading; the chant's lines are its utterances in order.
         connect(&kit::voice(), &kit::Voice::unitStarted, this, [this](int utterance, int unit) {
             if (!m_chanting || unit != 0) return;
@@ -86,8 +88,9 @@ protected:
             QColor fill = st::bright(lines[i].row);
             fill = lit ? st::kAccent : QColor::fromHsvF(fill.hsvHueF(), 0.16, 1.0);
             st::drawPanel(p, r, fill, 12);
-            p.setFont(st::font(static_cast<int>(std::min(r.height() * 0.5, (r.width() - 10) / lines[i].words.hanzi.size())),
-                               true));
+            p.setFont(st::font(
+                static_cast<int>(std::min(r.height() * 0.5, (r.width() - 10) / lines[i].words.hanzi.size())),
+                true));
             p.setPen(lit ? Qt::white : st::kInk);
             p.drawText(r, Qt::AlignCenter, lines[i].words.hanzi);
         }
@@ -127,7 +130,8 @@ QWidget* chantPage(kit::Activity& a, const ChantSetup& setup) {
     for (const ChantLine& l : *setup.lines)
         if (l.row < freeRows) usedColumns = std::max(usedColumns, l.column + 1);
     const qreal left = kMargin + usedColumns * (setup.cell.width() + kGap) + 14;
-    const QRectF corner(left, kTop, kit::kStageSize.width() - left - 20, freeRows * (setup.cell.height() + kGap) - kGap);
+    const QRectF corner(left, kTop, kit::kStageSize.width() - left - 20,
+                        freeRows * (setup.cell.height() + kGap) - kGap);
     auto* banner = new Canvas(page, [board, setup](QPainter& p, const QRectF& r) {
         const int lit = board->lit();
         drawBanner(p, r, lit >= 0 ? &(*setup.lines)[lit] : nullptr);
@@ -145,8 +149,10 @@ QWidget* chantPage(kit::Activity& a, const ChantSetup& setup) {
     quiz->setGeometry(QRectF(buttons.left() + w + 16, buttons.top(), w, buttons.height()).toRect());
     quiz->setColor(QColor(0xC8, 0xE6, 0xC9));
     QObject::connect(read, &kit::PictureButton::clicked, board, [board] {
-        if (board->chanting()) board->stop();
-        else board->chant(0);
+        if (board->chanting())
+            board->stop();
+        else
+            board->chant(0);
     });
     QObject::connect(quiz, &kit::PictureButton::clicked, page, [&a, setup] {
         kit::voice().stop();
@@ -158,7 +164,8 @@ QWidget* chantPage(kit::Activity& a, const ChantSetup& setup) {
             [&a, setup] { a.setPage(chantPage(a, setup)); });
     });
     a.setBackAction({});
-    a.instruct({say("点一点口诀，听一听；也可以从头读一遍。", "diǎn yi diǎn kǒu jué tīng yi tīng yě kě yǐ cóng tóu dú yí biàn")});
+    a.instruct({say("点一点口诀，听一听；也可以从头读一遍。",
+                    "diǎn yi diǎn kǒu jué tīng yi tīng yě kě yǐ cóng tóu dú yí biàn")});
     return page;
 }
 
@@ -179,9 +186,12 @@ ChantQuizPage::ChantQuizPage(kit::Activity& a, const ChantSetup& setup, int leve
             drawBanner(p, QRectF(r.left(), r.top() + 20, r.width(), 130), &(*m_setup.lines)[m_line]);
         }
         const QRectF below(r.left(), r.top() + 170, r.width(), r.height() - 170);
-        const QString thing = QString::fromUtf8(things()[static_cast<size_t>(m_line) % things().size()].picture);
-        if (m_q.op == Op::Mul) drawThings(p, below, thing, m_q.a * m_q.b, m_q.a);
-        else drawThings(p, below, thing, m_q.a + m_q.b, 5);
+        const QString thing =
+            QString::fromUtf8(things()[static_cast<size_t>(m_line) % things().size()].picture);
+        if (m_q.op == Op::Mul)
+            drawThings(p, below, thing, m_q.a * m_q.b, m_q.a);
+        else
+            drawThings(p, below, thing, m_q.a + m_q.b, 5);
     });
     m_art->setGeometry(kArtRect);
     addPad(2);

@@ -11,9 +11,9 @@ namespace sxxxs {
 
 struct ChantSetup {
     const std::vector<ChantLine>* lines;
-    Op op;                      // Add or Mul: how a line is asked in the quiz
-    QSizeF cell;                // one line's box in the triangle
-    std::vector<int> levelEnds; // level n asks the lines [0, levelEnds[n-1])
+    Op op;                       // Add or Mul: how a line is asked in the quiz
+    QSizeF cell;                 // one line's box in the triangle
+    std::vector<int> levelEnds;  // level n asks the lines [0, levelEnds[n-1])
     std::vector<LevelName> levelNames;
 };
 

@@ -29,10 +29,11 @@ std::vector<QRectF> drawThings(QPainter& p, const QRectF& rect, const QString& p
     std::vector<QRectF> squares;
     if (count <= 0) return squares;
     if (perRow <= 0) perRow = count <= 5 ? count : count <= 10 ? 5 : 10;
+    perRow = std::min(perRow, count);
     const int rows = (count + perRow - 1) / perRow;
     const qreal gap = 8;
-    const qreal side = std::min(
-        {(rect.width() - (perRow - 1) * gap) / perRow, (rect.height() - (rows - 1) * gap) / rows, 110.0});
+    const qreal side = std::min({(rect.width() - (perRow - 1) * gap) / perRow,
+                                 (rect.height() - (rows - 1) * gap) / rows, count <= 5 ? 150.0 : 110.0});
     const qreal top = rect.top() + (rect.height() - rows * side - (rows - 1) * gap) / 2;
     const QPixmap pix =
         kit::picture(picture, static_cast<int>(side), p.device() ? p.device()->devicePixelRatioF() : 0);

@@ -135,9 +135,11 @@ bool QuizPage::answered(bool right, QWidget* item) {
         m_activity.encourage(item);
         return false;
     }
+    m_waiting = true;
     m_activity.celebrate(item);
     confirm();
-    m_waiting = true;
+    update();
+    for (QWidget* child : findChildren<QWidget*>()) child->update();
     QTimer::singleShot(m_pauseMs, this, [this] {
         m_waiting = false;
         if (!m_round.done()) {
