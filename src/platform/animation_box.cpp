@@ -23,10 +23,25 @@ struct Shown {
     std::size_t immutableSize = 0;
     std::unique_ptr<FramePlayer> player;  // an animation's frames, decoded as it plays
     QTimer* timer = nullptr;
+    QSize frameSize;  // valid: every frame is shown fitted to this size
+    QImage fitted;    // the current frame fitted, when it had to be
 
-    const QImage* image() const {
+    const QImage* decodedImage() const {
         if (player) return &player->image();
         return picture ? &picture->frames.front() : nullptr;
+    }
+    const QImage* image() const { return fitted.isNull() ? decodedImage() : &fitted; }
+
+    // Scaled to cover the frame and centred; the part beyond the frame is cut off.
+    void fit() {
+        fitted = QImage();
+        const QImage* source = decodedImage();
+        if (!frameSize.isValid() || !source || source->size() == frameSize) return;
+        const QImage covering =
+            source->scaled(frameSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        fitted = covering.copy((covering.width() - frameSize.width()) / 2,
+                               (covering.height() - frameSize.height()) / 2, frameSize.width(),
+                               frameSize.height());
     }
     bool showsSameImmutableBytes(Bytes bytes) const {
         return immutableData && immutableData == bytes.data() && immutableSize == bytes.size();
@@ -65,15 +80,17 @@ struct AnimationBox::Impl {
     }
 
     // Replaces what `shown` displays; `onFrame` repaints whatever the next animation frame changes.
-    void show(Shown& shown, Bytes bytes, std::function<void()> onFrame) {
+    void show(Shown& shown, Bytes bytes, std::function<void()> onFrame, QSize frameSize = {}) {
         delete shown.timer;
         shown = Shown{};
+        shown.frameSize = frameSize;
         shown.picture = decodePicture(bytes);
         if (shown.picture && isImmutable(bytes)) {
             shown.immutableData = bytes.data();
             shown.immutableSize = bytes.size();
         }
         if (shown.picture && shown.picture->animated()) startAnimation(shown, std::move(onFrame));
+        shown.fit();
     }
 
     // One single-shot timer per animated picture, rearmed with each frame's own delay.
@@ -84,8 +101,10 @@ struct AnimationBox::Impl {
         shown.timer = timer;
         shown.player = std::make_unique<FramePlayer>(shown.picture);
         FramePlayer* player = shown.player.get();
-        QObject::connect(timer, &QTimer::timeout, box, [player, timer, onFrame = std::move(onFrame)] {
+        Shown* target = &shown;
+        QObject::connect(timer, &QTimer::timeout, box, [target, player, timer, onFrame = std::move(onFrame)] {
             player->advance();
+            target->fit();
             onFrame();
             timer->start(player->delayMs());
         });
@@ -125,15 +144,17 @@ std::int32_t AnimationBox::createSprite(std::int32_t left, std::int32_t top) {
     return static_cast<std::int32_t>(d->sprites.size());
 }
 
-void AnimationBox::setSpritePicture(std::int32_t id, Bytes picture) {
+void AnimationBox::setSpritePicture(std::int32_t id, Bytes picture) { setSpritePicture(id, picture, QSize()); }
+
+void AnimationBox::setSpritePicture(std::int32_t id, Bytes picture, QSize frame) {
     Sprite* sprite = d->sprite(id);
     if (!sprite) return;
     // The hover handler sets every item's picture on every pointer event; most of them are unchanged.
-    if (sprite->shown.showsSameImmutableBytes(picture)) return;
+    if (sprite->shown.showsSameImmutableBytes(picture) && sprite->shown.frameSize == frame) return;
 
     const QRect before = sprite->rect();
     const std::size_t index = static_cast<std::size_t>(id - 1);
-    d->show(sprite->shown, picture, [this, index] { update(d->sprites[index].rect()); });
+    d->show(sprite->shown, picture, [this, index] { update(d->sprites[index].rect()); }, frame);
     update(before);
     update(sprite->rect());
 }

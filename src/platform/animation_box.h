@@ -31,6 +31,11 @@ public:
     // immutable bytes that the sprite already shows changes nothing and decodes nothing.
     void setSpritePicture(std::int32_t id, Bytes picture);
 
+    // The same, with every frame of the picture fitted to `frame`: scaled to cover it and centred, the
+    // overhang cut off. A picture of exactly that size is shown pixel for pixel. The sprite is then
+    // `frame` large.
+    void setSpritePicture(std::int32_t id, Bytes picture, QSize frame);
+
     // Geometry of a sprite; 0 for an unknown id.
     std::int32_t spriteLeft(std::int32_t id) const;
     std::int32_t spriteTop(std::int32_t id) const;

@@ -6,12 +6,16 @@
 
 std::string FramePicturePath() { return platform::runDirectory() + "/xkt.bmp"; }
 
+void SetFramePhoto(platform::AnimationBox& scene, std::int32_t spriteId, platform::Bytes picture) {
+    scene.setSpritePicture(spriteId, picture, QSize(kFramePhotoWidth, kFramePhotoHeight));
+}
+
 void SetFramePhotoFromFile(platform::AnimationBox& scene, std::int32_t spriteId) {
     const std::string path = FramePicturePath();
     if (platform::fileExists(path)) {
         const platform::ByteVector bytes = platform::readFile(path);
-        scene.setSpritePicture(spriteId, bytes);
+        SetFramePhoto(scene, spriteId, bytes);
     } else {
-        scene.setSpritePicture(spriteId, media::frame_default);
+        SetFramePhoto(scene, spriteId, media::frame_default);
     }
 }

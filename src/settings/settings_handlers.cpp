@@ -10,7 +10,7 @@ namespace {
 
 // The main menu's frame photo, when the main window is there to show it.
 void SetMainFramePhoto(platform::Bytes picture) {
-    if (MenuScene) MenuScene->setSpritePicture(App.MainFramePhotoId, picture);
+    if (MenuScene) SetFramePhoto(*MenuScene, App.MainFramePhotoId, picture);
 }
 
 }  // namespace
@@ -19,10 +19,10 @@ void OnSettingsWindowCreated() {
     SettingsPhotoId = SettingsScene->createSprite(325, 120);
     const std::string path = FramePicturePath();
     if (platform::fileExists(path)) {
-        SettingsScene->setSpritePicture(SettingsPhotoId, platform::readFile(path));
+        SetFramePhoto(*SettingsScene, SettingsPhotoId, platform::readFile(path));
         PreviewBox->setPicture(platform::readFile(path));
     } else {
-        SettingsScene->setSpritePicture(SettingsPhotoId, media::frame_default);
+        SetFramePhoto(*SettingsScene, SettingsPhotoId, media::frame_default);
         PreviewBox->setPicture(media::frame_default);
     }
 
@@ -52,7 +52,7 @@ void OnConfirmButtonClicked() {
     // Written beside the old photo and renamed over it: a failed or interrupted write leaves the old
     // photo whole. A failure is not reported; the frames then show whatever the file holds.
     platform::writeFileReplacing(path, PreviewBox->captureAsBitmapFile());
-    SettingsScene->setSpritePicture(SettingsPhotoId, platform::readFile(path));
+    SetFramePhoto(*SettingsScene, SettingsPhotoId, platform::readFile(path));
     SetMainFramePhoto(platform::readFile(path));
 }
 
@@ -62,7 +62,7 @@ void OnDefaultButtonClicked() {
                              platform::kMessageBoxOkCancel | platform::kMessageBoxIconQuestion, "提示");
     if (answer != 0) return;
     platform::deleteFile(FramePicturePath());
-    SettingsScene->setSpritePicture(SettingsPhotoId, media::frame_default);
+    SetFramePhoto(*SettingsScene, SettingsPhotoId, media::frame_default);
     SetMainFramePhoto(media::frame_default);
     PreviewBox->setPicture(media::frame_default);
 }

@@ -3,9 +3,11 @@ hand, and the like. Each scenario runs the real program."""
 
 import os
 import signal
+import struct
 import time
 
 import harness
+import scene
 
 
 def _audio_started(session, timeout=10):
@@ -33,5 +35,38 @@ def ends_on_signals(checks):
             checks.check(count == 1, f"{sig.name}: the end-of-program routine ran once", f"{count} times")
 
 
+def _bmp(width, height, colour):
+    """A 24-bit BMP of one colour (blue, green, red)."""
+    stride = (width * 3 + 3) & ~3
+    row = bytes(colour) * width + bytes(stride - width * 3)
+    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + stride * height, 0, 0, 54, 40, width, height, 1, 24,
+                         0, stride * height, 0, 0, 0, 0)
+    return header + row * height
+
+
+def large_photo_stays_in_its_frame(checks):
+    # A camera picture a parent copied in by hand: drawn at its own size it would cover the items at
+    # the right of the menu.
+    with harness.Session() as session:
+        with open(os.path.join(session.run_dir, "xkt.bmp"), "wb") as f:
+            f.write(_bmp(1600, 1200, (40, 160, 220)))
+        session.start()
+        main = session.wait_for_main_window()
+        shot, _ = session.wait_until_stable(main)
+        shot.save(os.path.join(harness.artefact_dir("hardening"), "large_photo_menu.png"))
+        left, top, width, height = scene.rect(7)
+        fun = shot.crop(left, top, width, height)
+        wanted = scene.expected().crop(left, top, width, height)
+        share = scene.matching_fraction(fun, wanted)
+        checks.check(share >= 0.97, "娱乐综合 is seen beside the photo", f"{share:.1%} of its pixels match")
+        left, top, width, height = scene.rect(5)
+        session.click(main.x + left + width // 2, main.y + top + height // 2)
+        try:
+            window = session.wait_for_window("经典诵读", harness.MAIN_SIZE, timeout=15)
+        except harness.HarnessError:
+            window = None
+        checks.check(window is not None, "a click on 经典诵读 opens its window")
+
+
 if __name__ == "__main__":
-    harness.main("hardening", [ends_on_signals])
+    harness.main("hardening", [ends_on_signals, large_photo_stays_in_its_frame])

@@ -111,7 +111,8 @@ TEST_F(MenuTest, FramePhotoComesFromTheFileOrTheDefault) {
         int kind;  // 0 no file, 1 a picture file, 2 an empty file, 3 a directory
         int width, height;
     };
-    const Case cases[] = {{"no file", 0, 250, 188}, {"picture", 1, 3, 2}, {"empty file", 2, 0, 0}, {"directory", 3, 0, 0}};
+    // A picture of any size is fitted to the 250x188 frame.
+    const Case cases[] = {{"no file", 0, 250, 188}, {"picture", 1, 250, 188}, {"empty file", 2, 0, 0}, {"directory", 3, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(m_runDir + "/xkt.bmp");

@@ -230,7 +230,8 @@ TEST_F(SettingsTest, OpeningShowsTheStoredPhotoWhateverTheFileHolds) {
         const char* fixture;  // copied to xkt.bmp; null: an empty file
         int spriteWidth, spriteHeight;
     };
-    const Case cases[] = {{"a picture", "settings/stripes_40x30.bmp", 40, 30},
+    // Every stored picture is shown fitted to the frame, the small one as well.
+    const Case cases[] = {{"a picture", "settings/stripes_40x30.bmp", 250, 188},
                           {"an empty file", nullptr, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,6 +254,28 @@ TEST_F(SettingsTest, OpeningShowsTheStoredPhotoWhateverTheFileHolds) {
         EXPECT_FALSE(ConfirmButton->isButtonEnabled());
         closeSettings();
     }
+}
+
+// A camera picture copied in by hand is larger than the frame: every frame shows it scaled to cover
+// the 250x188 frame and centred, never at its own size over the scene's items.
+TEST_F(SettingsTest, ALargeStoredPhotoIsFittedToTheFrame) {
+    QImage camera(1600, 1200, QImage::Format_RGB32);
+    camera.fill(QColor(40, 160, 220));
+    ASSERT_TRUE(camera.save(QString::fromStdString(photoPath()), "BMP"));
+    loadMenu();
+    EXPECT_EQ(MenuScene->spriteWidth(App.MainFramePhotoId), 250);
+    EXPECT_EQ(MenuScene->spriteHeight(App.MainFramePhotoId), 188);
+    openSettings();
+    EXPECT_EQ(SettingsScene->spriteWidth(SettingsPhotoId), 250);
+    EXPECT_EQ(SettingsScene->spriteHeight(SettingsPhotoId), 188);
+    const QImage shown = framePart(SettingsScene, SettingsPhotoId);
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(40, 160, 220));
+    platform::AnimationBox scene(nullptr, 0, 0, 300, 200);
+    const std::int32_t id = scene.createSprite(0, 0);
+    SetFramePhotoFromFile(scene, id);
+    EXPECT_EQ(scene.spriteWidth(id), 250);
+    EXPECT_EQ(scene.spriteHeight(id), 188);
+    closeSettings();
 }
 
 TEST_F(SettingsTest, ConfirmStoresTheStretchedPreviewAndEveryFrameShowsIt) {

@@ -262,9 +262,9 @@ TEST_F(SubjectsTest, CreationStepsAndTheFrameRules) {
     };
     const Case cases[] = {
         {"no photo file: the built-in photo", [](const std::string&) {}, {250, 188}},
-        {"a photo file: its picture",
+        {"a photo file: its picture, fitted to the frame",
          [](const std::string& path) { fs::copy_file(testsupport::fixturePath("menu/3x2.bmp"), path); },
-         {3, 2}},
+         {250, 188}},
         {"an empty photo file: no picture, no fallback",
          [](const std::string& path) { std::ofstream(path, std::ios::binary).flush(); },
          {0, 0}},
