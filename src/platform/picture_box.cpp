@@ -91,7 +91,13 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 ByteVector PictureBox::captureAsBitmapFile() {
-    const QImage image = grab().toImage().convertToFormat(QImage::Format_RGB888);
+    // Drawn at the box's own size in logical pixels whatever the screen's scale: the file is shown
+    // pixel for pixel in the frames, which a 500x376 capture on a HiDPI screen would overflow.
+    QImage logical(size(), QImage::Format_ARGB32_Premultiplied);
+    logical.setDevicePixelRatio(1.0);
+    logical.fill(Qt::transparent);
+    render(&logical, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage image = logical.convertToFormat(QImage::Format_RGB888);
     const int width = image.width();
     const int height = image.height();
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);

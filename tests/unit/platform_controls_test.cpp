@@ -2,6 +2,9 @@
 // edit box and the message box.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -136,6 +139,33 @@ TEST_F(ControlsTest, CaptureWritesAFullSizeBottomUpBitmap) {
         EXPECT_TRUE(near(bitmapPixel(file, s.x, s.y), s.colour))
             << s.x << "," << s.y << " is " << describe(bitmapPixel(file, s.x, s.y));
     }
+}
+
+// On a HiDPI screen the capture is still 250x188: it is stored in the frame photo's file, which the
+// frames draw at its own size. The scale factor is fixed when the application starts, so the capture
+// runs in a child process started with it.
+[[noreturn]] void CaptureAtScaleTwo() {
+    if (qApp->devicePixelRatio() < 1.5) ::_exit(10);
+    WindowDefinition def;
+    def.title = "hidpi";
+    def.width = 400;
+    def.height = 300;
+    auto* window = new Window(def);
+    auto* box = new PictureBox(window, 10, 10, 250, 188, Border::None, PictureMode::Stretch);
+    box->setPicture(quadrantPicture(1024, 768, "PNG"));
+    window->load(Modality::NotModal);
+    const ByteVector file = box->captureAsBitmapFile();
+    if (file.size() != 54u + 141376u || le32(file, 18) != 250 || le32(file, 22) != 188) ::_exit(11);
+    if (!near(bitmapPixel(file, 5, 5), QColor(255, 0, 0)) || !near(bitmapPixel(file, 244, 182), QColor(255, 255, 0)))
+        ::_exit(12);
+    ::_exit(0);
+}
+
+TEST(HiDpiCapture, TheStoredPhotoIs250x188LogicalPixels) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("QT_SCALE_FACTOR", "2", 1);
+    EXPECT_EXIT(CaptureAtScaleTwo(), ::testing::ExitedWithCode(0), "");
+    ::unsetenv("QT_SCALE_FACTOR");
 }
 
 TEST_F(ControlsTest, PictureBoxModesAndBorder) {
