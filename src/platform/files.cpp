@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
@@ -74,32 +75,43 @@ bool fileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-ByteVector readFile(const std::string& path) {
+namespace {
+
+// Reads up to `limit` bytes. With `whole`, a file longer than that gives nothing; otherwise the read
+// stops at the limit.
+ByteVector readBounded(const std::string& path, std::size_t limit, bool whole) {
     if (path.empty()) return {};
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid()) return {};
     struct stat info;
     // Only regular files: a directory cannot be read, and a FIFO or a device could block or never end.
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) return {};
+    if (whole && static_cast<std::uint64_t>(info.st_size) > limit) return {};
 
     // The size is a hint only (files under /proc report 0, a file may grow while being read): read until
     // the end, within the bound.
     ByteVector bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit));
     std::uint8_t chunk[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+    while (bytes.size() < limit || whole) {
+        const std::size_t wanted = whole ? sizeof chunk : std::min(sizeof chunk, limit - bytes.size());
+        ssize_t n = ::read(file.get(), chunk, wanted);
         if (n < 0) {
             if (errno == EINTR) continue;
             return {};
         }
         if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadBytes) return {};
+        if (whole && bytes.size() + static_cast<std::size_t>(n) > limit) return {};
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
 }
+
+}  // namespace
+
+ByteVector readFile(const std::string& path) { return readBounded(path, kMaxReadBytes, true); }
+
+ByteVector readFileHead(const std::string& path, std::size_t limit) { return readBounded(path, limit, false); }
 
 bool writeFileReplacing(const std::string& path, Bytes bytes) {
     if (path.empty() || path.back() == '/') return false;

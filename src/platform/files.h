@@ -12,6 +12,10 @@ bool fileExists(const std::string& path);
 // The whole file; empty when it cannot be read (missing, a directory, no permission).
 ByteVector readFile(const std::string& path);
 
+// At most the first `limit` bytes of the file, for files of which only the beginning can matter;
+// empty when it cannot be read. Reading stops at the limit, whatever the file's size.
+ByteVector readFileHead(const std::string& path, std::size_t limit);
+
 // Replaces the file with `bytes` so that readers always see either the old or the new content whole:
 // the bytes go to a temporary file beside it, which is flushed and then renamed over the old one.
 // Returns false on any failure (the old file is then untouched).

@@ -25,6 +25,10 @@ namespace {
 // The classic read fills a 10240-byte buffer and keeps the last byte for the terminating zero.
 constexpr std::size_t kMaxValueBytes = 10239;
 
+// The web-link file holds one short value. Only its beginning is read: a file of many megabytes
+// (a mistake or an attack) must not cost memory and seconds on the UI thread.
+constexpr std::size_t kMaxIniBytes = 64 * 1024;
+
 // inih keeps section names in a 50-byte buffer; a longer name would be cut and could then match a
 // shorter one, so such sections are made unmatchable instead.
 constexpr std::size_t kMaxSectionBytes = 49;
@@ -150,7 +154,7 @@ int onKey(void* user, const char* section, const char* name, const char* value) 
 
 std::string readIniValue(const std::string& path, const std::string& section, const std::string& key) {
     if (section.empty() || key.empty()) return {};
-    ByteVector bytes = readFile(path);
+    ByteVector bytes = readFileHead(path, kMaxIniBytes);
     if (bytes.empty()) return {};
 
     Lookup lookup;

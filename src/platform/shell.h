@@ -7,7 +7,8 @@ namespace platform {
 // Reads the value of `key` in `[section]` of an INI file with the lookup rules of the classic INI read:
 // no file, no section or no key gives empty text; section and key names match without regard to
 // case; surrounding spaces are trimmed, and a value in matching quotes loses them; at most 10239
-// characters are returned.
+// characters are returned. Only the first 64 KB of the file are read; anything after that is not
+// looked at.
 std::string readIniValue(const std::string& path, const std::string& section, const std::string& key);
 
 // Opens `address` in the user's default web browser, a separate program started without a shell with

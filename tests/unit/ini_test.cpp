@@ -111,6 +111,23 @@ TEST(IniRead, LongValuesAreCutNotDropped) {
     EXPECT_EQ(platform::readIniValue(path, "kaln", "after"), "still read");
 }
 
+// The web-link file holds one short value; a file of megabytes is read only as far as its first 64 KB,
+// so a key beyond that is not found, and one before it still is.
+TEST(IniRead, OnlyTheFirst64KBAreRead) {
+    std::string filler;
+    for (int i = 0; filler.size() < 4 * 1024 * 1024; ++i) filler += "filler" + std::to_string(i) + "=x\n";
+    const std::string path =
+        writeTemp("big.dat", "[kaln]\nkaln=http://early.example/\n" + filler + "late=http://late.example/\n");
+    EXPECT_EQ(platform::readIniValue(path, "kaln", "kaln"), "http://early.example/");
+    EXPECT_EQ(platform::readIniValue(path, "kaln", "late"), "");
+    EXPECT_EQ(platform::readIniValue(path, "kaln", "filler100"), "x");
+
+    // A key line cut by the 64 KB boundary is read as far as the boundary.
+    const std::string head = "[kaln]\n" + std::string(64 * 1024 - 7 - 13, ';') + "\n";
+    const std::string cut = writeTemp("cut.dat", head + "kaln=abcdefghijklmnop\n");
+    EXPECT_EQ(platform::readIniValue(cut, "kaln", "kaln"), "abcdefg");
+}
+
 TEST(IniRead, ExactlyTheLimitIsKept) {
     const std::string exact(10239, 'z');
     const std::string path = writeTemp("exact.dat", "[kaln]\nkaln=" + exact + "\n");
