@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +70,44 @@ std::string temporaryNameFor(const std::string& path, unsigned attempt) {
            std::to_string(attempt);
 }
 
+// "<name>.tmp-<pid>-<n>-<n>": one of our temporary names for the file `name`; gives the pid.
+bool parseTemporaryName(const std::string& entry, const std::string& name, long* pid) {
+    const std::string prefix = name + ".tmp-";
+    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+    long numbers[3];
+    std::size_t at = prefix.size();
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t start = at;
+        while (at < entry.size() && entry[at] >= '0' && entry[at] <= '9' && at - start < 10) ++at;
+        if (at == start) return false;
+        numbers[i] = std::stol(entry.substr(start, at - start));
+        if (i < 2) {
+            if (at == entry.size() || entry[at] != '-') return false;
+            ++at;
+        }
+    }
+    *pid = numbers[0];
+    return at == entry.size();
+}
+
+// A write killed between creating its temporary file and renaming it leaves the file behind. Ours are
+// recognised by their name; one whose writer no longer runs is removed. Other files are never touched.
+void removeStaleTemporaries(const std::string& path) {
+    const std::string directory = directoryOf(path);
+    const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) return;
+    while (dirent* entry = ::readdir(listing)) {
+        long pid = 0;
+        if (!parseTemporaryName(entry->d_name, name, &pid) || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string stale = directory + "/" + entry->d_name;
+        struct stat info;
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(stale.c_str());
+    }
+    ::closedir(listing);
+}
+
 }  // namespace
 
 bool fileExists(const std::string& path) {
@@ -115,6 +155,7 @@ ByteVector readFileHead(const std::string& path, std::size_t limit) { return rea
 
 bool writeFileReplacing(const std::string& path, Bytes bytes) {
     if (path.empty() || path.back() == '/') return false;
+    removeStaleTemporaries(path);
 
     std::string temporary;
     int fd = -1;
@@ -127,9 +168,10 @@ bool writeFileReplacing(const std::string& path, Bytes bytes) {
     if (fd < 0) return false;
     FileDescriptor file(fd);
 
-    // A replaced file keeps the permissions it had.
+    // A replaced file keeps the permissions it had: the read and write bits of the file itself, never
+    // those of a link's target and never setuid, setgid or sticky, which a photo has no use for.
     struct stat old;
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(file.get(), old.st_mode & 07777);
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(file.get(), old.st_mode & 0777);
 
     bool written = writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
     written = file.close() && written;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -112,6 +114,56 @@ TEST(Files, WriteCreatesAndReplacesWhole) {
 
     EXPECT_EQ(entriesOf(t.dir),
               (std::vector<std::string>{"dir.bmp", "empty.bmp", "fresh.bmp", "pipe.bmp", "xkt.bmp"}));
+}
+
+// The photo's mode comes from the file itself: a link's target lends it nothing and is left alone,
+// and setuid, setgid and sticky bits are never carried over.
+TEST(Files, AReplacedFileKeepsOnlyItsOwnPermissionBits) {
+    Tree t;
+    ::chmod(t.file.c_str(), 06755);
+    ASSERT_TRUE(platform::writeFileReplacing(t.file, bytesOf("replaced")));
+    struct stat info;
+    ASSERT_EQ(::lstat(t.file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+
+    const std::string target = t.dir + "/elsewhere.bmp";
+    writeText(target, "the target");
+    ::chmod(target.c_str(), 04700);
+    const std::string link = t.dir + "/linked.bmp";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(platform::writeFileReplacing(link, bytesOf("through a link")));
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself is replaced";
+    EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask) << "a fresh file's mode, not the target's";
+    EXPECT_EQ(readText(link), "through a link");
+    EXPECT_EQ(readText(target), "the target");
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 04700u);
+}
+
+// A write killed before its rename leaves its temporary file; the next write removes ours, and only
+// those whose writer is gone.
+TEST(Files, StaleTemporaryFilesOfOurPatternAreRemovedOnTheNextWrite) {
+    Tree t;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = "xkt.bmp.tmp-" + std::to_string(gone) + "-0-0";
+    const std::string live = "xkt.bmp.tmp-1-2-0";  // its writer (pid 1) still runs
+    const std::string others[] = {"xkt.bmp.tmp-" + std::to_string(gone) + "-0-0x", "xkt.bmp.tmp-note",
+                                  "other.bmp.tmp-" + std::to_string(gone) + "-0-0"};
+    writeText(t.dir + "/" + stale, "BM half");
+    writeText(t.dir + "/" + live, "BM being written");
+    for (const std::string& other : others) writeText(t.dir + "/" + other, "keep");
+
+    ASSERT_TRUE(platform::writeFileReplacing(t.file, bytesOf("new photo")));
+    EXPECT_FALSE(fs::exists(t.dir + "/" + stale));
+    EXPECT_TRUE(fs::exists(t.dir + "/" + live));
+    for (const std::string& other : others) EXPECT_TRUE(fs::exists(t.dir + "/" + other)) << other;
+    EXPECT_EQ(readText(t.file), "new photo");
 }
 
 TEST(Files, FailedWritesLeaveEverythingAsItWas) {
