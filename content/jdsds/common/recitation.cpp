@@ -13,6 +13,7 @@ constexpr int kLinePauseMs = 450;
 
 Recitation::Recitation(QObject* parent) : QObject(parent) {
     m_turn.setSingleShot(true);
+    m_turn.setTimerType(Qt::PreciseTimer);  // the child's turn is as long as it says
     connect(&m_turn, &QTimer::timeout, this, [this] {
         if (m_mode != Mode::FollowMe) return;
         const int next = m_from + 1;

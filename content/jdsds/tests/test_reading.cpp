@@ -95,8 +95,8 @@ TEST(Reading, ReadAfterMeWaitsForTheChildAfterEveryLine) {
     auto firstOfLine1 =
         std::find_if(events.begin(), events.end(), [](const Event& e) { return e.line == 1; });
     ASSERT_NE(firstOfLine1, events.end());
-    EXPECT_GE(firstOfLine1->ms - turns[0].ms, turns[0].ch - 50);
-    EXPECT_GE(events.back().ms - turns[1].ms, turns[1].ch - 50);
+    EXPECT_GE(firstOfLine1->ms - turns[0].ms, turns[0].ch * 9 / 10);
+    EXPECT_GE(events.back().ms - turns[1].ms, turns[1].ch * 9 / 10);
     EXPECT_EQ(events.back().line, -1);
 }
 
