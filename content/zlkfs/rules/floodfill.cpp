@@ -76,9 +76,9 @@ QImage region(const QImage& lines, QPoint seed, int gap) {
                     break;
                 }
             }
+    if (start.x() < 0) return {};  // a sliver too thin for this gap
     QImage filled(lines.size(), QImage::Format_Grayscale8);
     filled.fill(0);
-    if (start.x() < 0) return filled;  // a sliver too thin to fill: nothing happens
     // Scanline fill: each run is filled once, then the rows above and below are searched for runs.
     std::vector<QPoint> stack{start};
     auto open = [&](int x, int y) { return !barrier.constScanLine(y)[x] && !filled.constScanLine(y)[x]; };
