@@ -43,6 +43,18 @@ void drawPinyinCard(QPainter& p, const QRectF& rect, const QString& text) {
     p.setBrush(Qt::white);
     p.drawRoundedRect(rect, rect.height() / 10, rect.height() / 10);
     p.restore();
+    if (rect.height() < 60) {
+        // Too small for the four lines to help: just the letters, as large as the card allows.
+        p.save();
+        QFont f = kit::style::latinFont(int(rect.height() * 0.62));
+        while (f.pixelSize() > 10 && QFontMetricsF(f).horizontalAdvance(text) > rect.width() * 0.9)
+            f.setPixelSize(f.pixelSize() - 1);
+        p.setFont(f);
+        p.setPen(kit::style::kInk);
+        p.drawText(rect, Qt::AlignCenter, text);
+        p.restore();
+        return;
+    }
     drawPinyin(
         p,
         rect.adjusted(rect.width() * 0.06, rect.height() * 0.1, -rect.width() * 0.06, -rect.height() * 0.1),
