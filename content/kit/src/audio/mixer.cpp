@@ -101,9 +101,48 @@ bool ensureOpen(Mixer& m) {
     return true;
 }
 
+Mix_Chunk* chunkOwning(Uint8* buffer, int bytes) {
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    chunk->allocated = 1;
+    chunk->abuf = buffer;
+    chunk->alen = static_cast<Uint32>(bytes);
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
+// The device's usual format (16-bit, any rate, any number of channels): resampled here with cubic
+// interpolation, which is plenty for speech and cues and takes a millisecond where SDL's general
+// converter takes tens of them for a long sentence.
+Mix_Chunk* makeChunkS16(const Mixer& m, const std::vector<std::int16_t>& mono, int rate) {
+    const double step = double(rate) / m.frequency;
+    const long long frames = static_cast<long long>(double(mono.size()) / step);
+    const int bytes = static_cast<int>(frames * m.channels * 2);
+    auto* buffer = static_cast<std::int16_t*>(SDL_malloc(static_cast<size_t>(bytes) + 16));
+    if (!buffer) return nullptr;
+    const long long last = static_cast<long long>(mono.size()) - 1;
+    auto at = [&](long long i) { return float(mono[std::size_t(i < 0 ? 0 : i > last ? last : i)]); };
+    for (long long f = 0; f < frames; ++f) {
+        const double pos = double(f) * step;
+        const long long i = static_cast<long long>(pos);
+        const float t = float(pos - double(i));
+        const float p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        // Catmull-Rom through the four neighbouring samples.
+        const float v =
+            p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+        const std::int16_t sample = std::int16_t(v > 32767.f ? 32767.f : v < -32768.f ? -32768.f : v);
+        for (int c = 0; c < m.channels; ++c) buffer[f * m.channels + c] = sample;
+    }
+    return chunkOwning(reinterpret_cast<Uint8*>(buffer), bytes);
+}
+
 // Mono 16-bit PCM at `rate` into a chunk in the device's own format, owned by SDL (freed with
 // Mix_FreeChunk).
 Mix_Chunk* makeChunk(const Mixer& m, const std::vector<std::int16_t>& mono, int rate) {
+    if (m.format == AUDIO_S16SYS) return makeChunkS16(m, mono, rate);
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, m.format, static_cast<Uint8>(m.channels),
                           m.frequency) < 0) {
@@ -119,17 +158,7 @@ Mix_Chunk* makeChunk(const Mixer& m, const std::vector<std::int16_t>& mono, int 
         SDL_free(buffer);
         return nullptr;
     }
-    const int converted = cvt.needed ? cvt.len_cvt : bytes;
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    if (!chunk) {
-        SDL_free(buffer);
-        return nullptr;
-    }
-    chunk->allocated = 1;
-    chunk->abuf = buffer;
-    chunk->alen = static_cast<Uint32>(converted);
-    chunk->volume = MIX_MAX_VOLUME;
-    return chunk;
+    return chunkOwning(buffer, cvt.needed ? cvt.len_cvt : bytes);
 }
 
 // With the mutex held: stops the channel and frees its chunk. Mix_HaltChannel holds the mixer's

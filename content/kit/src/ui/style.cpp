@@ -109,7 +109,7 @@ std::vector<QRectF> drawRuby(QPainter& p, const QPointF& topLeft, const QString&
         const qreal charWidth =
             isSpace ? charSize * 0.4 : std::max<qreal>(charSize, hanMetrics.horizontalAdvance(units[i]));
         // A long syllable over one character ("zhuàng") widens its cell so neighbours never touch.
-        const qreal pyWidth = syllable.isEmpty() ? 0 : pyMetrics.horizontalAdvance(syllable) + gap;
+        const qreal pyWidth = syllable.isEmpty() ? 0 : pyMetrics.horizontalAdvance(syllable) + gap / 4;
         const qreal cell = std::max(charWidth, pyWidth);
         const QRectF charRect(x + (cell - charWidth) / 2, charTop, charWidth, charSize * 1.1);
         const bool lit = i >= litFrom && i < litTo;

@@ -50,7 +50,10 @@ Chinese build(const std::vector<Token>& tokens) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& token = tokens[i];
         if (token.syllable.isEmpty()) {
-            if (!out.syllables.empty()) out.syllables.back().beforePause = true;
+            if (!out.syllables.empty()) {
+                out.syllables.back().beforePause = true;
+                if (!out.syllables.back().pause) out.syllables.back().pause = token.pause;
+            }
             continue;
         }
         Syllable s;
@@ -85,24 +88,36 @@ Chinese build(const std::vector<Token>& tokens) {
         i = j;
     }
 
-    QStringList parts;
-    int k = 0;
-    for (const Token& token : tokens) {
-        if (token.syllable.isEmpty()) {
-            if (!parts.isEmpty()) parts.last() += QChar(token.pause);
-            continue;
-        }
-        if (pinyin::tone(pinyin::marked(token.syllable)) == 0) continue;
-        const Syllable& s = out.syllables[k++];
-        QString spoken = pinyin::numbered(s.written);
-        spoken.chop(1);
-        parts << spoken + QString::number(s.spokenTone);
-    }
-    out.espeakText = parts.join(u' ');
+    out.espeakText = out.espeakTextFor(0, n);
     return out;
 }
 
 }  // namespace
+
+QString Chinese::espeakTextFor(int begin, int end) const {
+    QStringList parts;
+    for (int k = std::max(0, begin); k < std::min(end, int(syllables.size())); ++k) {
+        const Syllable& s = syllables[k];
+        QString spoken = pinyin::numbered(s.written);
+        spoken.chop(1);
+        spoken += QString::number(s.spokenTone);
+        if (s.pause) spoken += QChar(s.pause);
+        parts << spoken;
+    }
+    return parts.join(u' ');
+}
+
+std::vector<std::pair<int, int>> Chinese::clauses() const {
+    std::vector<std::pair<int, int>> out;
+    int begin = 0;
+    for (int k = 0; k < int(syllables.size()); ++k) {
+        if (syllables[k].pause || k + 1 == int(syllables.size())) {
+            out.push_back({begin, k + 1});
+            begin = k + 1;
+        }
+    }
+    return out;
+}
 
 QString Chinese::writtenPinyin() const {
     QStringList parts;

@@ -4,6 +4,7 @@
 // (after the tone changes of 3-3, 一 and 不), and where the text pauses.
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace kit::reading {
@@ -13,6 +14,7 @@ struct Syllable {
     int tone = 5;              // as written, 1–5
     int spokenTone = 5;        // as spoken: 一 before a fourth tone is said in the second, …
     bool beforePause = false;  // followed by punctuation or the end: a third tone dips fully there
+    char pause = 0;            // the punctuation after it, as espeak-ng is given it (',' '.' '?' '!')
 };
 
 struct Chinese {
@@ -21,6 +23,11 @@ struct Chinese {
     // punctuation where the text pauses.
     QString espeakText;
     QString writtenPinyin() const;
+    // The same for syllables [begin, end) alone.
+    QString espeakTextFor(int begin, int end) const;
+    // The clauses, as syllable ranges ending at punctuation: a long text is synthesised and heard
+    // clause by clause, so that it starts speaking after its first clause is ready.
+    std::vector<std::pair<int, int>> clauses() const;
 };
 
 // From 汉字 (the dictionary finds the pinyin) or from proofread pinyin (with the 汉字 when known, so

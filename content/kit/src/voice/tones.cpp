@@ -11,10 +11,11 @@ namespace kit::tones {
 
 namespace {
 
-// Semitones between neighbouring levels of the five-level scale: four steps make a range of about
-// ten semitones from tone 1's top to tone 3's bottom, the span a teacher uses with small children.
+// Semitones between neighbouring levels of the five-level scale: four steps make twelve semitones
+// from tone 1's top to tone 3's bottom, the wide span a teacher uses with small children (espeak-ng's
+// own syllables move two to five).
 constexpr double kLevelStep = 3.0;
-// Where level 5 sits against the voice's median pitch: the voice's own pitch is about level 3.5.
+// Where level 5 sits against a stretch's median pitch, when the voice's own first tone is not known.
 constexpr double kTopAboveMedian = 1.5 * kLevelStep;
 constexpr double kNeutralGain = 0.7;  // the neutral tone is light
 
@@ -64,14 +65,14 @@ double level(int spokenTone, bool beforePause, int previousTone, double t) {
 }
 
 void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector<int>& unitStarts,
-           const std::vector<reading::Syllable>& syllables) {
+           const std::vector<reading::Syllable>& syllables, double topHz) {
     const int n = int(samples.size());
     if (!g_enabled || n == 0 || unitStarts.empty() || syllables.size() != unitStarts.size()) return;
-    const int hop = sampleRate / 200;  // 5 ms
+    const int hop = sampleRate / 100;  // 10 ms: fine enough for a contour, and half the work of 5 ms
     const std::vector<pitch::Frame> frames = pitch::track(samples.data(), n, sampleRate, hop);
     const double median = pitch::medianF0(frames);
     if (median <= 0) return;
-    const double top = median * std::pow(2.0, kTopAboveMedian / 12.0);
+    const double top = topHz > 0 ? topHz : median * std::pow(2.0, kTopAboveMedian / 12.0);
 
     // The wanted F0 per frame (0 where nothing is voiced) and the loudness per frame.
     std::vector<double> target(frames.size(), 0.0);
@@ -91,13 +92,13 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
             if (s.spokenTone == 5) gain[f] = kNeutralGain;
         }
     }
-    // Smooth the wanted pitch over 25 ms so that syllable joins glide instead of jumping.
+    // Smooth the wanted pitch over 30 ms so that syllable joins glide instead of jumping.
     std::vector<double> smooth(target);
     for (int f = 0; f < int(frames.size()); ++f) {
         if (target[f] <= 0) continue;
         double sum = 0;
         int count = 0;
-        for (int g = std::max(0, f - 2); g <= std::min(int(frames.size()) - 1, f + 2); ++g) {
+        for (int g = std::max(0, f - 1); g <= std::min(int(frames.size()) - 1, f + 1); ++g) {
             if (target[g] > 0) {
                 sum += std::log(target[g]);
                 ++count;

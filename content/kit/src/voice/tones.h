@@ -6,7 +6,7 @@
 //   tone 1  55   high and level        tone 2  35   rising from the middle
 //   tone 3  214  low, dipping (before a pause); 21 low falling inside a phrase
 //   tone 4  51   falling from the top  neutral      short, light, its height set by the tone before
-// Heights are on a five-level scale spanning kLevelStep × 4 semitones below the voice's own top.
+// Heights are on a five-level scale from the voice's own first tone (level 5) down twelve semitones.
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +14,10 @@
 
 namespace kit::tones {
 
-// Re-pitches `samples` in place. `unitStarts` holds the first sample of each syllable.
+// Re-pitches `samples` in place. `unitStarts` holds the first sample of each syllable. `topHz` is the
+// top of the scale (the voice's own first tone); 0 takes it from the samples' median pitch.
 void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector<int>& unitStarts,
-           const std::vector<reading::Syllable>& syllables);
+           const std::vector<reading::Syllable>& syllables, double topHz = 0);
 
 // On by default. Off, the voice keeps espeak-ng's own pitch: for measuring the difference.
 void setEnabled(bool enabled);

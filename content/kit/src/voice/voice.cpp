@@ -17,6 +17,7 @@
 
 #include "audio/mixer.h"
 #include "voice/engine.h"
+#include "voice/pitch.h"
 #include "voice/reading.h"
 #include "voice/tones.h"
 
@@ -77,61 +78,99 @@ std::vector<int> fitUnits(std::vector<int> starts, int units, int samples) {
     return starts;
 }
 
+// A stretch of audio to play: one clause of a Chinese utterance, or a whole English one.
 struct Piece {
     int utterance = 0;
+    int unitOffset = 0;  // the utterance's unit number of this piece's first unit
+    bool last = true;    // the utterance's last piece: its pause follows
     int sampleRate = 22050;
     std::vector<std::int16_t> samples;
     std::vector<int> unitStarts;
     int pauseAfterMs = 0;
 };
 
-// One utterance, synthesised and (Chinese) with its tones shaped.
-Piece synthesizeUtterance(const Utterance& u, int index, const std::atomic<bool>* cancelled) {
-    Piece piece;
-    piece.utterance = index;
-    piece.pauseAfterMs = std::max(0, u.pauseAfterMs);
+voice_engine::Settings baseSettings(const char* voiceName, int wordsPerMinuteValue) {
     voice_engine::Settings settings;
+    settings.voice = voiceName;
     settings.pitch = kPitch;
     settings.range = kRange;
-    std::string text;
-    reading::Chinese chinese;
+    settings.wordsPerMinute = wordsPerMinuteValue;
+    return settings;
+}
+
+// The pitch of the voice's own first tone, measured once: the top of the tone scale. Every clause is
+// shaped against it, so that a long text keeps one scale from clause to clause.
+double chineseTopHz() {
+    static const double top = [] {
+        const voice_engine::Result r =
+            voice_engine::synthesize("ma1 ma1", baseSettings(kChineseVoice, kChineseWordsPerMinute));
+        if (!r.ok) return 0.0;
+        return pitch::medianF0(
+            pitch::track(r.samples.data(), int(r.samples.size()), r.sampleRate, r.sampleRate / 200));
+    }();
+    return top;
+}
+
+// One utterance, synthesised piece by piece (Chinese: clause by clause, tones shaped), each piece
+// handed to `take` as soon as it is ready.
+void synthesizeUtterance(const Utterance& u, int index, const std::atomic<bool>* cancelled,
+                         const std::function<void(Piece)>& take) {
+    Piece empty;
+    empty.utterance = index;
+    empty.pauseAfterMs = std::max(0, u.pauseAfterMs);
     if (u.language == Utterance::Language::Chinese) {
-        chinese =
+        const reading::Chinese chinese =
             u.pinyin.trimmed().isEmpty() ? reading::fromText(u.text) : reading::fromPinyin(u.pinyin, u.text);
-        if (chinese.syllables.empty()) return piece;
-        settings.voice = kChineseVoice;
-        settings.wordsPerMinute = wordsPerMinute(kChineseWordsPerMinute, u.rate);
-        text = chinese.espeakText.toStdString();
-    } else {
-        const QString english = u.text.trimmed();
-        if (english.isEmpty()) return piece;
-        settings.voice = kEnglishVoice;
-        settings.wordsPerMinute = wordsPerMinute(kEnglishWordsPerMinute, u.rate);
-        if (u.spellLetters || isSingleLetters(english)) {
-            // Letters by their names: "A" is "ay", never the article.
-            settings.ssml = true;
-            text = QStringLiteral("<speak><say-as interpret-as=\"characters\">%1</say-as></speak>")
-                       .arg(xmlEscaped(english))
-                       .toStdString();
-        } else {
-            text = english.toStdString();
+        const auto clauses = chinese.clauses();
+        if (clauses.empty()) return take(std::move(empty));
+        const voice_engine::Settings settings =
+            baseSettings(kChineseVoice, wordsPerMinute(kChineseWordsPerMinute, u.rate));
+        const double top = chineseTopHz();
+        for (std::size_t c = 0; c < clauses.size(); ++c) {
+            if (cancelled && cancelled->load()) return;
+            const auto [begin, end] = clauses[c];
+            Piece piece = empty;
+            piece.unitOffset = begin;
+            piece.last = c + 1 == clauses.size();
+            piece.pauseAfterMs = piece.last ? empty.pauseAfterMs : 0;
+            voice_engine::Result result = voice_engine::synthesize(
+                chinese.espeakTextFor(begin, end).toStdString(), settings, cancelled);
+            if (result.ok) {
+                piece.sampleRate = result.sampleRate;
+                piece.samples = std::move(result.samples);
+                piece.unitStarts =
+                    fitUnits(std::move(result.wordStarts), end - begin, int(piece.samples.size()));
+                const std::vector<reading::Syllable> syllables(chinese.syllables.begin() + begin,
+                                                               chinese.syllables.begin() + end);
+                tones::shape(piece.samples, piece.sampleRate, piece.unitStarts, syllables, top);
+            }
+            take(std::move(piece));
         }
+        return;
+    }
+    const QString english = u.text.trimmed();
+    if (english.isEmpty()) return take(std::move(empty));
+    voice_engine::Settings settings =
+        baseSettings(kEnglishVoice, wordsPerMinute(kEnglishWordsPerMinute, u.rate));
+    std::string text;
+    if (u.spellLetters || isSingleLetters(english)) {
+        // Letters by their names: "A" is "ay", never the article.
+        settings.ssml = true;
+        text = QStringLiteral("<speak><say-as interpret-as=\"characters\">%1</say-as></speak>")
+                   .arg(xmlEscaped(english))
+                   .toStdString();
+    } else {
+        text = english.toStdString();
     }
     voice_engine::Result result = voice_engine::synthesize(text, settings, cancelled);
-    if (!result.ok) return piece;
-    piece.sampleRate = result.sampleRate;
-    piece.samples = std::move(result.samples);
-    piece.unitStarts = std::move(result.wordStarts);
-    if (u.language == Utterance::Language::Chinese) {
-        const int n = int(chinese.syllables.size());
-        piece.unitStarts = fitUnits(std::move(piece.unitStarts), n, int(piece.samples.size()));
-        tones::shape(piece.samples, piece.sampleRate, piece.unitStarts, chinese.syllables);
-    } else {
-        const bool spelled = settings.ssml;
-        piece.unitStarts =
-            fitUnits(std::move(piece.unitStarts), englishWords(u.text, spelled), int(piece.samples.size()));
+    Piece piece = empty;
+    if (result.ok) {
+        piece.sampleRate = result.sampleRate;
+        piece.samples = std::move(result.samples);
+        piece.unitStarts = fitUnits(std::move(result.wordStarts), englishWords(english, settings.ssml),
+                                    int(piece.samples.size()));
     }
-    return piece;
+    take(std::move(piece));
 }
 
 // Synthesis runs on a thread of its own, so that a long text never holds up the window; a new say()
@@ -179,9 +218,9 @@ private:
             }
             for (int i = 0; i < int(job.speech.size()); ++i) {
                 if (job.cancelled->load()) break;
-                Piece piece = synthesizeUtterance(job.speech[i], i, job.cancelled.get());
-                if (job.cancelled->load()) break;
-                m_deliver(std::move(piece), job.generation);
+                synthesizeUtterance(job.speech[i], i, job.cancelled.get(), [&](Piece piece) {
+                    if (!job.cancelled->load()) m_deliver(std::move(piece), job.generation);
+                });
             }
         }
     }
@@ -214,6 +253,7 @@ struct Playback {
 
 struct VoiceState {
     Playback playback;
+    std::function<void()> tick;  // one step of the player: units heard, next piece, the end
     QTimer* timer = nullptr;
     Worker* worker = nullptr;
 };
@@ -262,11 +302,13 @@ Voice::Voice() {
                 Playback& p = state().playback;
                 if (!p.active || p.generation != generation) return;
                 p.ready.push_back(std::move(piece));
-                QMetaObject::invokeMethod(state().timer, "timeout");
+                // Start it now rather than at the next tick: every millisecond before the first
+                // sound counts after a press.
+                if (state().tick) state().tick();
             },
             Qt::QueuedConnection);
     });
-    connect(s.timer, &QTimer::timeout, this, [this] {
+    s.tick = [this] {
         Playback& p = state().playback;
         if (!p.active) {
             state().timer->stop();
@@ -297,7 +339,7 @@ Voice::Voice() {
             p.current = std::move(p.ready.front());
             p.ready.pop_front();
             if (p.current.samples.empty()) {
-                ++p.done;  // nothing sayable in this utterance
+                if (p.current.last) ++p.done;  // nothing sayable here
                 continue;
             }
             p.nextUnit = 0;
@@ -318,7 +360,8 @@ Voice::Voice() {
             p.ducked = false;
             emit finished();
         }
-    });
+    };
+    connect(s.timer, &QTimer::timeout, this, [] { state().tick(); });
 }
 
 Voice& voice() {
@@ -353,18 +396,23 @@ bool Voice::speaking() const { return state().playback.active; }
 
 Pcm Voice::synthesize(const Speech& speech) const {
     Pcm pcm;
-    bool first = true;
+    bool rateSet = false;
     for (int i = 0; i < int(speech.size()); ++i) {
-        Piece piece = synthesizeUtterance(speech[i], i, nullptr);
-        if (first && !piece.samples.empty()) pcm.sampleRate = piece.sampleRate;
-        first = first && piece.samples.empty();
-        const int offset = int(pcm.samples.size());
-        std::vector<int> starts;
-        for (int s : piece.unitStarts) starts.push_back(s + offset);
-        pcm.unitStarts.push_back(std::move(starts));
-        pcm.samples.insert(pcm.samples.end(), piece.samples.begin(), piece.samples.end());
-        if (i + 1 < int(speech.size()) && !piece.samples.empty()) {
-            pcm.samples.insert(pcm.samples.end(), std::size_t(piece.pauseAfterMs) * pcm.sampleRate / 1000, 0);
+        pcm.unitStarts.emplace_back();
+        bool sounded = false;
+        int pauseAfterMs = 0;
+        synthesizeUtterance(speech[i], i, nullptr, [&](Piece piece) {
+            if (piece.samples.empty()) return;
+            if (!rateSet) pcm.sampleRate = piece.sampleRate;
+            rateSet = true;
+            sounded = true;
+            pauseAfterMs = piece.pauseAfterMs;
+            const int offset = int(pcm.samples.size());
+            for (int s : piece.unitStarts) pcm.unitStarts.back().push_back(s + offset);
+            pcm.samples.insert(pcm.samples.end(), piece.samples.begin(), piece.samples.end());
+        });
+        if (sounded && i + 1 < int(speech.size())) {
+            pcm.samples.insert(pcm.samples.end(), std::size_t(pauseAfterMs) * pcm.sampleRate / 1000, 0);
         }
     }
     return pcm;

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// voice-bench: synthesis time per text (espeak-ng alone and with the shaped tones), and the time from
+// say() until the first sample of the speech has been handed to the mixer, as a card press would see
+// it. Run with a sound device, SDL's disk driver or the dummy driver (the mixer clock runs the same).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "audio/mixer.h"
+#include "kit/voice.h"
+#include "voice/tones.h"
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+const struct {
+    const char* name;
+    kit::Utterance utterance;
+} kTexts[] = {
+    {"card word 小狗", kit::zh(QStringLiteral("小狗"), QStringLiteral("xiǎo gǒu"))},
+    {"question 小狗在哪里？", kit::zh(QStringLiteral("小狗在哪里？"))},
+    {"praise 真棒！你答对了。", kit::zh(QStringLiteral("真棒！你答对了。"))},
+    {"story sentence (24 syllables)",
+     kit::zh(QStringLiteral("从前有一只小兔子，它住在大森林里，每天早上都去河边喝水。"))},
+    {"English word dog", kit::en(QStringLiteral("dog"))},
+    {"English sentence", kit::en(QStringLiteral("Good morning, little friend! Where is the dog?"))},
+};
+
+void synthesisTimes(int runs) {
+    std::printf("Synthesis time per text (median of %d, ms) and audio length\n", runs);
+    std::printf("  %-32s %10s %10s %10s %8s\n", "text", "espeak-ng", "shaped", "audio s", "x real");
+    for (const auto& t : kTexts) {
+        double audio = 0;
+        std::vector<double> plain, shaped;
+        for (int shape = 0; shape < 2; ++shape) {
+            kit::tones::setEnabled(shape == 1);
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                const kit::Pcm pcm = kit::voice().synthesize({t.utterance});
+                (shape ? shaped : plain).push_back(timer.nsecsElapsed() / 1e6);
+                audio = double(pcm.samples.size()) / pcm.sampleRate;
+            }
+        }
+        kit::tones::setEnabled(true);
+        std::printf("  %-32s %10.1f %10.1f %10.2f %8.0f\n", t.name, median(plain), median(shaped), audio,
+                    audio * 1000 / median(shaped));
+    }
+}
+
+void firstSample(int runs) {
+    if (!kit::audio::ready()) {
+        std::printf("\nNo audio device: say() to first sample not measured\n");
+        return;
+    }
+    std::printf(
+        "\nFrom say() to the voice's play call (started) and to the first sample handed to the mixer\n"
+        "(ms, %d presses each; median / max)\n",
+        runs);
+    std::printf("  %-32s %16s %16s\n", "text", "started", "first sample");
+    for (const auto& t : kTexts) {
+        std::vector<double> started, heard;
+        for (int i = 0; i < runs; ++i) {
+            kit::voice().stop();
+            QEventLoop settle;
+            QTimer::singleShot(50, &settle, &QEventLoop::quit);
+            settle.exec();
+            QElapsedTimer timer;
+            double startedAt = -1, heardAt = -1;
+            QEventLoop loop;
+            QTimer poll;
+            poll.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (kit::audio::elapsedMs(kit::audio::Channel::Voice) > 0 || timer.elapsed() > 3000) {
+                    heardAt = timer.nsecsElapsed() / 1e6;
+                    loop.quit();
+                }
+            });
+            auto connection = QObject::connect(&kit::voice(), &kit::Voice::started,
+                                               [&] { startedAt = timer.nsecsElapsed() / 1e6; });
+            timer.start();
+            kit::voice().say(t.utterance);
+            poll.start(1);
+            loop.exec();
+            QObject::disconnect(connection);
+            if (startedAt >= 0) started.push_back(startedAt);
+            if (heardAt >= 0 && heardAt < 3000) heard.push_back(heardAt);
+        }
+        kit::voice().stop();
+        auto row = [](const std::vector<double>& v) {
+            return v.empty() ? QStringLiteral("-")
+                             : QStringLiteral("%1 / %2")
+                                   .arg(median(v), 0, 'f', 1)
+                                   .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1);
+        };
+        std::printf("  %-32s %16s %16s\n", t.name, qPrintable(row(started)), qPrintable(row(heard)));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    kit::voice().synthesize({kit::zh(QStringLiteral("预热"))});  // dictionary and espeak-ng loaded first
+    synthesisTimes(9);
+    firstSample(15);
+    return 0;
+}
