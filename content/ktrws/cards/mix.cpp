@@ -52,7 +52,7 @@ public:
                                          r.hanzi + QStringLiteral("！"),
                                      a.pinyin + QStringLiteral(" jiā ") + b.pinyin +
                                          QStringLiteral(" biàn chéng le ") + r.pinyin));
-            m_first = -1;
+            m_mixed = true;
         });
     }
 
@@ -107,14 +107,29 @@ protected:
             }
             p.restore();
         }
-        // The sum under the bowl once two paints are in: "red + yellow = orange" as paint blobs.
+        // The two paints beside the bowl, each with an arrow into it: "this and this went in".
         if (m_second >= 0) {
-            const qreal y = bowl.bottom() - 40;
-            drawPaint(p, QRectF(width() - 200, y - 130, 70, 70), m_deck->cards[m_first].colour);
-            drawPaint(p, QRectF(width() - 200, y - 50, 70, 70), m_deck->cards[m_second].colour);
-            p.setPen(kit::style::kInk);
-            p.setFont(kit::style::latinFont(40, true));
-            p.drawText(QRectF(width() - 240, y - 100, 40, 60), Qt::AlignCenter, QStringLiteral("+"));
+            const QColor paints[2] = {m_deck->cards[m_first].colour, m_deck->cards[m_second].colour};
+            for (int side = 0; side < 2; ++side) {
+                const qreal x = side == 0 ? 70 : width() - 170;
+                drawPaint(p, QRectF(x, 60, 100, 100), paints[side]);
+                const qreal from = side == 0 ? x + 60 : x + 40,
+                            to = side == 0 ? bowl.left() + 30 : bowl.right() - 30;
+                QPainterPath arrow;
+                arrow.moveTo(from, 175);
+                arrow.quadTo((from + to) / 2, 240, to, 190);
+                p.setPen(QPen(kit::style::kInk, 5, Qt::SolidLine, Qt::RoundCap));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(arrow);
+                const qreal dir = side == 0 ? 1 : -1;
+                QPainterPath head;
+                head.moveTo(to + dir * 6, 186);
+                head.lineTo(to - dir * 12, 178);
+                head.lineTo(to - dir * 4, 200);
+                head.closeSubpath();
+                p.setBrush(kit::style::kInk);
+                p.drawPath(head);
+            }
         }
     }
 
@@ -128,7 +143,8 @@ private:
     void picked(int card, kit::PictureButton* pot) {
         if (m_stir->state() == QAbstractAnimation::Running) return;
         const Card& c = m_deck->cards[card];
-        if (m_first < 0) {
+        if (m_first < 0 || m_mixed) {
+            m_mixed = false;
             m_first = card;
             m_second = -1;
             m_result = -1;
@@ -156,6 +172,7 @@ private:
     std::vector<int> m_pots;
     QVariantAnimation* m_stir;
     int m_first = -1, m_second = -1, m_result = -1;
+    bool m_mixed = false;  // the bowl shows a finished mix; the next pot starts a new one
     qreal m_t = 0;
 };
 

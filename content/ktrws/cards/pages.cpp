@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -20,20 +21,13 @@ namespace {
 
 QStringList syllablesOf(const QString& pinyin) { return pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
-// Width of a ruby line, to centre it: drawn once off-screen into a null painter is not possible, so
-// measure the way drawRuby lays it out (cells of at least one character, wider for long syllables).
+// Width of a ruby line, measured by laying it out on a recording that is thrown away: the kit's layout
+// stays the one truth.
 qreal rubyWidth(const QString& hanzi, const QStringList& pinyin, int charSize) {
-    const QFontMetricsF py(kit::style::latinFont(std::max(8, charSize * 2 / 5)));
-    const QFontMetricsF han(kit::style::font(charSize));
-    const qreal gap = charSize * 0.12;
-    qreal width = 0;
-    for (int i = 0; i < hanzi.size(); ++i) {
-        const qreal charWidth = std::max<qreal>(charSize, han.horizontalAdvance(hanzi[i]));
-        const qreal pyWidth =
-            i < pinyin.size() && !pinyin[i].isEmpty() ? py.horizontalAdvance(pinyin[i]) + gap : 0;
-        width += std::max(charWidth, pyWidth) + gap;
-    }
-    return width - gap;
+    QPicture scratch;
+    QPainter p(&scratch);
+    const std::vector<QRectF> cells = kit::style::drawRuby(p, QPointF(0, 0), hanzi, pinyin, charSize);
+    return cells.empty() ? 0 : cells.back().right() - cells.front().left();
 }
 
 void drawRubyCentred(QPainter& p, qreal centreX, qreal top, const QString& hanzi, const QStringList& pinyin,
