@@ -208,7 +208,7 @@ MoneyQuestion generateMoney(int level, std::mt19937& rng, const MoneyQuestion* p
             shuffle(others, rng);
             q.choices = {total};
             for (int t : others)
-                if (q.choices.size() < 4 && t > 0 && t % 10 != 0 && !contains(q.choices, t))
+                if (q.choices.size() < 3 && t > 0 && t % 10 != 0 && !contains(q.choices, t))
                     q.choices.push_back(t);
             shuffle(q.choices, rng);
         }

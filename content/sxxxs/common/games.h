@@ -74,7 +74,7 @@ const std::vector<Money>& moneyKinds();
 struct MoneyQuestion {
     int level = 1;  // 1 only 元, 2 only 角, 3 both
     std::vector<Money> pieces;
-    std::vector<int> choices;  // level 3: four totals in 角 to choose from (one right); else empty (pad)
+    std::vector<int> choices;  // level 3: three totals in 角 to choose from (one right); else empty (pad)
     bool operator==(const MoneyQuestion&) const = default;
 };
 MoneyQuestion generateMoney(int level, std::mt19937& rng, const MoneyQuestion* previous);

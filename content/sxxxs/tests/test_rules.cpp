@@ -365,8 +365,8 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
                 ASSERT_EQ(moneyAnswer(q), total);
             } else {
                 ASSERT_NE(total % 10, 0);
-                ASSERT_EQ(q.choices.size(), 4u);
-                ASSERT_EQ(std::set<int>(q.choices.begin(), q.choices.end()).size(), 4u);
+                ASSERT_EQ(q.choices.size(), 3u);
+                ASSERT_EQ(std::set<int>(q.choices.begin(), q.choices.end()).size(), 3u);
                 ASSERT_EQ(q.choices[moneyAnswer(q)], total);
             }
             previous = q;
