@@ -3,7 +3,10 @@
 // against Kalindo's shaped tones, as a table (range in semitones, start/end against the utterance's
 // median pitch).
 #include <QCoreApplication>
+#include <QFile>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "tone_table.h"
 #include "voice/tones.h"
@@ -54,8 +57,36 @@ void dumpFrames(const QString& pinyinText) {
     }
 }
 
+// The pitch of a WAV file (16-bit mono, e.g. from kalindo-say --wav or SDL's disk driver turned into
+// mono with sox) every 20 ms, with a bar for the eye.
+int trackFile(const char* path) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF")) return 1;
+    const int rate = *reinterpret_cast<const qint32*>(bytes.constData() + 24);
+    const int channels = *reinterpret_cast<const qint16*>(bytes.constData() + 22);
+    if (channels != 1) return 1;
+    const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.constData() + 44);
+    const int count = int((bytes.size() - 44) / 2);
+    const auto frames = kit::pitch::track(samples, count, rate, rate / 50);
+    const double reference = kit::pitch::medianF0(frames);
+    std::printf("median %.1f Hz\n", reference);
+    for (const auto& f : frames) {
+        if (f.f0 <= 0) {
+            std::printf("%6d ms      -\n", f.centre * 1000 / rate);
+            continue;
+        }
+        const double st = 12 * std::log2(f.f0 / reference);
+        std::printf("%6d ms %6.1f Hz %+5.1f st %s\n", f.centre * 1000 / rate, f.f0, st,
+                    std::string(std::size_t(std::max(0.0, st + 10) * 2), '#').c_str());
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--track") return trackFile(argv[2]);
     if (argc > 2 && QByteArray(argv[1]) == "--frames") {
         dumpFrames(QString::fromUtf8(argv[2]));
         return 0;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "audio/mixer.h"
+#include "kit/pinyin.h"
 #include "voice/engine.h"
 #include "voice/pitch.h"
 #include "voice/reading.h"
@@ -208,6 +209,10 @@ private:
     };
 
     void run() {
+        // Ready before the first say(): espeak-ng initialised, the voice's pitch measured and the
+        // dictionary read, while the activity is still opening its window.
+        chineseTopHz();
+        pinyin::covers(QStringLiteral("的"));
         for (;;) {
             Job job;
             {
