@@ -1,0 +1,419 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "painter.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QTimer>
+#include <cmath>
+
+#include "common.h"
+
+namespace zlkfs {
+namespace {
+
+constexpr double kCanvasW = 520, kCanvasH = 520;
+const QColor kColours[] = {QColor(0xE5, 0x39, 0x35), QColor(0xFF, 0x8A, 0x3D), QColor(0xFF, 0xD5, 0x4F),
+                           QColor(0x8B, 0xC3, 0x4A), QColor(0x2E, 0x7D, 0x32), QColor(0x4F, 0xC3, 0xF7),
+                           QColor(0x1E, 0x63, 0xD6), QColor(0x9C, 0x5B, 0xD6), QColor(0xF4, 0x8F, 0xB1),
+                           QColor(0x8D, 0x5B, 0x3F), QColor(0x21, 0x21, 0x21), QColor(0xFF, 0xFF, 0xFF)};
+constexpr double kSizes[] = {6, 14, 30};
+const char* const kStamps[] = {"star",          "red-heart",  "sun-with-face", "butterfly",
+                               "tropical-fish", "cat-face",   "dog-face",      "blossom",
+                               "red-apple",     "automobile", "balloon",       "rainbow"};
+
+QPainterPath shapePath(PaintingPage::Shape shape, const QRectF& r) {
+    QPainterPath path;
+    switch (shape) {
+        case PaintingPage::Shape::Circle:
+            path.addEllipse(r);
+            break;
+        case PaintingPage::Shape::Square:
+            path.addRoundedRect(r, r.width() * 0.08, r.height() * 0.08);
+            break;
+        case PaintingPage::Shape::Star: {
+            QPolygonF star;
+            for (int i = 0; i < 10; ++i) {
+                const double a = -M_PI / 2 + i * M_PI / 5, k = i % 2 ? 0.42 : 1.0;
+                star << r.center() +
+                            QPointF(std::cos(a) * r.width() / 2 * k, std::sin(a) * r.height() / 2 * k);
+            }
+            path.addPolygon(star);
+            path.closeSubpath();
+            break;
+        }
+        case PaintingPage::Shape::Heart: {
+            const double w = r.width(), h = r.height();
+            const QPointF o = r.topLeft();
+            path.moveTo(o + QPointF(w / 2, h * 0.3));
+            path.cubicTo(o + QPointF(w / 2, 0), o + QPointF(0, 0), o + QPointF(0, h * 0.32));
+            path.cubicTo(o + QPointF(0, h * 0.62), o + QPointF(w * 0.4, h * 0.8), o + QPointF(w / 2, h));
+            path.cubicTo(o + QPointF(w * 0.6, h * 0.8), o + QPointF(w, h * 0.62), o + QPointF(w, h * 0.32));
+            path.cubicTo(o + QPointF(w, 0), o + QPointF(w / 2, 0), o + QPointF(w / 2, h * 0.3));
+            break;
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+PaintingPage::PaintingPage(kit::Activity& activity) : QWidget(&activity), m_a(activity) {
+    m_folder = painting::picturesFolder();
+    const qreal dpr = activity.devicePixelRatioF();
+    m_canvas = QImage((QSizeF(kCanvasW, kCanvasH) * dpr).toSize(), QImage::Format_RGB32);
+    m_canvas.fill(Qt::white);
+    buildSpots();
+    m_a.instruct(say(
+        {{"拿起画笔，", "ná qǐ huà bǐ"}, {"想画什么就画什么吧！", "xiǎng huà shén me jiù huà shén me ba"}}));
+}
+
+QRectF PaintingPage::canvasRect() const { return QRectF(118, (height() - kCanvasH) / 2, kCanvasW, kCanvasH); }
+
+QPointF PaintingPage::toCanvas(QPointF p) const {
+    return (p - canvasRect().topLeft()) * (m_canvas.width() / kCanvasW);
+}
+
+void PaintingPage::buildSpots() {
+    m_spots.clear();
+    // The tools down the left side.
+    struct ToolRow {
+        Tool tool;
+        const char* picture;
+    };
+    const ToolRow tools[] = {{Tool::Brush, "paintbrush"},
+                             {Tool::Rainbow, "rainbow"},
+                             {Tool::Eraser, "eraser"},
+                             {Tool::Stamp, "star-struck"},
+                             {Tool::Shape, "red-circle"}};
+    for (int i = 0; i < 5; ++i) {
+        const Tool tool = tools[i].tool;
+        const QString picture = QString::fromLatin1(tools[i].picture);
+        m_spots.push_back({QRectF(14, 8 + i * 106, 92, 98), [this, tool] { setTool(tool); },
+                           [picture](QPainter& p, const QRectF& r) {
+                               p.drawPixmap(r.center() - QPointF(32, 32), kit::picture(picture, 64));
+                           },
+                           [this, tool] { return m_tool == tool; }});
+    }
+    // On the right: colours, or stamps while stamping.
+    for (int i = 0; i < 12; ++i) {
+        const QRectF r(650 + (i % 3) * 80, 10 + (i / 3) * 76, 72, 70);
+        m_spots.push_back({r,
+                           [this, i] {
+                               if (m_tool == Tool::Stamp)
+                                   setStamp(i);
+                               else
+                                   setColour(i);
+                           },
+                           [this, i](QPainter& p, const QRectF& r) {
+                               if (m_tool == Tool::Stamp) {
+                                   p.drawPixmap(r.center() - QPointF(26, 26),
+                                                kit::picture(QString::fromLatin1(kStamps[i]), 52));
+                                   return;
+                               }
+                               p.setPen(QPen(QColor(0, 0, 0, 50), 2));
+                               p.setBrush(kColours[i]);
+                               p.drawEllipse(r.center(), 25, 25);
+                           },
+                           [this, i] { return m_tool == Tool::Stamp ? m_stamp == i : m_colour == i; }});
+    }
+    // Sizes (or shapes while drawing shapes).
+    for (int i = 0; i < 4; ++i) {
+        const QRectF r(650 + i * 60, 322, 56, 64);
+        m_spots.push_back(
+            {r,
+             [this, i] {
+                 if (m_tool == Tool::Shape)
+                     setShape(static_cast<Shape>(i));
+                 else if (i < 3)
+                     setSize(i);
+             },
+             [this, i](QPainter& p, const QRectF& r) {
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(m_tool == Tool::Eraser ? QColor(0x90, 0xA4, 0xAE) : kColours[m_colour]);
+                 if (m_tool == Tool::Shape) {
+                     p.setPen(QPen(QColor(0, 0, 0, 60), 1.5));
+                     p.drawPath(shapePath(static_cast<Shape>(i),
+                                          QRectF(r.center() - QPointF(20, 20), QSizeF(40, 40))));
+                 } else if (i < 3) {
+                     p.drawEllipse(r.center(), kSizes[i] / 2 + 1, kSizes[i] / 2 + 1);
+                 }
+             },
+             [this, i] { return m_tool == Tool::Shape ? static_cast<int>(m_shape) == i : m_size == i; }});
+    }
+    // Actions: undo, redo, new page, save, open.
+    struct ActionRow {
+        const char* picture;
+        const char* caption;
+        std::function<void()> action;
+    };
+    const ActionRow actions[] = {{"left-arrow", "撤销", [this] { undo(); }},
+                                 {"right-arrow", "重做", [this] { redo(); }},
+                                 {"page-facing-up", "新画纸", [this] { newPage(); }},
+                                 {"floppy-disk", "保存", [this] { save(); }},
+                                 {"open-file-folder", "打开", [this] { showGallery(); }}};
+    for (int i = 0; i < 5; ++i) {
+        const QRectF r(650 + (i % 3) * 80, 398 + (i / 3) * 88, 72, 82);
+        const QString picture = QString::fromLatin1(actions[i].picture),
+                      caption = QString::fromUtf8(actions[i].caption);
+        m_spots.push_back(
+            {r,
+             actions[i].action,
+             [picture, caption](QPainter& p, const QRectF& r) {
+                 p.drawPixmap(QPointF(r.center().x() - 22, r.top() + 6), kit::picture(picture, 44));
+                 p.setPen(kit::style::kInk);
+                 p.setFont(kit::style::font(15, true));
+                 p.drawText(QRectF(r.left(), r.bottom() - 28, r.width(), 24), Qt::AlignCenter, caption);
+             },
+             {}});
+    }
+}
+
+void PaintingPage::setTool(Tool tool) {
+    m_tool = tool;
+    kit::playCue(kit::Cue::Tap);
+    update();
+}
+void PaintingPage::setColour(int index) {
+    m_colour = index;
+    if (m_tool == Tool::Eraser || m_tool == Tool::Rainbow) m_tool = Tool::Brush;
+    kit::playCue(kit::Cue::Tap);
+    update();
+}
+void PaintingPage::setSize(int index) {
+    m_size = index;
+    update();
+}
+void PaintingPage::setStamp(int index) {
+    m_stamp = index;
+    update();
+}
+void PaintingPage::setShape(Shape shape) {
+    m_shape = shape;
+    update();
+}
+
+void PaintingPage::paintSegment(QPointF a, QPointF b) {
+    const double scale = m_canvas.width() / kCanvasW;
+    QColor colour = m_tool == Tool::Eraser ? QColor(Qt::white) : kColours[m_colour];
+    if (m_tool == Tool::Rainbow) {
+        m_hue = std::fmod(m_hue + std::hypot(b.x() - a.x(), b.y() - a.y()) / scale * 0.6, 360.0);
+        colour = QColor::fromHsv(static_cast<int>(m_hue), 210, 245);
+    }
+    QPainter p(&m_canvas);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double width = kSizes[m_size] * scale * (m_tool == Tool::Eraser ? 1.6 : 1.0);
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (a == b)
+        p.drawPoint(a);
+    else
+        p.drawLine(a, b);
+}
+
+void PaintingPage::placeStamp(QPointF at) {
+    const double scale = m_canvas.width() / kCanvasW;
+    const int side = static_cast<int>(90 * scale);
+    QPainter p(&m_canvas);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRectF(at - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)),
+                 kit::picture(QString::fromLatin1(kStamps[m_stamp]), 90, scale), QRectF(0, 0, side, side));
+}
+
+void PaintingPage::placeShape(const QRectF& r) {
+    if (r.width() < 4 || r.height() < 4) return;
+    QPainter p(&m_canvas);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kColours[m_colour].darker(130), 3 * m_canvas.width() / kCanvasW));
+    p.setBrush(kColours[m_colour]);
+    p.drawPath(shapePath(m_shape, r));
+}
+
+void PaintingPage::stroke(const std::vector<QPointF>& points) {
+    if (points.empty()) return;
+    m_history.remember(m_canvas);
+    if (m_tool == Tool::Stamp) {
+        placeStamp(points.back());
+    } else if (m_tool == Tool::Shape) {
+        placeShape(QRectF(points.front(), points.back()).normalized());
+    } else {
+        for (size_t i = 0; i < points.size(); ++i) paintSegment(points[i ? i - 1 : 0], points[i]);
+    }
+    m_message.clear();
+    update();
+}
+
+void PaintingPage::mousePressEvent(QMouseEvent* e) {
+    for (const Spot& s : m_spots)
+        if (s.rect.contains(e->position())) {
+            s.action();
+            update();
+            return;
+        }
+    if (!canvasRect().contains(e->position())) return;
+    m_history.remember(m_canvas);
+    m_message.clear();
+    const QPointF c = toCanvas(e->position());
+    if (m_tool == Tool::Stamp) {
+        placeStamp(c);
+        kit::playCue(kit::Cue::Pop);
+        update();
+        return;
+    }
+    m_dragging = true;
+    m_last = c;
+    m_shapeFrom = c;
+    if (m_tool != Tool::Shape) paintSegment(c, c);
+    update();
+}
+
+void PaintingPage::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_dragging) return;
+    const QPointF c = toCanvas(e->position());
+    if (m_tool == Tool::Shape) {
+        m_preview = QRectF(m_shapeFrom, c).normalized();
+        update();
+        return;
+    }
+    paintSegment(m_last, c);
+    // Only the stretch just painted is redrawn: the line keeps up with the pointer.
+    const double scale = m_canvas.width() / kCanvasW;
+    const QRectF dirty =
+        QRectF(m_last, c).normalized().adjusted(-40 * scale, -40 * scale, 40 * scale, 40 * scale);
+    m_last = c;
+    update(QRectF(canvasRect().topLeft() + dirty.topLeft() / scale, dirty.size() / scale).toAlignedRect());
+}
+
+void PaintingPage::mouseReleaseEvent(QMouseEvent*) {
+    if (!m_dragging) return;
+    m_dragging = false;
+    if (m_tool == Tool::Shape) {
+        placeShape(m_preview);
+        m_preview = {};
+        kit::playCue(kit::Cue::Pop);
+        update();
+    }
+}
+
+void PaintingPage::undo() {
+    if (m_history.undo(m_canvas)) update();
+}
+void PaintingPage::redo() {
+    if (m_history.redo(m_canvas)) update();
+}
+
+void PaintingPage::newPage() {
+    m_history.remember(m_canvas);
+    m_canvas.fill(Qt::white);
+    kit::playCue(kit::Cue::Whoosh);
+    update();
+}
+
+bool PaintingPage::save() {
+    const painting::Saved saved = painting::save(m_canvas, m_folder, QStringLiteral("画画"));
+    if (!saved.ok) {
+        // The picture stays on the canvas; the parent reads why it was not saved.
+        m_message = saved.message;
+        kit::playCue(kit::Cue::Wrong);
+        update();
+        return false;
+    }
+    m_message = QStringLiteral("已保存：%1").arg(saved.path);
+    m_a.addStars(1);
+    m_a.celebrate(this);
+    m_a.instruct(say({{"画好了，", "huà hǎo le"}, {"我们把它收起来。", "wǒ men bǎ tā shōu qǐ lai"}}));
+    update();
+    return true;
+}
+
+bool PaintingPage::open(const QString& path) {
+    const QImage picture(path);
+    if (picture.isNull()) {
+        m_message = QStringLiteral("这幅图画打不开：%1").arg(path);
+        update();
+        return false;
+    }
+    m_history.remember(m_canvas);
+    m_canvas.fill(Qt::white);
+    QPainter p(&m_canvas);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (picture.size() == m_canvas.size())
+        p.drawImage(0, 0, picture);
+    else
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_canvas.size())), picture);
+    m_message.clear();
+    update();
+    return true;
+}
+
+// The saved pictures as big thumbnails; a touch opens one on the canvas.
+void PaintingPage::showGallery() {
+    const QStringList files = painting::savedPictures(m_folder);
+    if (files.isEmpty()) {
+        m_message = QStringLiteral("还没有保存过图画（文件夹：%1）").arg(m_folder);
+        update();
+        return;
+    }
+    auto* gallery = new QWidget(this);
+    gallery->setGeometry(rect());
+    gallery->setAutoFillBackground(true);
+    QPalette pal = gallery->palette();
+    pal.setColor(QPalette::Window, QColor(0xF3, 0xE0, 0xBE));
+    gallery->setPalette(pal);
+    const int shown = std::min<int>(12, static_cast<int>(files.size()));
+    for (int i = 0; i < shown; ++i) {
+        auto* b = new kit::PictureButton(
+            QString(), QFileInfo(files[i]).lastModified().toString(QStringLiteral("M月d日 HH:mm")), gallery);
+        const QImage thumb = QImage(files[i]).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        b->setPainter([thumb](QPainter& p, const QRectF& r) {
+            const QSizeF s = thumb.size().scaled(r.size().toSize(), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), thumb);
+        });
+        b->setGeometry(30 + (i % 4) * 210, 20 + (i / 4) * 180, 196, 170);
+        const QString file = files[i];
+        connect(b, &kit::PictureButton::clicked, this, [this, gallery, file] {
+            open(file);
+            gallery->deleteLater();
+            m_a.setBackAction({});
+        });
+    }
+    m_a.setBackAction([this, gallery] {
+        gallery->deleteLater();
+        m_a.setBackAction({});
+    });
+    gallery->show();
+    gallery->raise();
+}
+
+void PaintingPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawTable(p, rect());
+    const QRectF c = canvasRect();
+    kit::style::drawPanel(p, c.adjusted(-6, -6, 6, 6), Qt::white, 10);
+    p.drawImage(c, m_canvas);
+    if (!m_preview.isNull()) {
+        const double scale = m_canvas.width() / kCanvasW;
+        const QRectF r(c.topLeft() + m_preview.topLeft() / scale, m_preview.size() / scale);
+        p.setOpacity(0.6);
+        p.setPen(QPen(kColours[m_colour].darker(130), 3, Qt::DashLine));
+        p.setBrush(kColours[m_colour]);
+        p.drawPath(shapePath(m_shape, r));
+        p.setOpacity(1.0);
+    }
+    for (const Spot& s : m_spots) {
+        const bool selected = s.selected && s.selected();
+        kit::style::drawPanel(p, s.rect, selected ? QColor(0xFF, 0xE0, 0x82) : QColor(255, 255, 255), 14);
+        s.draw(p, s.rect);
+    }
+    if (!m_message.isEmpty()) {
+        const QRectF box(c.left(), c.bottom() - 70, c.width(), 64);
+        kit::style::drawPanel(p, box, QColor(0xFF, 0xF3, 0xE0), 12);
+        p.setPen(kit::style::kInk);
+        p.setFont(kit::style::font(16));
+        p.drawText(box.adjusted(12, 4, -12, -4), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+                   m_message);
+    }
+}
+
+}  // namespace zlkfs

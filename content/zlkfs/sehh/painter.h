@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// 少儿绘画: the painting page. Brushes of three sizes, twelve colours, a rainbow brush, stamps (Noto
+// pictures), shapes, an eraser, undo and redo, a new page; pictures are saved as PNG into the user's
+// pictures folder and can be opened again.
+#include <kit/kit.h>
+#include <QImage>
+#include <QWidget>
+
+#include "painting.h"
+
+namespace zlkfs {
+
+class PaintingPage : public QWidget {
+public:
+    enum class Tool { Brush, Rainbow, Eraser, Stamp, Shape };
+    enum class Shape { Circle, Square, Star, Heart };
+
+    explicit PaintingPage(kit::Activity& activity);
+
+    const QImage& canvas() const { return m_canvas; }
+    // Where pictures are saved and opened (the pictures folder unless a test says otherwise).
+    void setFolder(const QString& folder) { m_folder = folder; }
+    QString folder() const { return m_folder; }
+    // The line shown to the parent under the canvas (empty when none).
+    QString message() const { return m_message; }
+    bool save();
+    bool open(const QString& path);
+    void newPage();
+    void undo();
+    void redo();
+    void setTool(Tool tool);
+    void setColour(int index);
+    void setSize(int index);
+    void setStamp(int index);
+    void setShape(Shape shape);
+    // A stroke (or stamp, or shape) from `from` to `to` in canvas coordinates, as a drag would make.
+    void stroke(const std::vector<QPointF>& points);
+    QRectF canvasRect() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    kit::Activity& m_a;
+    QImage m_canvas;
+    painting::History m_history;
+    QString m_folder;
+    QString m_message;
+    Tool m_tool = Tool::Brush;
+    Shape m_shape = Shape::Circle;
+    int m_colour = 0, m_size = 1, m_stamp = 0;
+    double m_hue = 0;  // the rainbow brush walks round the colour wheel as it moves
+    bool m_dragging = false;
+    QPointF m_last, m_shapeFrom;
+    QRectF m_preview;
+
+    struct Spot {
+        QRectF rect;
+        std::function<void()> action;
+        std::function<void(QPainter&, const QRectF&)> draw;
+        std::function<bool()> selected;
+    };
+    std::vector<Spot> m_spots;
+    void buildSpots();
+    void paintSegment(QPointF a, QPointF b);
+    void placeStamp(QPointF at);
+    void placeShape(const QRectF& r);
+    QPointF toCanvas(QPointF widgetPoint) const;
+    void showGallery();
+};
+
+}  // namespace zlkfs

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 少儿绘画 through its page: a drawing saved as PNG opens again pixel for pixel; saving where it
+// cannot write tells the parent and keeps the drawing on the canvas.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "painter.h"
+
+namespace {
+
+int argc = 1;
+char name[] = "test";
+char* argv[] = {name, nullptr};
+
+struct Fixture : testing::Test {
+    static void SetUpTestSuite() {
+        if (!qApp) new QApplication(argc, argv);
+    }
+    QTemporaryDir home;
+    void SetUp() override { qputenv("XDG_DATA_HOME", home.path().toUtf8()); }
+};
+
+void drawSomething(zlkfs::PaintingPage& page) {
+    page.setColour(0);
+    page.setSize(2);
+    page.stroke({{20, 20}, {200, 150}, {400, 120}});
+    page.setTool(zlkfs::PaintingPage::Tool::Rainbow);
+    page.stroke({{50, 400}, {150, 380}, {300, 420}, {480, 300}});
+    page.setTool(zlkfs::PaintingPage::Tool::Shape);
+    page.setShape(zlkfs::PaintingPage::Shape::Heart);
+    page.setColour(8);
+    page.stroke({{300, 200}, {460, 360}});
+    page.setTool(zlkfs::PaintingPage::Tool::Stamp);
+    page.setStamp(0);
+    page.stroke({{100, 250}});
+}
+
+}  // namespace
+
+using PaintingPageTest = Fixture;
+
+TEST_F(PaintingPageTest, SavedPictureOpensAgainPixelForPixel) {
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    page->setFolder(home.path() + "/Pictures/Kalindo");
+    const QImage blank = page->canvas();
+    drawSomething(*page);
+    const QImage drawn = page->canvas();
+    ASSERT_NE(drawn, blank) << "the strokes reached the canvas";
+    ASSERT_TRUE(page->save()) << page->message().toStdString();
+    EXPECT_TRUE(page->message().startsWith("已保存")) << page->message().toStdString();
+    const QStringList saved = zlkfs::painting::savedPictures(page->folder());
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(QImage(saved[0]).convertToFormat(QImage::Format_RGB32), drawn);
+
+    // A new page, then the saved picture opened again: the very same pixels, and undo brings back
+    // the blank page it replaced.
+    page->newPage();
+    EXPECT_EQ(page->canvas(), blank);
+    ASSERT_TRUE(page->open(saved[0]));
+    EXPECT_EQ(page->canvas(), drawn);
+    page->undo();
+    EXPECT_EQ(page->canvas(), blank);
+    page->redo();
+    EXPECT_EQ(page->canvas(), drawn);
+}
+
+TEST_F(PaintingPageTest, SavingWhereItCannotWriteKeepsTheDrawing) {
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    drawSomething(*page);
+    const QImage drawn = page->canvas();
+    QFile blocker(home.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString readOnly = geteuid() == 0 ? QStringLiteral("/proc/self") : QStringLiteral("/");
+    for (const QString& folder : {home.path() + "/file/Kalindo", readOnly}) {
+        SCOPED_TRACE(folder.toStdString());
+        page->setFolder(folder);
+        EXPECT_FALSE(page->save());
+        EXPECT_TRUE(page->message().contains(folder)) << page->message().toStdString();
+        EXPECT_TRUE(page->message().contains("图画还在画板上"));
+        EXPECT_EQ(page->canvas(), drawn);
+        // The message is on the page, where the parent sees it.
+        const QImage shown = page->grab().toImage();
+        const QRectF c = page->canvasRect();
+        EXPECT_NE(shown.pixelColor(c.center().toPoint().x(), static_cast<int>(c.bottom()) - 30),
+                  QColor(Qt::white));
+    }
+    // Opening a file that is not a picture changes nothing either.
+    EXPECT_FALSE(page->open(home.path() + "/file"));
+    EXPECT_EQ(page->canvas(), drawn);
+}
