@@ -209,14 +209,21 @@ private:
     };
 
     void run() {
-        // Ready before the first say(): espeak-ng initialised, the voice's pitch measured and the
-        // dictionary read, while the activity is still opening its window.
+        // Ready before the first say(): espeak-ng initialised and the voice's pitch measured while the
+        // activity is still opening its window; the dictionary is read too if nothing is asked
+        // meanwhile (texts with proofread pinyin never need it).
         chineseTopHz();
-        pinyin::covers(QStringLiteral("的"));
+        bool dictionaryRead = false;
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(m_mutex);
+                if (!dictionaryRead && !m_hasJob) {
+                    lock.unlock();
+                    pinyin::covers(QStringLiteral("的"));
+                    dictionaryRead = true;
+                    continue;
+                }
                 m_wake.wait(lock, [this] { return m_hasJob; });
                 job = std::move(m_job);
                 m_hasJob = false;
