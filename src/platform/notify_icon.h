@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ using IconHandle = std::uint32_t;
 // an icon. 0 when they cannot be decoded.
 IconHandle createIconFromImage(Bytes image);
 void destroyIcon(IconHandle icon);
+// How many icons exist (made and not yet destroyed).
+std::size_t liveIconCount();
 
 // Commands and flags of the notification-icon service.
 constexpr std::uint32_t kNotifyAdd = 0;

@@ -98,4 +98,6 @@ IconHandle createIconFromImage(Bytes image) {
 
 void destroyIcon(IconHandle icon) { icons().erase(icon); }
 
+std::size_t liveIconCount() { return icons().size(); }
+
 }  // namespace platform

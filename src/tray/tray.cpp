@@ -10,6 +10,7 @@ platform::NativeHandle TrayWindow = 0;
 platform::WindowProc TraySavedProc = nullptr;
 TrayMouseHandler TrayHandler = nullptr;
 TrayShellFunction TrayShellCall = platform::shellNotifyIcon;
+bool TrayOwnsIcon = false;
 
 namespace {
 
@@ -46,7 +47,9 @@ void TrayAdd(platform::NativeHandle window, platform::Bytes iconBytes, TrayUse u
     std::uint32_t icon = 0;
     if (useIcon == TrayUse::Given) {
         icon = TrayIconFromFile(iconBytes);
+        TrayOwnsIcon = icon != 0;
     } else {
+        TrayOwnsIcon = false;
         icon = static_cast<std::uint32_t>(platform::sendMessage(window, WindowMessageGetIcon, SmallIcon, 0));
         if (icon == 0) return;
     }
@@ -74,7 +77,8 @@ bool TrayChangeIcon(platform::Bytes iconBytes) {
     record.icon = icon;
     const bool shown = TrayCallShell(platform::kNotifyModify);
     // The shell keeps its own copy of the picture: the replaced handle is released here.
-    if (previous != 0 && previous != icon) platform::destroyIcon(previous);
+    if (previous != 0 && previous != icon && TrayOwnsIcon) platform::destroyIcon(previous);
+    TrayOwnsIcon = true;
     return shown;
 }
 
@@ -110,6 +114,11 @@ void TrayRemove() {
     record.window = TrayWindow;
     record.iconId = TrayIconId;
     TrayCallShell(platform::kNotifyDelete);
+    // The shell has let go of the picture; the icon made from the given bytes goes with it, or every
+    // minimize would leave one more behind. A window's own icon is the window's to keep.
+    if (TrayOwnsIcon && record.icon != 0) platform::destroyIcon(record.icon);
+    TrayOwnsIcon = false;
+    record.icon = 0;
 }
 
 std::intptr_t TrayWindowProc(platform::NativeHandle window, std::uint32_t message, std::uintptr_t wParam,

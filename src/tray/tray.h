@@ -43,6 +43,8 @@ extern TrayMouseHandler TrayHandler;
 // The shell call every operation goes through; tests put a recorder here.
 using TrayShellFunction = bool (*)(std::uint32_t command, std::uint8_t* block);
 extern TrayShellFunction TrayShellCall;
+// Whether the record's icon was made by the tray module from icon bytes (and so is released by it).
+extern bool TrayOwnsIcon;
 
 void TrayAdd(platform::NativeHandle window, platform::Bytes iconBytes, TrayUse useIcon, std::string_view tip,
              TrayUse useTip, TrayMouseHandler handler, TrayUse useHandler);

@@ -418,6 +418,19 @@ TEST_F(TrayTest, StateTable) {
     }
 }
 
+// Minimizing to the tray and restoring, again and again, leaves no icon behind: the icon made for each
+// add is released with its removal.
+TEST_F(TrayTest, RepeatedAddAndRemoveLeakNoIcons) {
+    const std::size_t before = platform::liveIconCount();
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        TrayAdd(handle, media::tray_icon, TrayUse::Given, "Kalindo", TrayUse::Given, OnTrayMouse, TrayUse::Given);
+        ASSERT_EQ(platform::liveIconCount(), before + 1) << "cycle " << cycle;
+        if (cycle % 2 == 1) TrayChangeIcon(media::tray_icon);
+        TrayRemove();
+    }
+    EXPECT_EQ(platform::liveIconCount(), before);
+}
+
 TEST_F(TrayTest, ATaskbarRestartAddsTheSameIconTipAndCallback) {
     OnMinimizeLabelPressed();
     const Block first = Shell.calls[0].second;
