@@ -201,6 +201,7 @@ bool add(const Key& key, const std::uint8_t* block) {
         return QSystemTrayIcon::isSystemTrayAvailable();
     }
     notify::usesStatusNotifierHost();  // decided once, before Qt picks its backend for the first icon
+    if (notify::statusNotifierWatcherSilent()) return false;
     Entry entry;
     entry.icon = new QSystemTrayIcon(QCoreApplication::instance());
     const Key copy = key;

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
@@ -24,13 +26,37 @@ const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kNotificationsService = QStringLiteral("org.freedesktop.Notifications");
 const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 
-bool statusNotifierHostRegistered() {
+// A panel that owns the watcher's name may hang; it is given this long to answer, on the UI thread.
+constexpr int kWatcherAnswerMs = 300;
+
+enum class WatcherAnswer { Host, NoHost, Silent };
+
+WatcherAnswer askWatcher() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()) return false;
-    if (!bus.interface()->isServiceRegistered(kWatcherService)) return false;
-    // A watcher alone shows nothing: some host must have registered with it.
-    QDBusInterface watcher(kWatcherService, QStringLiteral("/StatusNotifierWatcher"), kWatcherService, bus);
-    return watcher.property("IsStatusNotifierHostRegistered").toBool();
+    // The bus itself answers these: its daemon does not hang with a panel.
+    if (!bus.isConnected() || !bus.interface()) return WatcherAnswer::NoHost;
+    if (!bus.interface()->isServiceRegistered(kWatcherService)) return WatcherAnswer::NoHost;
+    // A watcher alone shows nothing: some host must have registered with it. One plain property read,
+    // with a short time-out (no introspection, whose default wait is 25 seconds).
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, kWatcherAnswerMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        const QDBusError::ErrorType error = QDBusError(reply).type();
+        return error == QDBusError::NoReply || error == QDBusError::Timeout || error == QDBusError::TimedOut
+                   ? WatcherAnswer::Silent
+                   : WatcherAnswer::NoHost;
+    }
+    const QVariant value = reply.arguments().value(0);
+    const bool host = value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant().toBool() : value.toBool();
+    return host ? WatcherAnswer::Host : WatcherAnswer::NoHost;
+}
+
+WatcherAnswer watcherAnswer() {
+    static const WatcherAnswer answer = QCoreApplication::instance() ? askWatcher() : WatcherAnswer::NoHost;
+    return answer;
 }
 
 // The screen number of $DISPLAY (":0.1" is screen 1); the tray selection is per screen.
@@ -84,10 +110,9 @@ void sendClose(std::uint32_t id) {
 
 }  // namespace
 
-bool usesStatusNotifierHost() {
-    static const bool uses = QCoreApplication::instance() && statusNotifierHostRegistered();
-    return uses;
-}
+bool usesStatusNotifierHost() { return watcherAnswer() == WatcherAnswer::Host; }
+
+bool statusNotifierWatcherSilent() { return watcherAnswer() == WatcherAnswer::Silent; }
 
 std::uint64_t trayHostIdentity() {
     if (usesStatusNotifierHost()) {

@@ -17,6 +17,10 @@ QIcon iconForHandle(IconHandle icon);
 // True when Qt registers icons with a StatusNotifierItem host over D-Bus instead of docking them into an
 // XEmbed tray; decided once, the way Qt decides it, before the first icon is made.
 bool usesStatusNotifierHost();
+// True when a panel owns the StatusNotifierWatcher name but did not answer within a few hundred
+// milliseconds. Qt's own tray would then ask it again and wait 25 seconds for each question, so no
+// tray icon is made at all: the minimized window keeps its taskbar button.
+bool statusNotifierWatcherSilent();
 
 // Who hosts the icons now: the owner of the XEmbed tray selection, or of the StatusNotifierWatcher
 // service; 0 while none runs. A new value after 0 or after another value means a host (re)appeared.

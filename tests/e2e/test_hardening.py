@@ -68,5 +68,35 @@ def large_photo_stays_in_its_frame(checks):
         checks.check(window is not None, "a click on 经典诵读 opens its window")
 
 
+def hanging_panel_does_not_freeze(checks):
+    # A panel that owns the tray watcher's name but has hung: the first minimize must not wait for it.
+    with harness.Session(window_manager=True) as session:
+        socket = os.path.join(session.tmp, "bus")
+        address = f"unix:path={socket}"
+        session._start_helper(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={address}"],
+                              "dbus")
+        deadline = time.monotonic() + 10
+        while not os.path.exists(socket) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        owned = os.path.join(session.tmp, "watcher.log")
+        watcher = harness._spawn(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                   "silent_status_notifier_watcher.py"), owned],
+                                 env=dict(session._env(), DBUS_SESSION_BUS_ADDRESS=address))
+        session._helpers.append(watcher)
+        deadline = time.monotonic() + 15
+        while not os.path.exists(owned) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        checks.check(os.path.exists(owned), "the silent watcher owns its name")
+        session.start({"DBUS_SESSION_BUS_ADDRESS": address})
+        main = session.wait_for_main_window()
+        session.wait_until_stable(main)
+        session.click(main.x + 733, main.y + 28)  # the minimize hot spot
+        # A program waiting on the panel cannot even take its end signal from the event loop.
+        time.sleep(0.5)
+        os.kill(session.pid, signal.SIGTERM)
+        code = session.wait_exit(8)
+        checks.check(code == 0, "the program still answers after the minimize", f"exit code {code}")
+
+
 if __name__ == "__main__":
-    harness.main("hardening", [ends_on_signals, large_photo_stays_in_its_frame])
+    harness.main("hardening", [ends_on_signals, large_photo_stays_in_its_frame, hanging_panel_does_not_freeze])
