@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rules.h"
+
+#include <QLineF>
+#include <QSet>
+#include <algorithm>
+
+namespace yyxxs {
+
+std::vector<int> pickChoices(const std::vector<Word>& pool, int answer, int count, std::mt19937& rng) {
+    std::vector<int> others;
+    for (int i = 0; i < int(pool.size()); ++i)
+        if (i != answer) others.push_back(i);
+    std::shuffle(others.begin(), others.end(), rng);
+    std::vector<int> out{answer};
+    QSet<QString> words{pool[answer].en}, pictures{pool[answer].picture};
+    for (int i : others) {
+        if (int(out.size()) >= count) break;
+        if (words.contains(pool[i].en) || pictures.contains(pool[i].picture)) continue;
+        words.insert(pool[i].en);
+        pictures.insert(pool[i].picture);
+        out.push_back(i);
+    }
+    std::shuffle(out.begin(), out.end(), rng);
+    return out;
+}
+
+int choicesAtLevel(int level) { return level <= 1 ? 3 : level == 2 ? 4 : 6; }
+
+bool spellable(const QString& word) {
+    if (word.isEmpty()) return false;
+    for (QChar c : word)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+int longestAtLevel(int level) { return level <= 1 ? 3 : level == 2 ? 5 : 100; }
+
+Spelling::Spelling(const QString& word, std::mt19937& rng)
+    : m_word(word), m_tiles(word), m_used(word.size()) {
+    // Shuffle until the tiles do not already spell the word (a two-letter word like "ox" may need a
+    // few tries; a word of one repeated letter cannot be helped).
+    for (int tries = 0; tries < 20 && (m_tiles == m_word || tries == 0); ++tries)
+        std::shuffle(m_tiles.begin(), m_tiles.end(), rng);
+}
+
+bool Spelling::touch(int tile) {
+    if (tile < 0 || tile >= m_tiles.size() || m_used[tile] || done()) return false;
+    if (m_tiles[tile] != m_word[m_placed]) return false;
+    m_used[tile] = true;
+    ++m_placed;
+    return true;
+}
+
+namespace {
+
+qreal distanceToSegment(QPointF p, QPointF a, QPointF b) {
+    const QPointF d = b - a;
+    const qreal len2 = d.x() * d.x() + d.y() * d.y();
+    qreal t = len2 > 0 ? ((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / len2 : 0;
+    t = std::clamp<qreal>(t, 0, 1);
+    return QLineF(p, a + d * t).length();
+}
+
+qreal distanceToPolyline(QPointF p, const std::vector<QPointF>& line) {
+    if (line.size() == 1) return QLineF(p, line[0]).length();
+    qreal best = 1e18;
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+        best = std::min(best, distanceToSegment(p, line[i], line[i + 1]));
+    return best;
+}
+
+}  // namespace
+
+bool traceMatches(const Stroke& stroke, const std::vector<QPointF>& path, qreal tolerance) {
+    if (stroke.empty() || path.empty()) return false;
+    if (QLineF(path.front(), stroke.front()).length() > tolerance * 1.5) return false;
+    if (QLineF(path.back(), stroke.back()).length() > tolerance * 1.5) return false;
+    for (const QPointF& p : path)
+        if (distanceToPolyline(p, stroke) > tolerance * 2) return false;
+    // Every part of the stroke, sampled finely, must have been passed near.
+    for (size_t i = 0; i + 1 < stroke.size() || i == 0; ++i) {
+        const QPointF a = stroke[i], b = i + 1 < stroke.size() ? stroke[i + 1] : stroke[i];
+        const int steps = std::max(1, int(QLineF(a, b).length() / (tolerance / 2)));
+        for (int k = 0; k <= steps; ++k)
+            if (distanceToPolyline(a + (b - a) * (qreal(k) / steps), path) > tolerance) return false;
+        if (stroke.size() == 1) break;
+    }
+    return true;
+}
+
+kit::Tune alphabetTune() {
+    // C major, the melody in the middle octave and a plain bass under it, two beats a chord.
+    struct N {
+        int pitch;
+        double beats;
+        int lyric;
+    };
+    static const N melody[] = {
+        {60, 1, 0},
+        {60, 1, 1},
+        {67, 1, 2},
+        {67, 1, 3},
+        {69, 1, 4},
+        {69, 1, 5},
+        {67, 2, 6},
+        {65, 1, 7},
+        {65, 1, 8},
+        {64, 1, 9},
+        {64, 1, 10},
+        {62, 0.5, 11},
+        {62, 0.5, 12},
+        {62, 0.5, 13},
+        {62, 0.5, 14},
+        {60, 2, 15},
+        {67, 1, 16},
+        {67, 1, 17},
+        {65, 2, 18},
+        {64, 1, 19},
+        {64, 1, 20},
+        {62, 2, 21},
+        {67, 2, 22},
+        {65, 2, 23},
+        {64, 1, 24},
+        {64, 1, -1},
+        {62, 2, 25},
+        // "Now I know my ABC, next time won't you sing with me": the tune's own ending, no letters.
+        {60, 1, -1},
+        {60, 1, -1},
+        {67, 1, -1},
+        {67, 1, -1},
+        {69, 1, -1},
+        {69, 1, -1},
+        {67, 2, -1},
+        {65, 1, -1},
+        {65, 1, -1},
+        {64, 1, -1},
+        {64, 1, -1},
+        {62, 1, -1},
+        {62, 1, -1},
+        {60, 2, -1},
+    };
+    static const int chords[] = {48, 48, 53, 48, 53, 48, 43, 48, 48, 53, 48, 43,
+                                 48, 53, 48, 43, 48, 48, 53, 48, 53, 48, 43, 48};
+    kit::Tune tune;
+    tune.tempo = 96;
+    tune.program = 0;
+    for (const N& n : melody) tune.melody.push_back({n.pitch, n.beats, n.lyric});
+    for (int root : chords) tune.bass.push_back({root, 2.0, -1});
+    return tune;
+}
+
+}  // namespace yyxxs

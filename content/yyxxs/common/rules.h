@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules of the English games, apart from any window: picking choices for "hear and pick", the
+// letter tiles of "spell the picture", checking a traced stroke, and the alphabet song's notes.
+#pragma once
+#include <QPointF>
+#include <QString>
+#include <random>
+#include <vector>
+
+#include <kit/sound.h>
+
+#include "english.h"
+
+namespace yyxxs {
+
+// `count` indices into `pool`, one of them `answer`, in random order; no two with the same English
+// word or the same picture (so a question never has two right answers). Fewer when the pool is small.
+std::vector<int> pickChoices(const std::vector<Word>& pool, int answer, int count, std::mt19937& rng);
+
+// How many pictures a "hear and pick" question offers at a level (1-based).
+int choicesAtLevel(int level);
+
+// A word can be spelled with tiles when it is letters only ("ice cream" and "yo-yo" cannot).
+bool spellable(const QString& word);
+// The longest word spelled at a level: 3 letters, then 5, then any.
+int longestAtLevel(int level);
+
+// Spelling a word by touching its letters in order.
+class Spelling {
+public:
+    Spelling(const QString& word, std::mt19937& rng);
+    const QString& word() const { return m_word; }
+    const QString& tiles() const { return m_tiles; }  // the word's letters, shuffled
+    int placed() const { return m_placed; }           // letters already in their slots
+    bool done() const { return m_placed == m_word.size(); }
+    // The child touches tile `tile`: true when it is the next letter (it moves into its slot).
+    bool touch(int tile);
+    bool used(int tile) const { return m_used[tile]; }
+
+private:
+    QString m_word, m_tiles;
+    std::vector<bool> m_used;
+    int m_placed = 0;
+};
+
+// A traced stroke matches when it starts near the stroke's start, ends near its end, passes near
+// every part of it, and never strays far from it. `tolerance` is in the same units as the points.
+bool traceMatches(const Stroke& stroke, const std::vector<QPointF>& path, qreal tolerance);
+
+// The alphabet song, our own arrangement of the old tune: one note per letter (lyric 0–25), then the
+// closing phrase without letters.
+kit::Tune alphabetTune();
+
+}  // namespace yyxxs
