@@ -149,6 +149,13 @@ QString inventoryKey(const QString& plain) {
     return key;
 }
 
+// A syllable of the inventory, or one with the r of erhua after it (huār, wánr).
+bool known(const QString& plain) {
+    const QString key = inventoryKey(plain);
+    if (inventory().contains(key)) return true;
+    return key.size() > 2 && key.endsWith(u'r') && inventory().contains(key.chopped(1));
+}
+
 }  // namespace
 
 QString marked(const QString& numbered) {
@@ -179,7 +186,7 @@ int tone(const QString& syllable) {
     QString plain;
     int t = 0;
     if (!split(syllable.trimmed(), &plain, &t)) return 0;
-    if (!inventory().contains(inventoryKey(plain))) return 0;
+    if (!known(plain)) return 0;
     return t == 0 ? 5 : t;
 }
 
@@ -190,7 +197,7 @@ bool wellFormed(const QString& syllable) {
     for (const QChar c : syllable) {
         if (c.isDigit()) return false;  // tone-marked spelling only
     }
-    if (!inventory().contains(inventoryKey(plain))) return false;
+    if (!known(plain)) return false;
     // ü is written with its dots only where it must be (after n and l); "u:" or "v" is no spelling
     // for print.
     if (syllable.contains(u'v') || syllable.contains(u':')) return false;
