@@ -189,7 +189,7 @@ void TileGrid::resizeEvent(QResizeEvent*) { layoutTiles(); }
 void TileGrid::layoutTiles() {
     const int n = int(m_tiles.size());
     if (n == 0) return;
-    const int rows = (n + m_columns - 1) / m_columns;
+    const int rows = std::max(m_minimumRows, (n + m_columns - 1) / m_columns);
     const qreal w = qreal(width()) / m_columns;
     const qreal h = qreal(height()) / rows;
     for (int i = 0; i < n; ++i)

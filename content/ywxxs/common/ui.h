@@ -69,6 +69,8 @@ public:
     kit::PictureButton* tile(int index) const { return m_tiles[size_t(index)]; }
     int count() const { return int(m_tiles.size()); }
     void clear();
+    // Lays tiles out as if there were at least this many rows, so a short list keeps its tile size.
+    void setMinimumRows(int rows) { m_minimumRows = rows; }
 signals:
     void clicked(int index);
 
@@ -78,6 +80,7 @@ protected:
 private:
     void layoutTiles();
     int m_columns;
+    int m_minimumRows = 1;
     std::vector<kit::PictureButton*> m_tiles;
 };
 
