@@ -15,9 +15,10 @@ namespace platform {
 
 namespace {
 
-// Nothing the program reads (pictures, the frame photo, the web-link file) comes near this; a bigger
-// file is a mistake or an attack, and reading it would only exhaust memory.
-constexpr std::size_t kMaxReadBytes = std::size_t{512} << 20;
+// Nothing the program reads comes near this: the largest picture the decoders accept (16 Mpx) takes
+// 96 MB even stored without compression at 48 bits a pixel. A bigger file is a mistake or an attack
+// (a sparse 500 MB bitmap as the photo), and reading it would only cost memory and seconds.
+constexpr std::size_t kMaxReadBytes = std::size_t{100} << 20;
 
 class FileDescriptor {
 public:

@@ -90,9 +90,14 @@ TEST(Files, ReadRefusesFilesOverTheBound) {
     Tree t;
     const std::string big = t.dir + "/big.bmp";
     writeText(big, "");
-    // Sparse: no disk space is used, yet the size is one byte over 512 MiB.
-    fs::resize_file(big, (std::uintmax_t{512} << 20) + 1);
-    EXPECT_TRUE(platform::readFile(big).empty());
+    // Sparse: no disk space is used. The largest picture the decoders accept, stored without any
+    // compression, fits in 100 MiB; a 500 MB BMP is refused before a byte of it is read.
+    for (std::uintmax_t size : {(std::uintmax_t{100} << 20) + 1, std::uintmax_t{500} << 20}) {
+        fs::resize_file(big, size);
+        EXPECT_TRUE(platform::readFile(big).empty()) << size;
+    }
+    fs::resize_file(big, std::uintmax_t{100} << 20);
+    EXPECT_EQ(platform::readFile(big).size(), std::size_t{100} << 20);
 }
 
 TEST(Files, WriteCreatesAndReplacesWhole) {
