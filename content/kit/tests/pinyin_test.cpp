@@ -94,6 +94,8 @@ TEST(Pinyin, WellFormedSyllables) {
         {"mā1", false},
         {"zhǖ", false},
         {"bā1", false},
+        {"huār", true},
+        {"wánr", true},
         {"xyz", false},
         {"", false},
         {"fō", true},
