@@ -55,7 +55,7 @@ std::vector<Stroke> build(int digit) {
             break;
         case 5:
             s.push_back({26, 14});
-            line(s, {22, 74});
+            line(s, {21, 83});
             arc(s, 50, 108, 38, 38, 140, -145);
             strokes.push_back({{26, 14}});
             line(strokes[1], {84, 14});

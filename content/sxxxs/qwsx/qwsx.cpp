@@ -20,9 +20,9 @@ public:
               std::function<void()> back)
         : QuizPage(a, 3, std::move(back)), m_stories(std::move(stories)), m_level(level) {
         m_text = new Canvas(this, [this](QPainter& p, const QRectF& r) { paintText(p, r); });
-        m_text->setGeometry(24, 14, 600, 176);
+        m_text->setGeometry(24, 14, 600, 206);
         m_art = new Canvas(this, [this](QPainter& p, const QRectF& r) { paintArt(p, r); });
-        m_art->setGeometry(24, 198, 600, 330);
+        m_art->setGeometry(24, 228, 600, 300);
         addPad(2);
     }
     const Story& story() const { return m_story; }
@@ -49,7 +49,7 @@ private:
         const QString text = storyText(t, m_story);
         const QStringList ruby = storyRuby(t, m_story);
         // One line per clause, each with its pinyin above.
-        const int size = 26;
+        const int size = 30;
         qreal y = r.top() + 10;
         int start = 0;
         for (int i = 0; i <= text.size(); ++i) {

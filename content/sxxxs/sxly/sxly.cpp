@@ -78,7 +78,7 @@ private:
 
 // Lays the pieces out in rows, largest first, and draws them.
 void drawPurse(QPainter& p, const QRectF& r, const std::vector<Money>& pieces) {
-    const qreal h = 112, gap = 18;
+    const qreal h = 130, gap = 18;
     std::vector<std::vector<Money>> rows(1);
     qreal x = 0;
     for (const Money& m : pieces) {
@@ -169,7 +169,7 @@ public:
         m_art = new Canvas(this, [this](QPainter& p, const QRectF& r) {
             st::drawPanel(p, r, Qt::white, 24);
             const int n = m_q.shownCount + 1;
-            const qreal cell = std::min<qreal>(84, (r.width() - 40) / n);
+            const qreal cell = std::min<qreal>(100, (r.width() - 40) / n);
             const qreal left = r.center().x() - n * cell / 2;
             for (int i = 0; i < n; ++i) {
                 const QRectF box(left + i * cell, r.center().y() - cell / 2, cell, cell);

@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLineF>
 #include <QRegularExpression>
 #include <set>
 
 #include "arith.h"
 #include "chants.h"
 #include "cnum.h"
+#include "digits.h"
 #include "games.h"
 #include "problems.h"
 
@@ -496,6 +498,55 @@ TEST(Stories, ReadAloudWithMeasureWords) {
     QString error;
     EXPECT_TRUE(parseStories(bad, &error).empty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tracing, EachDigitInItsStrokeOrder) {
+    for (int d = 0; d <= 9; ++d) {
+        SCOPED_TRACE(d);
+        const auto& strokes = digitStrokes(d);
+        ASSERT_EQ(strokes.size(), d == 4 || d == 5 ? 2u : 1u);
+        for (const Stroke& s : strokes) {
+            ASSERT_GE(s.size(), 8u);
+            for (const QPointF& pt : s) {
+                ASSERT_TRUE(pt.x() >= 0 && pt.x() <= kDigitBoxWidth && pt.y() >= 0 &&
+                            pt.y() <= kDigitBoxHeight)
+                    << pt.x() << "," << pt.y();
+            }
+            for (size_t i = 1; i < s.size(); ++i) ASSERT_LE(QLineF(s[i - 1], s[i]).length(), 8.0);
+        }
+
+        // Followed along, slightly off the line, every stroke in order: the digit is written.
+        Tracer along(d);
+        for (const Stroke& s : strokes)
+            for (const QPointF& pt : s) along.touch(pt + QPointF(5, -5));
+        EXPECT_TRUE(along.done());
+
+        // Backwards, or only the end points: nothing is written.
+        Tracer backwards(d);
+        for (auto it = strokes[0].rbegin(); it != strokes[0].rend(); ++it) backwards.touch(*it);
+        EXPECT_EQ(backwards.stroke(), 0);
+        EXPECT_LT(backwards.reached(), static_cast<int>(strokes[0].size()) / 2);
+        Tracer ends(d);
+        ends.touch(strokes[0].front());
+        ends.touch(strokes[0].back());
+        EXPECT_EQ(ends.stroke(), 0);
+
+        // Far from the line: no progress at all.
+        Tracer away(d);
+        for (const QPointF& pt : strokes[0])
+            away.touch(pt + QPointF(30, 0) * (pt.x() < 50 ? -1 : 1) + QPointF(0, 200));
+        EXPECT_EQ(away.reached(), 0);
+    }
+    // The second stroke of 4 and 5 first does not count as the first.
+    for (int d : {4, 5}) {
+        Tracer wrongOrder(d);
+        for (const QPointF& pt : digitStrokes(d)[1]) wrongOrder.touch(pt);
+        EXPECT_EQ(wrongOrder.stroke(), 0) << d;
+    }
 }
 
 }  // namespace

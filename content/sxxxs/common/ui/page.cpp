@@ -132,6 +132,8 @@ bool QuizPage::answered(bool right, QWidget* item) {
     update();
     if (!right) {
         m_missed = true;
+        // A fresh box for the next try.
+        if (m_pad) m_pad->clear();
         m_activity.encourage(item);
         return false;
     }

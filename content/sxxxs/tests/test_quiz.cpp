@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Quiz rounds driven through the real pages: answers typed on the number pad, stars and levels written
+// into the progress file, and the chant lines a child misses remembered and asked more often.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+
+#include "arithpage.h"
+#include "chantpage.h"
+
+using namespace sxxxs;
+
+namespace {
+
+// One QApplication for the whole program, progress files in a directory of their own.
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
+        static int argc = 1;
+        static char name[] = "test_sxxxs_quiz";
+        static char* argv[] = {name, nullptr};
+        m_app = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete m_app; }
+
+private:
+    QTemporaryDir m_dir;
+    QApplication* m_app = nullptr;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+// Presses the pad's keys as a child would: each digit, then OK. The pad is a 3 × 4 grid: 1–9 in rows,
+// then erase, 0, OK.
+void type(kit::NumberPad* pad, int value) {
+    auto press = [pad](int row, int column) {
+        const QSize s = pad->size();
+        const QPoint at(s.width() * (2 * column + 1) / 6, s.height() * (2 * row + 1) / 8);
+        QWidget* key = pad->childAt(at);
+        ASSERT_NE(key, nullptr) << row << "," << column;
+        QTest::mousePress(key, Qt::LeftButton);
+        QTest::mouseRelease(key, Qt::LeftButton);
+    };
+    for (QChar c : QString::number(value)) {
+        const int d = c.digitValue();
+        if (d == 0)
+            press(3, 1);
+        else
+            press((d - 1) / 3, (d - 1) % 3);
+    }
+    press(3, 2);
+}
+
+// Plays a round of `page`: `missFirst` questions get a wrong answer before the right one.
+template <typename Page, typename Answer>
+RoundResult playRound(kit::Activity& a, Page* page, int missFirst, Answer answerOf) {
+    RoundResult result;
+    bool over = false;
+    QObject::connect(page, &QuizPage::roundOver, [&](const RoundResult& r) {
+        result = r;
+        over = true;
+    });
+    a.setPage(page);
+    page->setPause(0);
+    page->start();
+    auto* pad = page->template findChild<kit::NumberPad*>();
+    EXPECT_NE(pad, nullptr);
+    for (int i = 0; i < page->round().questions(); ++i) {
+        const int right = answerOf(page);
+        if (i < missFirst) {
+            const int firstTry = page->round().firstTry();
+            type(pad, right + 1);
+            EXPECT_EQ(page->round().asked(), i) << "a wrong answer does not end the question";
+            EXPECT_EQ(page->round().firstTry(), firstTry);
+        }
+        type(pad, right);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->waiting(); }, 5000));
+    }
+    EXPECT_TRUE(over);
+    return result;
+}
+
+int sum(ArithQuizPage* page) {
+    const Arith q = page->question();
+    EXPECT_EQ(q.op, Op::Add);
+    return q.a + q.b;
+}
+
+TEST(QuizRound, StarsForRightAnswersLevelAndProgressRemembered) {
+    const kit::ActivityInfo info{"sxxxs_test_round", "初级算数", "chū jí suàn shù"};
+    {
+        kit::Activity a(info);
+        a.show();
+        a.setLevel(1);
+        auto back = [] {};
+        // All first time: three stars and the next level.
+        const RoundResult perfect = playRound(a, new ArithQuizPage(a, basicLevels(), 1, back), 0, sum);
+        EXPECT_EQ(perfect.stars, 3);
+        EXPECT_TRUE(perfect.levelUp);
+        EXPECT_EQ(a.progress().level(), 2);
+        EXPECT_EQ(a.progress().stars(), 3);
+        // Three questions missed at first: the wrong answers earn nothing, two stars for the seven.
+        a.setLevel(1);
+        const RoundResult missed = playRound(a, new ArithQuizPage(a, basicLevels(), 1, back), 3, sum);
+        EXPECT_EQ(missed.stars, 2);
+        EXPECT_EQ(a.progress().stars(), 5);
+        // Every question missed at first: the finished round is worth one star, no level up.
+        a.setLevel(1);
+        const RoundResult poor = playRound(a, new ArithQuizPage(a, basicLevels(), 1, back), 10, sum);
+        EXPECT_EQ(poor.stars, 1);
+        EXPECT_FALSE(poor.levelUp);
+        EXPECT_EQ(a.progress().level(), 1);
+    }
+    // Read back from the file, as the next time the child opens the activity.
+    kit::Progress again(QString::fromUtf8(info.id));
+    EXPECT_EQ(again.stars(), 6);
+    EXPECT_EQ(again.level(), 1);
+}
+
+TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
+    const kit::ActivityInfo info{"sxxxs_test_chant", "乘法口诀", "chéng fǎ kǒu jué"};
+    const ChantSetup setup{
+        &multiplicationChant(), Op::Mul, QSizeF(92, 52), {45}, {{"全部口诀", "quán bù kǒu jué"}}};
+    // Every question's line in order; the first three are missed at first.
+    std::vector<int> lines;
+    {
+        kit::Activity a(info);
+        a.show();
+        auto* page = new ChantQuizPage(a, setup, 1, [] {});
+        QObject::connect(page, &QuizPage::asked, [&] { lines.push_back(page->line()); });
+        playRound(a, page, 3, [](ChantQuizPage* p) {
+            const Arith q = p->question();
+            const ChantLine& line = multiplicationChant()[static_cast<size_t>(p->line())];
+            EXPECT_TRUE((q.a == line.a && q.b == line.b) || (q.a == line.b && q.b == line.a));
+            return q.a * q.b;
+        });
+    }
+    ASSERT_EQ(lines.size(), 10u);
+    // A miss counts once per question; a line answered right at once is missed once less, never below none.
+    std::map<int, int> expected;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int& n = expected[lines[i]];
+        n = std::max(0, n + (i < 3 ? 1 : -1));
+    }
+    kit::Progress again(QString::fromUtf8(info.id));
+    const QJsonObject misses = again.extra().value("misses").toObject();
+    for (const auto& [line, n] : expected) EXPECT_EQ(misses.value(QString::number(line)).toInt(), n) << line;
+    for (const QString& key : misses.keys()) EXPECT_TRUE(expected.count(key.toInt())) << key.toStdString();
+    EXPECT_GE(misses.size(), 1) << "something was remembered";
+
+    // A line missed three times comes about ten times as often as one never missed (weights 10 and 1).
+    MissTable table(again, "misses");
+    for (const QString& key : misses.keys())
+        while (table.misses(key.toInt()) > 0) table.record(key.toInt(), true);
+    for (int i = 0; i < 3; ++i) table.record(7, false);
+    std::mt19937 rng(1);
+    std::vector<int> counts(45);
+    int previous = -1;
+    for (int i = 0; i < 20000; ++i) {
+        const int pick = table.pick(45, rng, previous);
+        ASSERT_NE(pick, previous);
+        ++counts[static_cast<size_t>(pick)];
+        previous = pick;
+    }
+    EXPECT_GT(counts[7], 5 * counts[8]);
+    EXPECT_GT(counts[8], 0);
+}
+
+}  // namespace
