@@ -100,14 +100,49 @@ TEST(Tunes, PlayerSignalsEveryNoteAndFinishesWithoutADevice) {
     std::vector<int> heard;
     bool finished = false;
     auto& player = kit::tunePlayer();
-    QObject::connect(&player, &kit::TunePlayer::noteStarted, [&](int i) { heard.push_back(i); });
-    QObject::connect(&player, &kit::TunePlayer::finished, [&] { finished = true; });
+    const auto a =
+        QObject::connect(&player, &kit::TunePlayer::noteStarted, [&](int i) { heard.push_back(i); });
+    const auto b = QObject::connect(&player, &kit::TunePlayer::finished, [&] { finished = true; });
     player.play(tune);
     EXPECT_TRUE(player.playing());
     for (int i = 0; i < 400 && !finished; ++i) QTest::qWait(20);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(player.playing());
     EXPECT_EQ(heard, (std::vector<int>{0, 1, 2, 3}));
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tunes, AStopBeforeTheSoundStartsLeavesNothingBehind) {
+    // The tune renders on a thread; stopped meanwhile, it must never start afterwards.
+    kit::Tune tune;
+    tune.tempo = 240;
+    tune.melody = {{60, 1}, {64, 1}};
+    auto& player = kit::tunePlayer();
+    int notes = 0, finishes = 0;
+    const auto a = QObject::connect(&player, &kit::TunePlayer::noteStarted, [&](int) { ++notes; });
+    const auto b = QObject::connect(&player, &kit::TunePlayer::finished, [&] { ++finishes; });
+    player.play(tune);
+    player.stop();
+    EXPECT_FALSE(player.playing());
+    QTest::qWait(1500);
+    EXPECT_EQ(notes, 0);
+    EXPECT_EQ(finishes, 0);
+    EXPECT_FALSE(player.playing());
+    // A newer play() wins over an older one still rendering.
+    kit::Tune other = tune;
+    other.melody = {{67, 1}};
+    player.play(tune);
+    player.play(other);
+    for (int i = 0; i < 400 && finishes == 0; ++i) QTest::qWait(20);
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(finishes, 1);
+    QObject::disconnect(a);
+    QObject::disconnect(b);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "audio/mixer.h"
 #include "kit/sound.h"
@@ -51,6 +52,11 @@ struct Synth {
     }
 };
 
+Synth& synth() {
+    static Synth instance;
+    return instance;
+}
+
 struct Event {
     long long at;  // sample
     int channel;
@@ -90,7 +96,7 @@ std::vector<long long> noteStartsMs(const Tune& tune) {
 Pcm renderTune(const Tune& tune) {
     static std::mutex lock;
     std::lock_guard guard(lock);
-    static Synth synth;
+    Synth& synth = kit::synth();
     Pcm pcm;
     pcm.sampleRate = kRate;
     if (!synth.ok || tune.melody.empty()) return pcm;
@@ -146,8 +152,10 @@ namespace {
 struct PlayerState {
     std::vector<long long> starts;
     int next = 0;
-    bool playing = false;
+    bool playing = false;  // asked to play and not stopped or finished
+    bool started = false;  // its sound has been handed to the mixer (or the silent clock runs)
     bool audible = false;
+    int generation = 0;  // a render that finishes after stop() or a newer play() is dropped
     long long lengthMs = 0;
     QElapsedTimer clock;  // stands in for the mixer's clock when there is no sound device
     QTimer* timer = nullptr;
@@ -158,15 +166,33 @@ PlayerState& state() {
     return s;
 }
 
+void begin(const Tune& tune, const Pcm& pcm) {
+    PlayerState& s = state();
+    s.lengthMs = static_cast<long long>(pcm.samples.size()) * 1000 / kRate;
+    if (pcm.samples.empty()) {
+        // Without a synthesiser the notes still advance in time, so a song's highlights keep working.
+        double beats = 0;
+        for (const Note& n : tune.melody) beats += std::max(0.0, n.beats);
+        s.lengthMs = static_cast<long long>(beats * 60000.0 / std::max(20, tune.tempo));
+    }
+    s.audible = !pcm.samples.empty() && audio::play(audio::Channel::Tune, pcm.samples, kRate);
+    s.started = true;
+    s.clock.start();
+    s.timer->start();
+}
+
 }  // namespace
 
 TunePlayer::TunePlayer() {
+    // The sound font takes a long moment to load: start on it now, away from the window, so the first
+    // play() of the activity that asked for the player does not wait for it.
+    std::thread([] { synth(); }).detach();
     PlayerState& s = state();
     s.timer = new QTimer(this);
     s.timer->setInterval(15);
     connect(s.timer, &QTimer::timeout, this, [this] {
         PlayerState& s = state();
-        if (!s.playing) return;
+        if (!s.playing || !s.started) return;
         // Highlights follow what is heard: the mixer's count of samples handed to the device.
         long long elapsed = s.audible ? audio::elapsedMs(audio::Channel::Tune) : s.clock.elapsed();
         const bool over = s.audible ? !audio::playing(audio::Channel::Tune) : elapsed >= s.lengthMs;
@@ -186,27 +212,31 @@ TunePlayer::TunePlayer() {
 void TunePlayer::play(const Tune& tune) {
     PlayerState& s = state();
     if (s.playing) stop();
-    const Pcm pcm = renderTune(tune);
+    const int generation = ++s.generation;
+    s.playing = true;
+    s.started = false;
     s.starts = noteStartsMs(tune);
     s.next = 0;
-    s.lengthMs = static_cast<long long>(pcm.samples.size()) * 1000 / kRate;
-    if (pcm.samples.empty()) {
-        // Without a synthesiser the notes still advance in time, so a song's highlights keep working.
-        double beats = 0;
-        for (const Note& n : tune.melody) beats += std::max(0.0, n.beats);
-        s.lengthMs = static_cast<long long>(beats * 60000.0 / std::max(20, tune.tempo));
-    }
     audio::pauseMusic();
-    s.audible = !pcm.samples.empty() && audio::play(audio::Channel::Tune, pcm.samples, kRate);
-    s.playing = true;
-    s.clock.start();
-    s.timer->start();
+    // Rendering a song takes a few hundred milliseconds: it happens on a thread, and the sound starts
+    // when it is ready, so the window never freezes for it.
+    std::thread([this, tune, generation] {
+        auto pcm = std::make_shared<Pcm>(renderTune(tune));
+        QMetaObject::invokeMethod(
+            this,
+            [tune, pcm, generation] {
+                if (generation == state().generation && state().playing) begin(tune, *pcm);
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 void TunePlayer::stop() {
     PlayerState& s = state();
+    ++s.generation;
     if (!s.playing) return;
     s.playing = false;
+    s.started = false;
     s.timer->stop();
     audio::halt(audio::Channel::Tune);
     audio::resumeMusic();
