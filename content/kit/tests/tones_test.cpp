@@ -3,6 +3,7 @@
 // contour as its tone says (level, rising, dipping or low falling, falling), and the shaped contours
 // move over a clearly larger range than espeak-ng's own.
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include "tone_table.h"
 #include "voice/tones.h"
@@ -62,6 +63,8 @@ TEST(Tones, ShapedContoursMoveFurtherThanEspeaksOwn) {
         }
     }
     ASSERT_GT(moving, 10);
+    std::printf("rising, dipping and falling syllables: %d, mean range %.1f semitones plain, %.1f shaped\n",
+                moving, plain / moving, shaped / moving);
     // Rising, dipping and falling syllables move on average at least 1.5 semitones more.
     EXPECT_GT(shaped / moving, plain / moving + 1.5)
         << "plain " << plain / moving << " shaped " << shaped / moving;

@@ -50,7 +50,7 @@ double level(int spokenTone, bool beforePause, int previousTone, double t) {
             return interpolate({{0, 3}, {0.3, 2.8}, {1, 5}}, t);
         case 3:
             if (beforePause) return interpolate({{0, 2.2}, {0.4, 1}, {0.6, 1}, {1, 3.8}}, t);
-            return interpolate({{0, 2.2}, {0.5, 1.2}, {1, 0.8}}, t);
+            return interpolate({{0, 2.5}, {0.4, 1.3}, {1, 0.6}}, t);
         case 4:
             return interpolate({{0, 5}, {0.15, 5}, {1, 1.2}}, t);
         default: {
@@ -62,6 +62,29 @@ double level(int spokenTone, bool beforePause, int previousTone, double t) {
             return interpolate({{0, after}, {1, after - 0.3}}, t);
         }
     }
+}
+
+std::vector<int> syllableStarts(const std::vector<std::int16_t>& samples, int sampleRate,
+                                const std::vector<int>& reported) {
+    std::vector<int> starts(reported);
+    const int n = int(samples.size());
+    const int step = sampleRate / 200;
+    for (std::size_t k = 1; k < starts.size(); ++k) {
+        const int from = std::max(starts[k - 1] + step, reported[k] - sampleRate / 50);
+        int to = reported[k] + sampleRate * 12 / 100;
+        if (k + 1 < reported.size()) to = std::min(to, (reported[k] + reported[k + 1]) / 2);
+        to = std::min(to, n - step);
+        double quietest = -1;
+        for (int at = from; at <= to; at += step) {
+            double energy = 0;
+            for (int i = at; i < at + step; ++i) energy += double(samples[i]) * samples[i];
+            if (quietest < 0 || energy < quietest) {
+                quietest = energy;
+                starts[k] = at;
+            }
+        }
+    }
+    return starts;
 }
 
 void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector<int>& unitStarts,

@@ -19,6 +19,12 @@ namespace kit::tones {
 void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector<int>& unitStarts,
            const std::vector<reading::Syllable>& syllables, double topHz = 0);
 
+// espeak-ng reports each syllable a little before it is heard, often while the vowel before it still
+// sounds. Each start is moved to the quietest 5 ms (the consonant, or the gap) between 20 ms before
+// and 120 ms after the reported start, never past half-way to the next one.
+std::vector<int> syllableStarts(const std::vector<std::int16_t>& samples, int sampleRate,
+                                const std::vector<int>& reported);
+
 // On by default. Off, the voice keeps espeak-ng's own pitch: for measuring the difference.
 void setEnabled(bool enabled);
 bool enabled();

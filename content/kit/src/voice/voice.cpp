@@ -139,8 +139,9 @@ void synthesizeUtterance(const Utterance& u, int index, const std::atomic<bool>*
             if (result.ok) {
                 piece.sampleRate = result.sampleRate;
                 piece.samples = std::move(result.samples);
-                piece.unitStarts =
-                    fitUnits(std::move(result.wordStarts), end - begin, int(piece.samples.size()));
+                piece.unitStarts = tones::syllableStarts(
+                    piece.samples, piece.sampleRate,
+                    fitUnits(std::move(result.wordStarts), end - begin, int(piece.samples.size())));
                 const std::vector<reading::Syllable> syllables(chinese.syllables.begin() + begin,
                                                                chinese.syllables.begin() + end);
                 tones::shape(piece.samples, piece.sampleRate, piece.unitStarts, syllables, top);
