@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The English tables as shipped, the game rules, and the voice saying letters as letters.
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <kit/pictures.h>
+#include <kit/voice.h>
+
+#include "english.h"
+#include "rules.h"
+
+namespace {
+
+template <typename T>
+T loaded(std::optional<T> (*load)(QString*)) {
+    QString error;
+    auto v = load(&error);
+    EXPECT_TRUE(v) << error.toStdString();
+    return v ? *v : T{};
+}
+
+bool pictureOk(const QString& name) {
+    return name.startsWith("colour:") || name.startsWith("number:") || kit::hasPicture(name);
+}
+
+}  // namespace
+
+TEST(Tables, LettersWordsSymbolsPhrasesAreCompleteWithPictures) {
+    const auto letters = loaded(yyxxs::loadLetters);
+    ASSERT_EQ(letters.size(), 26u);
+    for (int i = 0; i < 26; ++i) {
+        const auto& l = letters[i];
+        EXPECT_EQ(l.upper, QString(QChar('A' + i)));
+        EXPECT_EQ(l.lower, l.upper.toLower());
+        EXPECT_TRUE(kit::hasPicture(l.picture)) << l.picture.toStdString();
+        // Every stroke stays on the grid: capitals between the top and base lines, small letters
+        // down to the bottom line, and inside the letter's own width.
+        for (const auto* f : {&l.upperForm, &l.lowerForm})
+            for (const auto& s : f->strokes)
+                for (const QPointF& p : s) {
+                    EXPECT_GE(p.y(), -0.05) << l.upper.toStdString();
+                    EXPECT_LE(p.y(), f == &l.upperForm ? 2.1 : 3.05) << l.upper.toStdString();
+                    EXPECT_GE(p.x(), -0.05) << l.upper.toStdString();
+                    EXPECT_LE(p.x(), f->width + 0.1) << l.upper.toStdString();
+                }
+    }
+
+    const auto groups = loaded(yyxxs::loadSymbols);
+    int vowels = 0, consonants = 0;
+    QSet<QString> ipa;
+    for (const auto& g : groups)
+        for (const auto& s : g.symbols) {
+            (g.kind == "vowel" ? vowels : consonants)++;
+            ipa.insert(s.ipa);
+            for (const auto& e : s.examples) EXPECT_TRUE(kit::hasPicture(e.picture)) << e.picture.toStdString();
+        }
+    EXPECT_EQ(vowels, 20);
+    EXPECT_EQ(consonants, 28);
+    EXPECT_EQ(ipa.size(), 48);
+
+    const auto topics = loaded(yyxxs::loadTopics);
+    EXPECT_EQ(topics.size(), 10u);
+    int words = 0;
+    for (const auto& t : topics)
+        for (const auto& w : t.words) {
+            ++words;
+            EXPECT_TRUE(pictureOk(w.picture)) << w.en.toStdString() << " " << w.picture.toStdString();
+            EXPECT_FALSE(w.zh.isEmpty()) << w.en.toStdString();
+        }
+    EXPECT_GE(words, 200);
+
+    const auto phrases = loaded(yyxxs::loadPhrases);
+    int scenes = 0;
+    for (const auto& g : phrases)
+        for (const auto& p : g.phrases) {
+            ++scenes;
+            for (const QString& pic : QStringList{p.left, p.right} + p.props)
+                EXPECT_TRUE(kit::hasPicture(pic)) << p.en.toStdString() << " " << pic.toStdString();
+        }
+    EXPECT_GE(scenes, 60);
+}
+
+TEST(Rules, ChoicesHaveOneRightAnswerAndNoLookAlikes) {
+    std::mt19937 rng(7);
+    const std::vector<yyxxs::Word> pool{{"orange", "橙子", "tangerine"}, {"orange", "橙色", "colour:#FB8C00"},
+                                        {"ball", "球", "soccer-ball"},   {"kick", "踢", "soccer-ball"},
+                                        {"cat", "猫", "cat-face"},        {"dog", "狗", "dog-face"}};
+    for (int round = 0; round < 50; ++round) {
+        const int answer = round % int(pool.size());
+        const auto c = yyxxs::pickChoices(pool, answer, 4, rng);
+        EXPECT_EQ(std::count(c.begin(), c.end(), answer), 1);
+        QSet<QString> words, pictures;
+        for (int i : c) {
+            words.insert(pool[i].en);
+            pictures.insert(pool[i].picture);
+        }
+        EXPECT_EQ(words.size(), int(c.size()));
+        EXPECT_EQ(pictures.size(), int(c.size()));
+        EXPECT_EQ(c.size(), 4u);
+    }
+    EXPECT_EQ(yyxxs::choicesAtLevel(1), 3);
+    EXPECT_EQ(yyxxs::choicesAtLevel(3), 6);
+}
+
+TEST(Rules, SpellingTakesTheLettersInOrder) {
+    std::mt19937 rng(3);
+    yyxxs::Spelling s("apple", rng);
+    EXPECT_NE(s.tiles(), "apple");
+    EXPECT_EQ(QString(s.tiles()).split("").join("").size(), 5);
+    // A wrong tile is refused and changes nothing; the right ones fill the word.
+    const int wrong = s.tiles().indexOf('e');
+    EXPECT_FALSE(s.touch(wrong));
+    EXPECT_EQ(s.placed(), 0);
+    for (QChar c : QString("apple")) {
+        int tile = -1;
+        for (int i = 0; i < s.tiles().size(); ++i)
+            if (!s.used(i) && s.tiles()[i] == c) tile = i;
+        ASSERT_GE(tile, 0);
+        EXPECT_TRUE(s.touch(tile));
+        EXPECT_FALSE(s.touch(tile));  // a used tile cannot be used again
+    }
+    EXPECT_TRUE(s.done());
+    for (const char* w : {"cat", "apple", "yo-yo", "ice cream", "", "Tom"})
+        EXPECT_EQ(yyxxs::spellable(w), QString(w) == "cat" || QString(w) == "apple") << w;
+}
+
+TEST(Rules, TracingAStroke) {
+    const yyxxs::Stroke line{{0, 0}, {0, 2}};  // a capital's upright, top line to base line
+    auto path = [](std::initializer_list<QPointF> pts) { return std::vector<QPointF>(pts); };
+    static const struct {
+        const char* what;
+        std::vector<QPointF> path;
+        bool ok;
+    } cases[] = {
+        {"along it", path({{0.05, 0}, {0.1, 0.7}, {-0.1, 1.4}, {0, 2}}), true},
+        {"backwards", path({{0, 2}, {0, 1}, {0, 0}}), false},
+        {"only half", path({{0, 0}, {0, 1}}), false},
+        {"a jump past the middle", path({{0, 0}, {0, 0.3}, {0, 1.7}, {0, 2}}), false},
+        {"beside it", path({{0.8, 0}, {0.8, 1}, {0.8, 2}}), false},
+        {"a detour", path({{0, 0}, {0, 0.5}, {1.2, 1}, {0, 1.5}, {0, 2}}), false},
+        {"a single touch", path({{0, 0}}), false},
+    };
+    for (const auto& c : cases) {
+        std::vector<QPointF> p = c.path;
+        // Fill in the moves between the points as a real pointer would report them.
+        std::vector<QPointF> dense;
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (i > 0)
+                for (int k = 1; k < 10; ++k) dense.push_back(p[i - 1] + (p[i] - p[i - 1]) * (k / 10.0));
+            dense.push_back(p[i]);
+        }
+        if (std::string(c.what) == "a jump past the middle") dense = p;  // no points in the gap
+        EXPECT_EQ(yyxxs::traceMatches(line, dense, 0.33), c.ok) << c.what;
+    }
+    // The shipped strokes trace themselves.
+    const auto letters = loaded(yyxxs::loadLetters);
+    for (const auto& l : letters)
+        for (const auto& s : l.upperForm.strokes) EXPECT_TRUE(yyxxs::traceMatches(s, s, 0.33)) << l.upper.toStdString();
+}
+
+TEST(Rules, AlphabetSongLightsEveryLetterOnceInOrder) {
+    const kit::Tune tune = yyxxs::alphabetTune();
+    std::vector<int> lyrics;
+    double melodyBeats = 0, bassBeats = 0;
+    for (const auto& n : tune.melody) {
+        if (n.lyric >= 0) lyrics.push_back(n.lyric);
+        melodyBeats += n.beats;
+    }
+    for (const auto& n : tune.bass) bassBeats += n.beats;
+    ASSERT_EQ(lyrics.size(), 26u);
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(lyrics[i], i);
+    EXPECT_DOUBLE_EQ(melodyBeats, bassBeats);
+    EXPECT_FALSE(kit::renderTune(tune).samples.empty());
+}
+
+TEST(Voice, LetterNamesAreSaidAsLettersNotAsTheArticle) {
+    // "A cat" reads A as the article (a short "uh"); the letter page says its letter by name ("ay"),
+    // which lasts several times longer. Compare the first word's sound in both.
+    auto firstWordMs = [](const kit::Speech& speech) {
+        const kit::Pcm pcm = kit::voice().synthesize(speech);
+        EXPECT_GE(pcm.unitStarts.size(), 2u);
+        if (pcm.unitStarts.size() < 2) return 0.0;
+        return (pcm.unitStarts[1][0] - pcm.unitStarts[0][0]) * 1000.0 / pcm.sampleRate;
+    };
+    kit::Utterance letter = kit::enLetters("A");
+    letter.pauseAfterMs = 0;
+    kit::Utterance article = kit::en("a");
+    article.pauseAfterMs = 0;
+    // As one sentence the article is a unit of its own: its length is up to the next word's start.
+    const kit::Pcm sentence = kit::voice().synthesize({kit::en("a cat")});
+    ASSERT_EQ(sentence.unitStarts.size(), 1u);
+    ASSERT_GE(sentence.unitStarts[0].size(), 2u);
+    const double articleMs = (sentence.unitStarts[0][1] - sentence.unitStarts[0][0]) * 1000.0 / sentence.sampleRate;
+    const double letterMs = firstWordMs({letter, kit::en("cat")});
+    EXPECT_GT(letterMs, articleMs * 2) << "letter " << letterMs << " ms, article " << articleMs << " ms";
+    // Every letter, said by name, is a real sound of its own.
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const kit::Pcm pcm = kit::voice().synthesize({kit::enLetters(QString(QChar(c)))});
+        EXPECT_GT(pcm.samples.size(), size_t(pcm.sampleRate / 5)) << c;
+    }
+}
