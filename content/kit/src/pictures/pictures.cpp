@@ -22,7 +22,8 @@ namespace kit {
 
 namespace {
 
-constexpr int kCacheBytes = 48 * 1024 * 1024;
+// Enough for a whole deck of cards at twice the scale; older pictures give way beyond it.
+constexpr int kCacheBytes = 32 * 1024 * 1024;
 
 struct Entry {
     qint64 offset = 0;
