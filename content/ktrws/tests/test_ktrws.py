@@ -1,7 +1,8 @@
 """看图识物 through the real program: each of its eight buttons opens its activity window (no fatal box);
 the exit button and Escape close it and the subject window answers again; the same button opens its
 activity again without loading the library a second time; in 找一找 a right choice earns its star and the
-praise is heard, a wrong one earns nothing and the question stays."""
+praise is heard, a wrong one earns nothing and the question stays; a missing or damaged deck file shows
+its message in the activity window, whose button leads back to the subject window."""
 
 import os
 import time
@@ -23,10 +24,19 @@ STRIP_X0 = 450 - 40 * 4.5
 CHOICE_Y = HEADER + 92 + 215    # middle of the two pictures at level 1
 CHOICES_X = (40 + 24 + 386 // 2, 40 + 24 + 386 + 24 + 386 // 2)
 GOLD = (0xFF, 0xCA, 0x28)
+BACK = (450, HEADER + 455)      # the failure page's one button
+# Deck files spoiled in the session's copy of the run directory, and the message each must give.
+SPOILED = {"rssg.dll": ("ktrws/fruit.json", "内容文件损坏：ktrws/fruit.json"),
+           "rsrw.dll": ("ktrws/people.json", "内容文件缺失：ktrws/people.json")}
 
 
 def close(a, b, tolerance=40):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def painted(shot):
+    """The header's sky band and the cream stage are there: a painted activity window."""
+    return close(shot.pixel(450, 8), (0x7C, 0xC6, 0xEE), 60) and close(shot.pixel(60, 620), (0xFF, 0xF8, 0xE7), 30)
 
 
 def library_maps(session, name):
@@ -72,6 +82,10 @@ def open_activity(session, subject, places, index):
 def eight_buttons(checks):
     artefacts = harness.artefact_dir("ktrws")
     with harness.Session() as session:
+        data = os.path.join(session.run_dir, "data")
+        with open(os.path.join(data, SPOILED["rssg.dll"][0]), "w") as f:
+            f.write('{"cards": [')
+        os.remove(os.path.join(data, SPOILED["rsrw.dll"][0]))
         session.start({"XDG_DATA_HOME": os.path.join(session.tmp, "home")})
         main = session.wait_for_main_window()
         # The music off, so the activity's own sounds can be heard alone.
@@ -87,15 +101,26 @@ def eight_buttons(checks):
             except harness.HarnessError as error:
                 checks.check(False, f"{title} opens its activity window", str(error)[:300])
                 continue
-            shot, _ = session.wait_until_stable(window)
+            # The first opening loads the kit and the voice: wait for the painted window, not just the map.
+            deadline = time.monotonic() + 15
+            while True:
+                shot, _ = session.wait_until_stable(window)
+                if painted(shot) or time.monotonic() > deadline:
+                    break
             shot.save(os.path.join(artefacts, f"{library[:-4]}.png"))
             checks.check(window.size == SIZE and session.running(), f"{title} opens its 900x675 activity window",
                          repr(window))
             # The header's sky band and the cream stage are there: a painted window, not a blank one.
-            sky, paper = shot.pixel(450, 8), shot.pixel(450, 620)
-            checks.check(close(sky, (0x7C, 0xC6, 0xEE), 60) and close(paper, (0xFF, 0xF8, 0xE7), 30),
-                         f"{title} is painted in the activity look", f"header {sky}, stage {paper}")
-            if index % 2 == 0:
+            checks.check(painted(shot), f"{title} is painted in the activity look",
+                         f"header {shot.pixel(450, 8)}, stage {shot.pixel(60, 620)}")
+            if library in SPOILED:
+                name, message = SPOILED[library]
+                checks.check(message in session.program_log() and session.running(),
+                             f"{title} without a usable {name} says so in its window, no fatal box",
+                             f"'{message}' in the log: {message in session.program_log()}")
+                session.click(window.x + BACK[0], window.y + BACK[1])
+                how = "the message page's button"
+            elif index % 2 == 0:
                 session.click(window.x + EXIT[0], window.y + EXIT[1])
                 how = "the exit button"
             else:
