@@ -73,8 +73,8 @@ private:
             drawThings(p, in, t.picture, a, a > 10 ? 10 : 5, a - b);
         } else if (t.show == "join") {
             const qreal half = (in.width() - 50) / 2;
-            drawThings(p, QRectF(in.left(), in.top(), half, in.height()), t.picture, a, 5);
-            drawThings(p, QRectF(in.right() - half, in.top(), half, in.height()), t.picture, b, 5);
+            drawThings(p, QRectF(in.left(), in.top(), half, in.height()), t.picture, a);
+            drawThings(p, QRectF(in.right() - half, in.top(), half, in.height()), t.picture, b);
             drawFitted(p, QRectF(in.left() + half, in.center().y() - 30, 50, 60), QStringLiteral("+"), 50,
                        st::kAccent);
         } else if (t.show == "compare") {

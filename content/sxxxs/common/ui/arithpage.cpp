@@ -138,8 +138,8 @@ void ArithQuizPage::paintArt(QPainter& p, const QRectF& r) {
     }
     // Addition: the two groups side by side with a plus between.
     const qreal half = (r.width() - 60) / 2;
-    drawThings(p, QRectF(r.left(), r.top(), half, r.height()), m_thing, m_q.a, 5);
-    drawThings(p, QRectF(r.right() - half, r.top(), half, r.height()), m_thing, m_q.b, 5);
+    drawThings(p, QRectF(r.left(), r.top(), half, r.height()), m_thing, m_q.a);
+    drawThings(p, QRectF(r.right() - half, r.top(), half, r.height()), m_thing, m_q.b);
     drawFitted(p, QRectF(r.left() + half, r.center().y() - 40, 60, 80), QStringLiteral("+"), 64, st::kAccent);
 }
 

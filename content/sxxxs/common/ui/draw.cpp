@@ -28,7 +28,19 @@ std::vector<QRectF> drawThings(QPainter& p, const QRectF& rect, const QString& p
                                int fadedFrom) {
     std::vector<QRectF> squares;
     if (count <= 0) return squares;
-    if (perRow <= 0) perRow = count <= 5 ? count : count <= 10 ? 5 : 10;
+    if (perRow <= 0) {
+        // The number of columns that lets the pictures be largest.
+        qreal best = 0;
+        for (int columns = 1; columns <= count; ++columns) {
+            const int r = (count + columns - 1) / columns;
+            const qreal side =
+                std::min((rect.width() - (columns - 1) * 8) / columns, (rect.height() - (r - 1) * 8) / r);
+            if (side > best + 0.5) {
+                best = side;
+                perRow = columns;
+            }
+        }
+    }
     perRow = std::min(perRow, count);
     const int rows = (count + perRow - 1) / perRow;
     const qreal gap = 8;

@@ -19,8 +19,8 @@ struct Thing {
 };
 const std::vector<Thing>& things();
 
-// `count` pictures in rows of at most `perRow` (0: choose), centred in `rect`. Pictures from index
-// `fadedFrom` on are drawn pale and crossed out (taken away). Returns each picture's square.
+// `count` pictures in rows of at most `perRow` (0: as many as make them largest), centred in `rect`. Pictures
+// from index `fadedFrom` on are drawn pale and crossed out (taken away). Returns each picture's square.
 std::vector<QRectF> drawThings(QPainter& p, const QRectF& rect, const QString& picture, int count,
                                int perRow = 0, int fadedFrom = -1);
 
