@@ -48,6 +48,8 @@ private:
     int m_hintFrames = 0;
     int m_hints = 0;
     QTimer m_blink;
+    QPixmap m_layer;  // the tiles as last drawn
+    QString m_layerKey;
     kit::PictureButton* m_hintButton;
     kit::PictureButton* m_shuffleButton;
 
@@ -164,9 +166,39 @@ private:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const bool blinkOn = m_hint && (m_hintFrames / 15) % 2 == 0;
+        // The board is redrawn only when something on it changed (a tile, the choice, the blink).
+        QString key = QStringLiteral("%1,%2,%3,%4,%5x%6")
+                          .arg(m_selected.x())
+                          .arg(m_selected.y())
+                          .arg(blinkOn)
+                          .arg(m_board.remaining())
+                          .arg(width())
+                          .arg(height());
+        for (int k : m_board.cells) key += QChar(u'a' + k);
+        for (int k : m_kindPicture) key += QChar(u'a' + k);
+        if (key != m_layerKey || m_layer.isNull()) {
+            m_layerKey = key;
+            const qreal dpr = devicePixelRatioF();
+            m_layer = QPixmap((QSizeF(QWidget::size()) * dpr).toSize());
+            m_layer.setDevicePixelRatio(dpr);
+            QPainter q(&m_layer);
+            q.setRenderHint(QPainter::Antialiasing);
+            drawTiles(q, blinkOn);
+        }
+        p.drawPixmap(0, 0, m_layer);
+        if (m_path.size() >= 2) {
+            QPolygonF line;
+            for (QPoint c : m_path) line << cellRect(c).center();
+            p.setPen(QPen(QColor(0xFF, 0x70, 0x43), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(line);
+        }
+    }
+
+    void drawTiles(QPainter& p, bool blinkOn) {
         drawTable(p, rect());
         const double t = tile();
-        const bool blinkOn = m_hint && (m_hintFrames / 15) % 2 == 0;
         for (int y = 0; y < m_board.rows; ++y)
             for (int x = 0; x < m_board.cols; ++x) {
                 const QPoint c(x, y);
@@ -184,13 +216,6 @@ private:
                         m_pictures[static_cast<size_t>(m_kindPicture[static_cast<size_t>(kind - 1)])].picture,
                         side));
             }
-        if (m_path.size() >= 2) {
-            QPolygonF line;
-            for (QPoint c : m_path) line << cellRect(c).center();
-            p.setPen(QPen(QColor(0xFF, 0x70, 0x43), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawPolyline(line);
-        }
     }
 };
 

@@ -172,25 +172,25 @@ void PaintingPage::buildSpots() {
 void PaintingPage::setTool(Tool tool) {
     m_tool = tool;
     kit::playCue(kit::Cue::Tap);
-    update();
+    invalidate();
 }
 void PaintingPage::setColour(int index) {
     m_colour = index;
     if (m_tool == Tool::Eraser || m_tool == Tool::Rainbow) m_tool = Tool::Brush;
     kit::playCue(kit::Cue::Tap);
-    update();
+    invalidate();
 }
 void PaintingPage::setSize(int index) {
     m_size = index;
-    update();
+    invalidate();
 }
 void PaintingPage::setStamp(int index) {
     m_stamp = index;
-    update();
+    invalidate();
 }
 void PaintingPage::setShape(Shape shape) {
     m_shape = shape;
-    update();
+    invalidate();
 }
 
 void PaintingPage::paintSegment(QPointF a, QPointF b) {
@@ -246,7 +246,7 @@ void PaintingPage::mousePressEvent(QMouseEvent* e) {
     for (const Spot& s : m_spots)
         if (s.rect.contains(e->position())) {
             s.action();
-            update();
+            invalidate();
             return;
         }
     if (!canvasRect().contains(e->position())) return;
@@ -388,9 +388,23 @@ void PaintingPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    drawTable(p, rect());
     const QRectF c = canvasRect();
-    kit::style::drawPanel(p, c.adjusted(-6, -6, 6, 6), Qt::white, 10);
+    if (m_chrome.isNull() || m_chrome.deviceIndependentSize() != QSizeF(size())) {
+        const qreal dpr = devicePixelRatioF();
+        m_chrome = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_chrome.setDevicePixelRatio(dpr);
+        QPainter q(&m_chrome);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawTable(q, rect());
+        kit::style::drawPanel(q, c.adjusted(-6, -6, 6, 6), Qt::white, 10);
+        for (const Spot& s : m_spots) {
+            const bool selected = s.selected && s.selected();
+            kit::style::drawPanel(q, s.rect, selected ? QColor(0xFF, 0xE0, 0x82) : QColor(255, 255, 255), 14);
+            s.draw(q, s.rect);
+        }
+    }
+    p.drawPixmap(0, 0, m_chrome);
     p.drawImage(c, m_canvas);
     if (!m_preview.isNull()) {
         const double scale = m_canvas.width() / kCanvasW;
@@ -400,11 +414,6 @@ void PaintingPage::paintEvent(QPaintEvent*) {
         p.setBrush(kColours[m_colour]);
         p.drawPath(shapePath(m_shape, r));
         p.setOpacity(1.0);
-    }
-    for (const Spot& s : m_spots) {
-        const bool selected = s.selected && s.selected();
-        kit::style::drawPanel(p, s.rect, selected ? QColor(0xFF, 0xE0, 0x82) : QColor(255, 255, 255), 14);
-        s.draw(p, s.rect);
     }
     if (!m_message.isEmpty()) {
         const QRectF box(c.left(), c.bottom() - 70, c.width(), 64);

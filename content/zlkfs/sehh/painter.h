@@ -5,6 +5,7 @@
 // pictures folder and can be opened again.
 #include <kit/kit.h>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include "painting.h"
@@ -65,6 +66,11 @@ private:
         std::function<bool()> selected;
     };
     std::vector<Spot> m_spots;
+    QPixmap m_chrome;  // the table and the tool panels; dropped when a choice changes
+    void invalidate() {
+        m_chrome = QPixmap();
+        update();
+    }
     void buildSpots();
     void paintSegment(QPointF a, QPointF b);
     void placeStamp(QPointF at);

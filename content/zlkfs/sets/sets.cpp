@@ -103,10 +103,11 @@ private:
             return;
         }
         m_lines = fill::lineMask(m_art);
-        m_colour = QImage(pixels, pixels, QImage::Format_ARGB32);
+        // Opaque paint: drawn to the screen without a conversion each frame.
+        m_colour = QImage(pixels, pixels, QImage::Format_RGB32);
         m_colour.fill(Qt::white);
         const QImage kept(keptFile(m_page.picture));
-        if (kept.size() == m_colour.size()) m_colour = kept.convertToFormat(QImage::Format_ARGB32);
+        if (kept.size() == m_colour.size()) m_colour = kept.convertToFormat(QImage::Format_RGB32);
         m_a.instruct(say({{"选一种颜色，", "xuǎn yì zhǒng yán sè"},
                           {QStringLiteral("点一点%1，").arg(m_page.hanzi).toUtf8().constData(),
                            ("diǎn yi diǎn " + m_page.pinyin).toUtf8().constData()},
@@ -219,6 +220,7 @@ private:
     kit::Activity& m_a;
     std::vector<Page> m_pages;
     std::vector<QImage> m_thumbs;
+    QPixmap m_drawn;  // the whole chooser: it changes only when the thumbnails are made
 
     QRectF cell(int i) const {
         const int cols = 9;
@@ -248,6 +250,7 @@ private:
             thumb.setDevicePixelRatio(devicePixelRatioF());
             m_thumbs.push_back(thumb);
         }
+        m_drawn = QPixmap();
         update();
     }
 
@@ -266,7 +269,15 @@ private:
     }
 
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
+        QPainter out(this);
+        if (!m_drawn.isNull() && m_drawn.deviceIndependentSize() == QSizeF(size())) {
+            out.drawPixmap(0, 0, m_drawn);
+            return;
+        }
+        const qreal dpr = devicePixelRatioF();
+        m_drawn = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_drawn.setDevicePixelRatio(dpr);
+        QPainter p(&m_drawn);
         p.setRenderHint(QPainter::Antialiasing);
         drawTable(p, rect());
         for (int i = 0; i < static_cast<int>(m_thumbs.size()); ++i) {
@@ -279,6 +290,9 @@ private:
         p.setFont(kit::style::font(14));
         p.drawText(QRectF(0, height() - 34, width() - 40, 24), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("线稿图画：OpenMoji（CC BY-SA 4.0）"));
+        p.end();
+        out.drawPixmap(0, 0, m_drawn);
+        if (m_thumbs.size() < m_pages.size()) m_drawn = QPixmap();  // not finished yet
     }
 };
 

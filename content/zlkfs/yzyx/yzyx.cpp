@@ -33,6 +33,7 @@ private:
     std::vector<double> m_shown;  // 0 face down … 1 face up, animated towards the game's state
     QTimer m_timer;
     bool m_over = false;
+    QPixmap m_still;  // the table as it stands while nothing turns
 
     void deal() {
         const int pairs = pairsFor(m_a.progress().level());
@@ -41,6 +42,7 @@ private:
         m_game = std::make_unique<memory::Game>(pairs, m_rng);
         m_shown.assign(static_cast<size_t>(m_game->size()), 0.0);
         m_over = false;
+        m_still = QPixmap();
         m_a.instruct(say({{"翻开两张卡片，", "fān kāi liǎng zhāng kǎ piàn"},
                           {"找出一样的图画。", "zhǎo chū yí yàng de tú huà"}}));
         update();
@@ -71,6 +73,7 @@ private:
             }
         }
         if (!moving) m_timer.stop();
+        m_still = QPixmap();
         update();
     }
 
@@ -112,6 +115,21 @@ private:
 
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        if (m_timer.isActive()) {
+            drawCards(p);
+            return;
+        }
+        if (m_still.isNull() || m_still.deviceIndependentSize() != QSizeF(size())) {
+            const qreal dpr = devicePixelRatioF();
+            m_still = QPixmap((QSizeF(size()) * dpr).toSize());
+            m_still.setDevicePixelRatio(dpr);
+            QPainter q(&m_still);
+            drawCards(q);
+        }
+        p.drawPixmap(0, 0, m_still);
+    }
+
+    void drawCards(QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         drawTable(p, rect());
         for (int i = 0; i < m_game->size(); ++i) {

@@ -38,11 +38,13 @@ private:
     QTimer m_pulse;
     double m_ring = 1.0;  // the newest circle grows in
     int m_touches = 0;
+    std::array<QPixmap, 2> m_sides;  // each scene drawn once; the frames only add the circles
 
     void start() {
         m_scene = spotdiff::makeScene(m_names, m_a.progress().level(), QSizeF(kPanelW, kPanelH), m_rng);
         m_found.assign(m_scene.differences.size(), false);
         m_touches = 0;
+        m_sides = {};
         m_a.instruct(say({{"两幅图有五个地方不一样，", "liǎng fú tú yǒu wǔ gè dì fang bù yí yàng"},
                           {"你能找出来吗？", "nǐ néng zhǎo chū lai ma"}}));
         update();
@@ -86,18 +88,28 @@ private:
     void drawSide(QPainter& p, int side) {
         const QRectF r = panel(side);
         kit::style::drawPanel(p, r.adjusted(-6, -6, 6, 6), Qt::white, 16);
+        QPixmap& cached = m_sides[static_cast<size_t>(side)];
+        if (cached.isNull()) {
+            const qreal dpr = devicePixelRatioF();
+            cached = QPixmap((r.size() * dpr).toSize());
+            cached.setDevicePixelRatio(dpr);
+            QPainter q(&cached);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setRenderHint(QPainter::SmoothPixmapTransform);
+            drawBackdrop(q, QRectF(QPointF(0, 0), r.size()), m_scene.backdrop);
+            for (const spotdiff::Item& it : side == 0 ? m_scene.left : m_scene.right) {
+                const int s = static_cast<int>(it.size);
+                q.save();
+                q.translate(it.centre);
+                q.rotate(90.0 * it.turn);
+                q.drawPixmap(QPointF(-s / 2.0, -s / 2.0), kit::picture(it.picture, s));
+                q.restore();
+            }
+        }
         p.save();
         p.setClipRect(r);
         p.translate(r.topLeft());
-        drawBackdrop(p, QRectF(QPointF(0, 0), r.size()), m_scene.backdrop);
-        for (const spotdiff::Item& it : side == 0 ? m_scene.left : m_scene.right) {
-            const int s = static_cast<int>(it.size);
-            p.save();
-            p.translate(it.centre);
-            p.rotate(90.0 * it.turn);
-            p.drawPixmap(QPointF(-s / 2.0, -s / 2.0), kit::picture(it.picture, s));
-            p.restore();
-        }
+        p.drawPixmap(QPointF(0, 0), cached);
         for (size_t i = 0; i < m_found.size(); ++i) {
             if (!m_found[i]) continue;
             const QRectF a = m_scene.differences[i].area;
