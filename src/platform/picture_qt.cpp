@@ -196,13 +196,13 @@ std::vector<IconEntry> iconEntries(Bytes bytes) {
 // One entry as a file of its own: a directory of one entry (of `type`: 1 icon, 2 cursor), then the
 // entry's data.
 ByteVector singleEntryFile(Bytes bytes, const IconEntry& entry, std::uint8_t type) {
-    ByteVector out(22);
+    ByteVector out(22 + entry.size);
     out[2] = type;
     out[4] = 1;
-    std::copy_n(bytes.begin() + 6 + 16 * entry.index, 16, out.begin() + 6);
+    std::memcpy(out.data() + 6, bytes.data() + 6 + 16 * entry.index, 16);
     out[6 + 12] = 22;
     out[6 + 13] = out[6 + 14] = out[6 + 15] = 0;
-    out.insert(out.end(), bytes.begin() + entry.offset, bytes.begin() + entry.offset + entry.size);
+    std::memcpy(out.data() + 22, bytes.data() + entry.offset, entry.size);
     return out;
 }
 
