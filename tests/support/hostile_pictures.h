@@ -128,8 +128,12 @@ inline Bytes gifPixels(std::size_t pixels) {
     return data;
 }
 
-// A GIF of `frames` frames of width x height, each frame covering the whole picture.
-inline Bytes animatedGif(int width, int height, int frames, int delayCs = 10) {
+// A GIF of `frames` frames on a width x height screen; each frame is frameWidth x frameHeight (the
+// whole screen unless given) at the top left corner, drawn over the previous ones.
+inline Bytes animatedGif(int width, int height, int frames, int delayCs = 10, int frameWidth = 0,
+                         int frameHeight = 0) {
+    if (frameWidth <= 0) frameWidth = width;
+    if (frameHeight <= 0) frameHeight = height;
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
     put16(out, static_cast<std::uint32_t>(width));
     put16(out, static_cast<std::uint32_t>(height));
@@ -138,7 +142,7 @@ inline Bytes animatedGif(int width, int height, int frames, int delayCs = 10) {
     out.insert(out.end(), {0x21, 0xff, 11});
     for (char c : std::string("NETSCAPE2.0")) out.push_back(static_cast<std::uint8_t>(c));
     out.insert(out.end(), {3, 1, 0, 0, 0});
-    const Bytes pixels = gifPixels(static_cast<std::size_t>(width) * height);
+    const Bytes pixels = gifPixels(static_cast<std::size_t>(frameWidth) * frameHeight);
     for (int f = 0; f < frames; ++f) {
         out.insert(out.end(), {0x21, 0xf9, 4, 0x04});
         put16(out, static_cast<std::uint32_t>(delayCs));
@@ -146,8 +150,8 @@ inline Bytes animatedGif(int width, int height, int frames, int delayCs = 10) {
         out.push_back(0x2c);
         put16(out, 0);
         put16(out, 0);
-        put16(out, static_cast<std::uint32_t>(width));
-        put16(out, static_cast<std::uint32_t>(height));
+        put16(out, static_cast<std::uint32_t>(frameWidth));
+        put16(out, static_cast<std::uint32_t>(frameHeight));
         out.push_back(0);
         out.insert(out.end(), pixels.begin(), pixels.end());
     }
