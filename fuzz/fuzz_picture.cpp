@@ -19,6 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int y = 0; y < frame.height(); ++y)
             sink = reinterpret_cast<const QRgb*>(frame.constScanLine(y))[frame.width() - 1];
         (void)sink;
+        // Nothing is kept larger than the program ever shows.
+        if (frame.width() > platform::kMaxShownWidth || frame.height() > platform::kMaxShownHeight) std::abort();
+    }
+    // An animation's later frames are decoded as it plays: each one the first frame's size, and the
+    // player comes back round to the first frame after the last.
+    if (picture->animated()) {
+        platform::FramePlayer player(picture);
+        for (int step = 0; step < 8; ++step) {
+            player.advance();
+            if (player.image().size() != picture->frames.front().size()) std::abort();
+            if (player.index() >= static_cast<std::size_t>(picture->frameCount)) std::abort();
+        }
     }
     return 0;
 }
