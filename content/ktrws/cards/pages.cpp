@@ -188,14 +188,13 @@ void showBrowse(kit::Activity& activity, const DeckPtr& deck) {
     previous->setGeometry(44, 200, 128, 150);
     auto* next = arrowButton(page, false);
     next->setGeometry(728, 200, 128, 150);
-    QObject::connect(previous, &kit::PictureButton::clicked, card, [card] {
-        card->setCard(card->card() - 1);
-        card->speak();
-    });
-    QObject::connect(next, &kit::PictureButton::clicked, card, [card] {
-        card->setCard(card->card() + 1);
-        card->speak();
-    });
+    // Each new card is said at once, and "listen again" says it again.
+    auto turn = [&activity, deck, card](int step) {
+        card->setCard(card->card() + step);
+        activity.instruct(cardSpeech(deck->cards[card->card()]));
+    };
+    QObject::connect(previous, &kit::PictureButton::clicked, card, [turn] { turn(-1); });
+    QObject::connect(next, &kit::PictureButton::clicked, card, [turn] { turn(1); });
     activity.setPage(page);
     activity.setBackAction([&activity, deck] { showMenu(activity, deck); });
     activity.instruct({kit::zh(QStringLiteral("点一点卡片，听一听。"),
