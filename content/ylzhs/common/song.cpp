@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "song.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "text.h"
+
+namespace ylzhs {
+
+namespace {
+
+constexpr int kScale[] = {0, 0, 2, 4, 5, 7, 9, 11};
+
+struct Token {
+    int pitch = 0;
+    double beats = 1;
+    bool tie = false;
+    bool ok = false;
+};
+
+// "5,_." -> G below the key's do, a dotted eighth.
+Token parseToken(const QString& text, int key) {
+    static const QRegularExpression re(QStringLiteral("^(~?)([#b]?)([0-7])([',]*)(_*)(-*)(\\.?)$"));
+    Token t;
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return t;
+    t.tie = !m.captured(1).isEmpty();
+    const int degree = m.captured(3).toInt();
+    int octave = 0;
+    for (QChar c : m.captured(4)) octave += c == QLatin1Char('\'') ? 1 : -1;
+    const int accidental = m.captured(2) == QLatin1String("#")   ? 1
+                           : m.captured(2) == QLatin1String("b") ? -1
+                                                                 : 0;
+    t.pitch = degree == 0 ? 0 : key + kScale[degree] + 12 * octave + accidental;
+    t.beats = std::pow(0.5, m.captured(5).size()) + m.captured(6).size();
+    if (!m.captured(7).isEmpty()) t.beats *= 1.5;
+    t.ok = true;
+    return t;
+}
+
+void readLyrics(Song& song, const QString& lyrics, const QString& pinyin) {
+    song.chinese = false;
+    for (QChar c : lyrics) song.chinese |= isHan(QString(c));
+    if (song.chinese) {
+        const auto gs = glyphs(lyrics, pinyin);
+        int lineStart = 0;
+        for (const Glyph& g : gs) {
+            if (g.ch == QStringLiteral("/")) {
+                song.lines.push_back({lineStart, static_cast<int>(song.units.size())});
+                lineStart = static_cast<int>(song.units.size());
+            } else if (g.han >= 0) {
+                song.units << g.ch;
+                song.tails << QString();
+                song.unitPinyin << g.py;
+            } else if (!song.tails.isEmpty()) {
+                song.tails.last() += g.ch;
+            }
+        }
+        song.lines.push_back({lineStart, static_cast<int>(song.units.size())});
+        return;
+    }
+    for (const QString& line : lyrics.split(QLatin1Char('/'))) {
+        const int lineStart = static_cast<int>(song.units.size());
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList parts = word.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+            for (int i = 0; i < parts.size(); ++i) {
+                song.units << parts[i];
+                song.tails << (i + 1 < parts.size() ? QString() : QStringLiteral(" "));
+                song.unitPinyin << QString();
+            }
+        }
+        song.lines.push_back({lineStart, static_cast<int>(song.units.size())});
+    }
+}
+
+}  // namespace
+
+double Song::beats() const {
+    double b = 0;
+    for (const auto& n : tune.melody) b += n.beats;
+    return b;
+}
+
+std::optional<Song> parseSong(const QJsonObject& o, QString* error) {
+    Song song;
+    song.title = o.value(QStringLiteral("title")).toString();
+    song.titlePinyin = o.value(QStringLiteral("titlePy")).toString();
+    song.picture = o.value(QStringLiteral("picture")).toString();
+    song.meter = o.value(QStringLiteral("meter")).toInt(4);
+    song.pickup = o.value(QStringLiteral("pickup")).toDouble(0);
+    song.tune.tempo = o.value(QStringLiteral("tempo")).toInt(100);
+    song.tune.program = o.value(QStringLiteral("program")).toInt(0);
+    const int key = o.value(QStringLiteral("key")).toInt(60);
+    const QString notes = o.value(QStringLiteral("notes")).toString();
+    if (song.title.isEmpty() || notes.isEmpty()) {
+        if (error) *error = QStringLiteral("a song without a title or notes");
+        return std::nullopt;
+    }
+    readLyrics(song, o.value(QStringLiteral("lyrics")).toString(),
+               o.value(QStringLiteral("lyricsPy")).toString());
+
+    int unit = 0;
+    for (const QString& bar : notes.split(QLatin1Char('|'))) {
+        double length = 0;
+        for (const QString& text : bar.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const Token t = parseToken(text, key);
+            if (!t.ok) {
+                if (error) *error = QStringLiteral("%1: cannot read the note \"%2\"").arg(song.title, text);
+                return std::nullopt;
+            }
+            kit::Note note{t.pitch, t.beats, -1};
+            if (t.pitch > 0 && !t.tie) note.lyric = unit++;
+            song.tune.melody.push_back(note);
+            length += t.beats;
+        }
+        song.barBeats.push_back(length);
+    }
+
+    // The bass: one root a bar (or two, "4/1"), an octave below the melody's do, after the pickup.
+    if (song.pickup > 0) song.tune.bass.push_back({0, song.pickup, -1});
+    for (const QString& chord :
+         o.value(QStringLiteral("chords")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList halves = chord.split(QLatin1Char('/'));
+        for (const QString& root : halves) {
+            const Token t = parseToken(root, key - 12);
+            if (!t.ok) {
+                if (error) *error = QStringLiteral("%1: cannot read the chord \"%2\"").arg(song.title, chord);
+                return std::nullopt;
+            }
+            song.tune.bass.push_back({t.pitch, double(song.meter) / halves.size(), -1});
+        }
+    }
+    return song;
+}
+
+QStringList scoreProblems(const Song& song) {
+    QStringList problems;
+    const int bars = static_cast<int>(song.barBeats.size());
+    for (int i = 0; i < bars; ++i) {
+        const double want = i == 0 && song.pickup > 0 ? song.pickup : song.meter;
+        const double got = song.barBeats[i];
+        const bool lastShort =
+            i == bars - 1 && song.pickup > 0 && std::abs(got - (song.meter - song.pickup)) < 1e-9;
+        if (std::abs(got - want) > 1e-9 && !lastShort)
+            problems << QStringLiteral("bar %1 lasts %2 beats, not %3").arg(i + 1).arg(got).arg(want);
+    }
+    int sung = 0;
+    for (const auto& n : song.tune.melody) sung += n.lyric >= 0;
+    if (sung != song.units.size())
+        problems << QStringLiteral("%1 sung notes for %2 lyric units").arg(sung).arg(song.units.size());
+    double bassBeats = 0;
+    for (const auto& n : song.tune.bass) bassBeats += n.beats;
+    if (std::abs(bassBeats - song.beats()) > song.meter + 1e-9)
+        problems << QStringLiteral("the bass lasts %1 beats, the melody %2").arg(bassBeats).arg(song.beats());
+    for (int i = 0; i < song.unitPinyin.size() && song.chinese; ++i)
+        if (song.unitPinyin[i].isEmpty()) problems << QStringLiteral("no pinyin for %1").arg(song.units[i]);
+    return problems;
+}
+
+}  // namespace ylzhs

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Paper folding: every model loads, every fold moves paper, and each step's diagram differs from the
+// one before it (rendered to images and compared), so no step shows the child nothing new.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+#include <kit/data.h>
+
+#include "origami.h"
+
+using namespace ylzhs::origami;
+
+namespace {
+
+QImage render(const Model& m, const std::vector<Paper>& all, int state, const Step* next = nullptr,
+              double t = 0) {
+    QImage image(320, 320, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const auto marks = marksBefore(m, state);
+    paint(p, QRectF(0, 0, 320, 320), m, all[state], next, t, &marks);
+    p.end();
+    return image;
+}
+
+int differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+qreal area(const Paper& paper) {
+    qreal total = 0;
+    for (const auto& piece : paper) {
+        qreal a = 0;
+        for (size_t i = 0; i < piece.points.size(); ++i) {
+            const QPointF& p = piece.points[i];
+            const QPointF& q = piece.points[(i + 1) % piece.points.size()];
+            a += p.x() * q.y() - q.x() * p.y();
+        }
+        total += std::abs(a) / 2;
+    }
+    return total;
+}
+
+}  // namespace
+
+TEST(Origami, EveryModelLoadsAndEveryStepShowsSomethingNew) {
+    QString error;
+    const auto models = loadModels(QStringLiteral("ylzhs/origami.json"), &error);
+    ASSERT_GE(models.size(), 12u) << error.toStdString();
+    const QString artefacts = qEnvironmentVariable("YLZHS_ARTEFACTS");
+    for (size_t mi = 0; mi < models.size(); ++mi) {
+        const Model& m = models[mi];
+        SCOPED_TRACE(m.title.toStdString());
+        const auto all = states(m);
+        ASSERT_EQ(all.size(), m.steps.size() + 1);
+        QImage before = render(m, all, 0);
+        if (!artefacts.isEmpty()) {
+            QDir().mkpath(artefacts);
+            before.save(QStringLiteral("%1/%2_0.png").arg(artefacts).arg(mi));
+        }
+        for (size_t s = 0; s < m.steps.size(); ++s) {
+            SCOPED_TRACE("step " + std::to_string(s + 1) + ": " + m.steps[s].text.toStdString());
+            // Folding never makes or loses paper: the pieces' area is the square's, counted per layer.
+            EXPECT_NEAR(area(all[s + 1]), area(all[0]), 1) << "paper appeared or vanished";
+            const QImage after = render(m, all, static_cast<int>(s + 1));
+            const int changed = differing(before, after);
+            EXPECT_GT(changed, 150) << "the diagram after this step looks like the one before";
+            // Half way through the fold the picture differs from both ends.
+            if (m.steps[s].kind != Step::Kind::Draw) {
+                const QImage middle = render(m, all, static_cast<int>(s), &m.steps[s], 0.5);
+                EXPECT_GT(differing(middle, after), 150);
+            }
+            if (!artefacts.isEmpty())
+                after.save(QStringLiteral("%1/%2_%3.png").arg(artefacts).arg(mi).arg(s + 1));
+            before = after;
+        }
+    }
+}
+
+TEST(Origami, AValleyFoldLandsTheCornerOnTheOtherSideAndTurnsItOver) {
+    Model m;
+    m.title = QStringLiteral("t");
+    m.colour = Qt::red;
+    m.start[0] = {100, 0};
+    m.start[1] = {200, 100};
+    m.start[2] = {100, 200};
+    m.start[3] = {0, 100};
+    Step fold;
+    fold.line = QLineF(0, 100, 200, 100);
+    fold.moving = QPointF(100, 20);
+    const Paper after = applyStep(startPaper(m), fold);
+    ASSERT_EQ(after.size(), 2u);
+    // The moved half lies on top, shows the other side, and its corner is now at the bottom corner.
+    EXPECT_FALSE(after.back().white);
+    EXPECT_TRUE(after.front().white);
+    bool corner = false;
+    for (const auto& p : after.back().points) corner |= QLineF(p, QPointF(100, 200)).length() < 1e-6;
+    EXPECT_TRUE(corner);
+    // A mountain fold puts the flap behind instead.
+    fold.behind = true;
+    EXPECT_FALSE(applyStep(startPaper(m), fold).front().white);
+}
+
+TEST(Origami, AMissingOrBrokenFileIsReported) {
+    QString error;
+    EXPECT_TRUE(loadModels(QStringLiteral("ylzhs/no-such-file.json"), &error).empty());
+    EXPECT_TRUE(error.contains(QStringLiteral("内容文件缺失"))) << error.toStdString();
+    QString why;
+    EXPECT_FALSE(
+        parseModel(QJsonObject{{QStringLiteral("title"), QStringLiteral("x")},
+                               {QStringLiteral("colour"), QStringLiteral("#ff0000")},
+                               {QStringLiteral("steps"),
+                                QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("嗯")}}}}},
+                   &why));
+    EXPECT_FALSE(why.isEmpty());
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The songs: every score adds up bar by bar and gives each lyric syllable its note, a song rendered
+// through the synthesiser lasts as long as its score and is not silent, the words light in order as the
+// notes are heard, and the menu music is paused while a song plays and playing again after it — whether
+// the song ends by itself or the child leaves it.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include <kit/sound.h>
+
+#include "song_page.h"
+
+using namespace ylzhs;
+
+namespace {
+
+double rms(const std::vector<std::int16_t>& s, size_t from, size_t to) {
+    double sum = 0;
+    to = std::min(to, s.size());
+    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return to > from ? std::sqrt(sum / (to - from)) : 0;
+}
+
+// A music the program would play: one second of a quiet hum, looped.
+Mix_Music* menuMusic(const QString& dir) {
+    const QString path = dir + QStringLiteral("/hum.wav");
+    SDL_AudioSpec spec{};
+    spec.freq = 22050;
+    spec.format = AUDIO_S16SYS;
+    spec.channels = 1;
+    std::vector<std::int16_t> samples(22050);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t(3000 * std::sin(i * 0.05));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return nullptr;
+    auto u32 = [&](quint32 v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF");
+    u32(36 + samples.size() * 2);
+    f.write("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    f.write("data");
+    u32(samples.size() * 2);
+    f.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * 2));
+    f.close();
+    return Mix_LoadMUS(path.toLocal8Bit().constData());
+}
+
+Song shortSong() {
+    QString error;
+    auto song = parseSong(QJsonObject{{QStringLiteral("title"), QStringLiteral("Do Re Mi")},
+                                      {QStringLiteral("tempo"), 240},
+                                      {QStringLiteral("notes"), QStringLiteral("1 2 3 ~3")},
+                                      {QStringLiteral("chords"), QStringLiteral("1")},
+                                      {QStringLiteral("lyrics"), QStringLiteral("do re mi")}},
+                          &error);
+    EXPECT_TRUE(song.has_value()) << error.toStdString();
+    return *song;
+}
+
+}  // namespace
+
+TEST(Songs, EveryScoreAddsUpAndGivesEachSyllableItsNote) {
+    for (const char* file : {"ylzhs/songs_zh.json", "ylzhs/songs_en.json"}) {
+        SCOPED_TRACE(file);
+        QString error;
+        const auto songs = loadSongs(QString::fromLatin1(file), &error);
+        ASSERT_GE(songs.size(), 12u) << error.toStdString();
+        for (const Song& s : songs) {
+            SCOPED_TRACE(s.title.toStdString());
+            EXPECT_EQ(scoreProblems(s), QStringList()) << scoreProblems(s).join(QStringLiteral("; ")).toStdString();
+            // The lyric units are sung in order, each once.
+            int expected = 0;
+            for (const auto& note : s.tune.melody) {
+                if (note.lyric < 0) continue;
+                EXPECT_EQ(note.lyric, expected);
+                ++expected;
+            }
+            for (const auto& note : s.tune.melody)
+                if (note.pitch > 0) EXPECT_TRUE(note.pitch >= 48 && note.pitch <= 84) << "out of a child's range";
+        }
+    }
+}
+
+TEST(Songs, TheScoreCheckFindsAWrongBarAndAMissingSyllable) {
+    QString error;
+    const auto bad = parseSong(QJsonObject{{QStringLiteral("title"), QStringLiteral("x")},
+                                           {QStringLiteral("notes"), QStringLiteral("1 2 3 | 1 2")},
+                                           {QStringLiteral("chords"), QStringLiteral("1 1")},
+                                           {QStringLiteral("lyrics"), QStringLiteral("one two three four")}},
+                               &error);
+    ASSERT_TRUE(bad.has_value());
+    const QStringList problems = scoreProblems(*bad);
+    EXPECT_EQ(problems.size(), 3) << problems.join(QStringLiteral("; ")).toStdString();
+    EXPECT_FALSE(parseSong(QJsonObject{{QStringLiteral("title"), QStringLiteral("x")},
+                                       {QStringLiteral("notes"), QStringLiteral("1 9")}},
+                           &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("9")));
+}
+
+TEST(Songs, ARenderedSongLastsAsLongAsItsScoreAndIsNeverSilent) {
+    for (const char* file : {"ylzhs/songs_zh.json", "ylzhs/songs_en.json"}) {
+        QString error;
+        for (const Song& s : loadSongs(QString::fromLatin1(file), &error)) {
+            SCOPED_TRACE(s.title.toStdString());
+            const kit::Pcm pcm = kit::renderTune(s.tune);
+            ASSERT_FALSE(pcm.samples.empty()) << "no synthesiser";
+            const double scored = s.beats() * 60.0 / s.tune.tempo;
+            const double heard = double(pcm.samples.size()) / pcm.sampleRate;
+            EXPECT_GE(heard, scored - 0.1);
+            EXPECT_LE(heard, scored + 1.5);
+            // Every half second of the score has sound in it (the songs have no long rests).
+            const size_t window = pcm.sampleRate / 2;
+            for (size_t at = 0; at + window <= size_t(scored * pcm.sampleRate); at += window)
+                EXPECT_GT(rms(pcm.samples, at, at + window), 200) << "silent at " << double(at) / pcm.sampleRate << " s";
+        }
+    }
+}
+
+TEST(Songs, TheWordsLightInOrderAndTheMenuMusicPausesAndComesBack) {
+    QTemporaryDir dir;
+    Mix_Music* music = menuMusic(dir.path());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    ASSERT_EQ(Mix_PlayMusic(music, -1), 0);
+    ASSERT_EQ(Mix_PausedMusic(), 0);
+
+    // Ends by itself: the units light 0, 1, 2 as the notes are heard; the music comes back.
+    {
+        SongPage page(shortSong());
+        std::vector<int> lit;
+        QObject::connect(&kit::tunePlayer(), &kit::TunePlayer::noteStarted, &page, [&] {
+            if (lit.empty() || lit.back() != page.litUnit()) lit.push_back(page.litUnit());
+        });
+        QSignalSpy finished(&kit::tunePlayer(), &kit::TunePlayer::finished);
+        page.play();
+        EXPECT_EQ(Mix_PausedMusic(), 1) << "the menu music plays on under the song";
+        ASSERT_TRUE(finished.wait(15000));
+        EXPECT_EQ(lit, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(page.litUnit(), -1);
+        EXPECT_EQ(Mix_PausedMusic(), 0) << "the menu music did not come back";
+    }
+    // Left half way (back or exit deletes the page): the music comes back too.
+    {
+        auto* page = new SongPage(shortSong());
+        page->play();
+        EXPECT_EQ(Mix_PausedMusic(), 1);
+        delete page;
+        EXPECT_FALSE(kit::tunePlayer().playing());
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+    }
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // As inside Kalindo: the program has opened the mixer and plays its music before any activity.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::fprintf(stderr, "no audio device, not even the silent one: %s\n", SDL_GetError());
+        return 1;
+    }
+    Mix_AllocateChannels(16);
+    QApplication app(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return result;
+}
