@@ -56,7 +56,7 @@ public:
             m_pad.push_back(b);
         }
         m_gravity.setSingleShot(false);
-        connect(&m_gravity, &QTimer::timeout, this, [this] { act(3); });
+        connect(&m_gravity, &QTimer::timeout, this, [this] { act(3, false); });
         m_frame.setInterval(16);
         connect(&m_frame, &QTimer::timeout, this, [this] { sparkle(); });
         start();
@@ -75,8 +75,12 @@ private:
     };
     std::vector<Spark> m_sparks;
     std::mt19937 m_rng{std::random_device{}()};
+    int m_moves = 0;         // the child's own moves this game
+    bool m_waiting = false;  // a game ended untouched: the next touch starts a new one
 
     void start() {
+        m_moves = 0;
+        m_waiting = false;
         m_game = std::make_unique<blocks::Game>(m_rng());
         m_gravity.start(m_game->dropIntervalMs());
         m_a.instruct(say({{"用箭头移动方块，", "yòng jiàn tóu yí dòng fāng kuài"},
@@ -123,8 +127,13 @@ private:
         }
     }
 
-    void act(int action) {
+    void act(int action, bool byChild = true) {
+        if (m_waiting) {
+            start();
+            return;
+        }
         if (m_game->over()) return;
+        if (byChild) ++m_moves;
         const int linesBefore = m_game->lines();
         bool locked = false;
         switch (action) {
@@ -172,6 +181,13 @@ private:
 
     void finish() {
         m_gravity.stop();
+        if (m_moves == 0) {
+            // Nobody played: no stars, and no new game until someone touches a button.
+            m_waiting = true;
+            m_a.instruct(say({{"想玩的时候，", "xiǎng wán de shí hou"},
+                              {"点一点按钮就开始。", "diǎn yi diǎn àn niǔ jiù kāi shǐ"}}));
+            return;
+        }
         const int lines = m_game->lines();
         const int stars = lines >= 10 ? 3 : lines >= 4 ? 2 : 1;
         auto& extra = m_a.progress().extra();

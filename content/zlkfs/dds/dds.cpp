@@ -88,6 +88,7 @@ private:
     QElapsedTimer m_clock;
     int m_waitMs = 0;  // a short calm moment before the first mole
     bool m_finished = false;
+    bool m_idle = false;                           // a round ended untouched
     std::vector<std::pair<QPointF, int>> m_bonks;  // little stars where a mole was hit, with their age
 
     void start() {
@@ -124,6 +125,14 @@ private:
 
     void finish() {
         m_finished = true;
+        if (m_field->hits() == 0) {
+            // Nobody played: no stars, and the next round waits for a touch.
+            m_frame.stop();
+            m_idle = true;
+            m_a.instruct(say({{"想玩的时候，", "xiǎng wán de shí hou"},
+                              {"点一点草地就开始。", "diǎn yi diǎn cǎo dì jiù kāi shǐ"}}));
+            return;
+        }
         const int stars = m_field->stars();
         m_a.addStars(stars);
         if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
@@ -131,6 +140,11 @@ private:
     }
 
     void mousePressEvent(QMouseEvent* e) override {
+        if (m_idle) {
+            m_idle = false;
+            start();
+            return;
+        }
         if (m_finished || m_waitMs > 0) return;
         for (int i = 0; i < m_field->pace().holes; ++i) {
             const QRectF hole = holeRect(i);
