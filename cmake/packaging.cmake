@@ -11,22 +11,22 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KALINDO_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "learning activities for children of 3 to 8")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "learning activities for children of 3 to 8
- Kalindo is a colourful world of learning activities for young children:
- picture cards, Chinese (pinyin, strokes, characters, idioms), numbers and
- arithmetic, English letters and words, the classics read aloud, puzzles and
- games, songs and stories. Everything important is spoken as well as shown, so
- children who cannot read yet can play alone.")
+# CPack writes the summary as the synopsis and indents each of these lines itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kalindo is a colourful world of learning activities for young children:
+picture cards, Chinese (pinyin, strokes, characters, idioms), numbers and
+arithmetic, English letters and words, the classics read aloud, puzzles and
+games, songs and stories. Everything important is spoken as well as shown, so
+children who cannot read yet can play alone.")
 # Shared libraries are found by dpkg-shlibdeps; what the program opens by name at run time
 # (fonts, the voice's data, the sound font, image plugins) is listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${KALINDO_RUN_DIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "espeak-ng-data, timgm6mb-soundfont | fluid-soundfont-gm, fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, qt6-image-formats-plugins, xdg-utils")
+  "espeak-ng-data, timgm6mb-soundfont | fluid-soundfont-gm, fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, qt6-image-formats-plugins, xdg-utils, sensible-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xchm | kchmviewer")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

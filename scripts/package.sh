@@ -15,4 +15,4 @@ rm -rf "$out/_CPack_Packages"
 deb=$(ls -t "$out"/kalindo_*.deb | head -n 1)
 echo "$deb"
 # Errors fail the package; warnings are shown for the packager to judge.
-lintian --fail-on error --suppress-tags-from-file "$here/dist/desktop/lintian-overrides.txt" "$deb"
+lintian --fail-on error "$deb"

@@ -42,7 +42,7 @@ def layout_is_complete(checks):
         share = Path(prefix, "share")
         for name in ["applications/io.kalindo.Kalindo.desktop", "metainfo/io.kalindo.Kalindo.metainfo.xml",
                      "icons/hicolor/48x48/apps/kalindo.png", "icons/hicolor/scalable/apps/kalindo.svg",
-                     "man/man1/kalindo.1", "doc/kalindo/copyright"]:
+                     "man/man1/kalindo.1.gz", "doc/kalindo/copyright"]:
             checks.check((share / name).is_file(), f"share/{name} is installed")
         modules = sorted(p.name for p in lib.glob("*.dll"))
         checks.check(len(modules) >= 2, "the content libraries are installed", f"{len(modules)} libraries")
