@@ -101,11 +101,18 @@ def eight_buttons(checks):
             except harness.HarnessError as error:
                 checks.check(False, f"{title} opens its activity window", str(error)[:300])
                 continue
-            shot, _ = session.wait_until_stable(window)
+            # The first activity also loads the kit and starts the voice: wait for the window's paint.
+            deadline = time.monotonic() + 20
+            while True:
+                shot, _ = session.wait_until_stable(window)
+                sky, paper = shot.pixel(450, 8), shot.pixel(450, 640)
+                painted = near(sky, (0x7C, 0xC6, 0xEE), 60) and near(paper, (0xFF, 0xF8, 0xE7), 30)
+                if painted or time.monotonic() > deadline:
+                    break
+                time.sleep(0.2)
             shot.save(os.path.join(artefacts, f"{library}.png"))
-            sky, paper = shot.pixel(450, 8), shot.pixel(450, 640)
-            checks.check(session.running() and near(sky, (0x7C, 0xC6, 0xEE), 60) and near(paper, (0xFF, 0xF8, 0xE7), 30),
-                         f"{title} opens its painted 900x675 activity window", f"header {sky}, stage {paper}")
+            checks.check(session.running() and painted, f"{title} opens its painted 900x675 activity window",
+                         f"header {sky}, stage {paper}")
             if library == "cfkj":
                 chant_is_heard_and_lit(checks, session, window, artefacts)
             if library == "cjss":
