@@ -81,7 +81,8 @@ struct Cxym {
         QObject::connect(big, &kit::PictureButton::clicked, page, [this] { a.listenAgain(); });
 
         for (int t = 1; t <= 4; ++t) {
-            const QString marked = yw::withTone(f.final, t);
+            // ong is shown in the syllable it is heard in (hōng), so that what is seen is what is heard.
+            const QString marked = yw::withTone(f.final == QLatin1String("ong") ? f.voiced : f.final, t);
             auto* tone = new yw::FaceButton(
                 [marked, t](QPainter& p, const QRectF& r) {
                     yw::drawPinyinCard(p, QRectF(r.left(), r.top(), r.width(), r.height() * 0.5), marked);
@@ -120,10 +121,10 @@ struct Cxym {
     }
 
     yw::Question question(int level, std::mt19937& rng) {
-        // The syllables: the finals' own (ong aside: it is no syllable) and some common ones.
+        // The syllables: those the finals are read with, and some common ones.
         QStringList pool;
         for (const auto& f : finals)
-            if (f.voiced != QLatin1String("ong") && !pool.contains(f.voiced)) pool << f.voiced;
+            if (!pool.contains(f.voiced)) pool << f.voiced;
         for (const char* s : kGameSyllables)
             if (!pool.contains(QString::fromLatin1(s))) pool << QString::fromLatin1(s);
         const QString syllable = pool[pick.pick(int(pool.size()))];

@@ -49,7 +49,7 @@ struct Cyzd {
         head->setGeometry(30, 6, 840, 156);
         QObject::connect(head, &kit::PictureButton::clicked, page,
                          [i] { kit::voice().say(kit::zh(i.text, i.pinyin)); });
-        auto panel = [&](int top, const QString& label, const QString& text, int colour) {
+        auto panel = [&](int top, const QString& label, const QString& text, const QColor& colour) {
             auto* b = new yw::FaceButton(
                 [label, text](QPainter& p, const QRectF& r) {
                     yw::drawText(p, QRectF(r.left() + 4, r.top(), 90, r.height()), label, 26,
@@ -58,13 +58,13 @@ struct Cyzd {
                                  kit::style::kInk, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
                 },
                 page);
-            b->setColor(kit::style::bright(colour).lighter(160));
+            b->setColor(colour);
             b->setGeometry(30, top, 840, 126);
             QObject::connect(b, &kit::PictureButton::clicked, page,
                              [text] { kit::voice().say(kit::zh(text)); });
         };
-        panel(166, QStringLiteral("意思"), i.meaning, 4);
-        panel(296, QStringLiteral("例句"), i.example, 5);
+        panel(166, QStringLiteral("意思"), i.meaning, QColor(0xE4, 0xF4, 0xE2));
+        panel(296, QStringLiteral("例句"), i.example, QColor(0xE2, 0xEF, 0xFB));
 
         auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
         previous->setGeometry(30, 432, 200, 120);

@@ -116,8 +116,6 @@ TEST_F(Content, PinyinTablesAreCompleteAndWellFormed) {
         SCOPED_TRACE(f.final.toStdString());
         whole += f.wholeSyllable();
         for (int tone = 1; tone <= 4; ++tone) {
-            // "ong" is no syllable on its own: it is read as a bare final, outside the syllable table.
-            if (f.voiced == QLatin1String("ong")) continue;
             const QString spoken = yw::withTone(f.voiced, tone);
             EXPECT_TRUE(kit::pinyin::wellFormed(spoken)) << spoken.toStdString();
             EXPECT_EQ(kit::pinyin::tone(spoken), tone) << spoken.toStdString();
