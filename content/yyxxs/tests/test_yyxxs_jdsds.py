@@ -25,6 +25,8 @@ READ_ALOUD = (125 + 130 + 65, HEADER + 579 - 92 + 42)   # 朗读 in the reading 
 TEXT = (20, HEADER + 76, 860, 300)                      # the lines of the reading page
 LETTER_A = (48 + 55, HEADER + 12 + 50)                  # the first letter button of 英文字母
 SOFT = (0xFF, 0xE0, 0xB2)
+SKY, HEADER_SKY = (450, 8), (0x7C, 0xC6, 0xEE)   # the activity header
+PAPER = (10, 400)                                # the stage's left margin, bare on every page
 
 
 def near(a, b, tolerance=40):
@@ -91,10 +93,14 @@ def eight_buttons(checks):
                 except harness.HarnessError as error:
                     checks.check(False, f"{title} opens its activity window", str(error)[:300])
                     continue
+                # The window may be found a moment before it is mapped and painted over the subject.
+                deadline = time.monotonic() + 10
+                while time.monotonic() < deadline and not near(session.screenshot(window).pixel(*SKY), HEADER_SKY, 60):
+                    time.sleep(0.1)
                 shot, _ = session.wait_until_stable(window)
                 shot.save(os.path.join(artefacts, f"{library}.png"))
-                sky, paper = shot.pixel(450, 8), shot.pixel(450, 640)
-                checks.check(session.running() and near(sky, (0x7C, 0xC6, 0xEE), 60)
+                sky, paper = shot.pixel(*SKY), shot.pixel(*PAPER)
+                checks.check(session.running() and near(sky, HEADER_SKY, 60)
                              and near(paper, (0xFF, 0xF8, 0xE7), 30),
                              f"{title} opens its painted 900x675 activity window", f"header {sky}, stage {paper}")
                 if library == "szj":
