@@ -65,7 +65,16 @@ traditional.tangshi = selection.map((s) => {
   if (found.length !== 1) fail(`${s.id}: ${found.length} poems called ${s.match} by ${s.author} in ${s.file}`);
   // One reading line per clause: "床前明月光，" "疑是地上霜，" …
   const text = found[0].paragraphs.map(clean).join('');
-  const lines = text.match(/[^，。？！；、]+[，。？！；、]*/g);
+  const clauses = text.match(/[^，。？！；、]+[，。？！；、]*/g);
+  // A one-character call ("鹅，鹅，鹅，") is read and printed as one line with the calls after it.
+  const lines = [];
+  for (const c of clauses) {
+    const last = lines[lines.length - 1];
+    const call = /^([^，。？！；、][，。？！；、])+$/u;
+    if (last !== undefined && call.test(last) && call.test(c))
+      lines[lines.length - 1] = last + c;
+    else lines.push(c);
+  }
   return { id: s.id, title: s.title, author: s.author, lines };
 });
 
