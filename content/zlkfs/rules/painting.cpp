@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
@@ -36,14 +37,38 @@ void History::clear() {
     m_redo.clear();
 }
 
+namespace {
+
+// The desktop's own file, read directly where the xdg-user-dir tool is not installed:
+// XDG_PICTURES_DIR="$HOME/Pictures" in $XDG_CONFIG_HOME/user-dirs.dirs.
+QString picturesFromUserDirs(const QString& home) {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty()) config = home + QStringLiteral("/.config");
+    QFile file(config + QStringLiteral("/user-dirs.dirs"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (!line.startsWith(QStringLiteral("XDG_PICTURES_DIR="))) continue;
+        QString value = line.mid(17);
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        if (value.startsWith(QStringLiteral("$HOME"))) value = home + value.mid(5);
+        return QDir::isAbsolutePath(value) ? value : QString();
+    }
+    return {};
+}
+
+}  // namespace
+
 QString picturesFolder() {
     const QString home = QDir::homePath();
     QString pictures;
     QProcess process;
     process.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("PICTURES")});
-    if (process.waitForFinished(3000) && process.exitStatus() == QProcess::NormalExit &&
-        process.exitCode() == 0)
+    if (process.waitForStarted(3000) && process.waitForFinished(3000) &&
+        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         pictures = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    if (pictures.isEmpty()) pictures = picturesFromUserDirs(home);
     // Without a PICTURES entry the tool answers with the home folder itself: not a pictures folder.
     if (pictures.isEmpty() || QDir(pictures) == QDir(home)) pictures = home + QStringLiteral("/Pictures");
     return QDir::cleanPath(pictures + QStringLiteral("/Kalindo"));

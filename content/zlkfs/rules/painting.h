@@ -28,7 +28,8 @@ private:
 };
 
 // The user's pictures folder as the desktop names it, with "Kalindo" appended:
-// `xdg-user-dir PICTURES` (run directly, fixed arguments), else ~/Pictures.
+// `xdg-user-dir PICTURES` (run directly, fixed arguments), or without that tool the PICTURES entry of
+// user-dirs.dirs, else ~/Pictures.
 QString picturesFolder();
 
 struct Saved {
