@@ -199,6 +199,8 @@ class Session:
         env = dict(os.environ)
         env["DISPLAY"] = self.display
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        # A per-user photo of whoever runs the tests would win over the run directory's.
+        env["XDG_DATA_HOME"] = os.path.join(self.tmp, "data")
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"):
             env.pop(name, None)
         # An address that leads nowhere: without any, the D-Bus library would start a session bus for

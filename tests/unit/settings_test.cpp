@@ -79,6 +79,16 @@ void ChooseInDialog(const std::string& path) {
     });
 }
 
+// Answers the next message box with OK and hands back its text.
+std::shared_ptr<std::string> ReportedText() {
+    auto text = std::make_shared<std::string>();
+    WhenModal<QMessageBox>([text](QMessageBox* box) {
+        *text = box->text().toStdString();
+        box->button(QMessageBox::Ok)->click();
+    });
+    return text;
+}
+
 void CancelDialog() {
     WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
 }
@@ -97,6 +107,9 @@ protected:
     void SetUp() override {
         m_runDir = testsupport::makeTempDir();
         platform::setRunDirectoryForTests(m_runDir);
+        // The per-user place of the photo, never the real home of whoever runs the tests.
+        m_dataHome = testsupport::makeTempDir();
+        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
         auto recorder = std::make_unique<platform::RecordingSoundOutput>();
         m_sound = recorder.get();
         platform::installSoundOutput(std::move(recorder));
@@ -147,7 +160,10 @@ protected:
         QTest::mouseClick(SettingsWindow->windowHandle(), Qt::LeftButton, {}, centre);
     }
 
+    std::string userPhotoPath() const { return m_dataHome + "/kalindo/xkt.bmp"; }
+
     std::string m_runDir;
+    std::string m_dataHome;
     platform::RecordingSoundOutput* m_sound = nullptr;
 };
 
@@ -430,8 +446,15 @@ TEST_F(SettingsTest, TheFileDialogFeedsThePreviewAndCancelKeepsTheEarlierChoice)
     EXPECT_FALSE(fs::exists(photoPath())) << "choosing stores nothing";
 }
 
-TEST_F(SettingsTest, PicturesThatCannotBeShownLeaveThePlainPreviewAndStillEnableConfirm) {
+TEST_F(SettingsTest, PicturesThatCannotBeShownLeaveThePlainPreviewAndConfirmKeepsTheStoredPhoto) {
     loadMenu();
+    openSettings();
+    PathBox->setText(testsupport::fixturePath("settings/stripes_40x30.bmp"));
+    OnConfirmButtonClicked();
+    const platform::ByteVector good = storedPhoto();
+    ASSERT_EQ(good.size(), kStoredSize);
+    const QImage goodPart = decoded(good).copy(kClearPart);
+    closeSettings();
     struct Case {
         const char* name;
         std::string path;
@@ -461,16 +484,19 @@ TEST_F(SettingsTest, PicturesThatCannotBeShownLeaveThePlainPreviewAndStillEnable
         const QImage shown = preview();
         EXPECT_EQ(IsPlain(shown), !c.shown);
         if (!c.shown) {
-            // Confirming stores the plain background.
+            // Confirming says the picture did not open and leaves the good photo everywhere.
+            const auto reported = ReportedText();
             OnConfirmButtonClicked();
-            ExpectStoredAsPreview(storedPhoto(), shown);
+            EXPECT_NE(reported->find("这张图片打不开"), std::string::npos) << *reported;
+            EXPECT_EQ(storedPhoto(), good);
+            EXPECT_EQ(framePart(SettingsScene, SettingsPhotoId), goodPart);
+            EXPECT_EQ(framePart(MenuScene, App.MainFramePhotoId), goodPart);
         }
         closeSettings();
-        fs::remove(photoPath());
     }
 }
 
-TEST_F(SettingsTest, AnUnwritableRunDirectoryIsNotReportedAndTheFramesShowWhatTheFileHolds) {
+TEST_F(SettingsTest, AReadOnlyRunDirectoryKeepsThePhotoPerUser) {
     // A run directory below a regular file: nothing can be created in it, and no photo exists there.
     const std::string blocker = m_runDir + "/plain-file";
     std::ofstream(blocker) << "not a directory";
@@ -480,9 +506,65 @@ TEST_F(SettingsTest, AnUnwritableRunDirectoryIsNotReportedAndTheFramesShowWhatTh
     openSettings();
     PathBox->setText(testsupport::fixturePath("settings/sunny_hill_400x300.jpg"));
     OnConfirmButtonClicked();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing is reported";
-    EXPECT_EQ(SettingsScene->spriteWidth(SettingsPhotoId), 0);
-    EXPECT_EQ(MenuScene->spriteWidth(App.MainFramePhotoId), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing to report";
+    const platform::ByteVector stored = platform::readFile(userPhotoPath());
+    ExpectStoredAsPreview(stored, preview());
+    const QImage storedPart = decoded(stored).copy(kClearPart);
+    EXPECT_EQ(framePart(SettingsScene, SettingsPhotoId), storedPart);
+    EXPECT_EQ(framePart(MenuScene, App.MainFramePhotoId), storedPart);
+    closeSettings();
+
+    // Opened again, the window shows the per-user photo; a reset removes it.
+    openSettings();
+    EXPECT_EQ(framePart(SettingsScene, SettingsPhotoId), storedPart);
+    EXPECT_EQ(preview(), decoded(stored));
+    AnswerResetBox(QMessageBox::Ok);
+    OnDefaultButtonClicked();
+    EXPECT_FALSE(fs::exists(userPhotoPath()));
+    closeSettings();
+}
+
+TEST_F(SettingsTest, ThePerUserPhotoWinsOverTheOneBesideTheProgram) {
+    fs::copy_file(testsupport::fixturePath("settings/stripes_40x30.bmp"), photoPath());
+    fs::create_directories(m_dataHome + "/kalindo");
+    fs::copy_file(testsupport::fixturePath("settings/teal_20x10.tiff"), userPhotoPath());
+    const platform::ByteVector besideProgram = storedPhoto();
+    loadMenu();
+    openSettings();
+    EXPECT_EQ(preview().pixelColor(125, 94), QColor(0, 128, 128)) << "the per-user teal photo is shown";
+
+    // Confirm replaces the copy that is shown, not the hidden one beside the program.
+    PathBox->setText(testsupport::fixturePath("settings/sunny_hill_400x300.jpg"));
+    OnConfirmButtonClicked();
+    ExpectStoredAsPreview(platform::readFile(userPhotoPath()), preview());
+    EXPECT_EQ(storedPhoto(), besideProgram);
+
+    // The reset removes both, so the built-in photo is what comes back.
+    AnswerResetBox(QMessageBox::Ok);
+    OnDefaultButtonClicked();
+    EXPECT_FALSE(fs::exists(userPhotoPath()));
+    EXPECT_FALSE(fs::exists(photoPath()));
+    closeSettings();
+}
+
+TEST_F(SettingsTest, APhotoThatCannotBeStoredIsExplainedAndTheOldPhotoStays) {
+    // Neither the run directory nor the per-user place can hold a file: both lie below a regular file.
+    const std::string blocker = m_runDir + "/plain-file";
+    std::ofstream(blocker) << "not a directory";
+    platform::setRunDirectoryForTests(blocker + "/run");
+    setenv("XDG_DATA_HOME", (blocker + "/data").c_str(), 1);
+    loadMenu();
+    openSettings();
+    const QImage before = framePart(SettingsScene, SettingsPhotoId);
+    const QImage defaultPart = decoded(media::frame_default).copy(kClearPart);
+    ASSERT_EQ(before, defaultPart);
+    PathBox->setText(testsupport::fixturePath("settings/sunny_hill_400x300.jpg"));
+    const auto reported = ReportedText();
+    OnConfirmButtonClicked();
+    EXPECT_NE(reported->find("照片没有保存"), std::string::npos) << *reported;
+    EXPECT_NE(reported->find(blocker + "/data/kalindo/xkt.bmp"), std::string::npos) << *reported;
+    EXPECT_EQ(framePart(SettingsScene, SettingsPhotoId), defaultPart);
+    EXPECT_EQ(framePart(MenuScene, App.MainFramePhotoId), defaultPart);
     closeSettings();
 }
 
@@ -503,10 +585,12 @@ TEST_F(SettingsTest, AWriteThatFailsHalfwayKeepsTheOlderPhotoWhole) {
     rlimit small = previous;
     small.rlim_cur = 100000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto reported = ReportedText();
     OnConfirmButtonClicked();
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
+    EXPECT_NE(reported->find("文件超出了系统允许的大小"), std::string::npos) << *reported;
     EXPECT_EQ(storedPhoto(), older);
     EXPECT_EQ(framePart(SettingsScene, SettingsPhotoId), olderPart);
     EXPECT_EQ(framePart(MenuScene, App.MainFramePhotoId), olderPart);
