@@ -92,7 +92,13 @@ def ten_buttons(checks):
                 checks.check(False, f"{title} opens its activity window", str(error)[:300])
                 continue
             session.move(window.x + 450, window.y + 40)
-            shot, _ = session.wait_until_stable(window, quiet=0.4)
+            # On a busy machine the window is mapped a moment before it is painted over the subject window.
+            deadline = time.monotonic() + 10
+            while True:
+                shot, _ = session.wait_until_stable(window, quiet=0.4)
+                if close(shot.pixel(450, 8), (0x7C, 0xC6, 0xEE), 60) or time.monotonic() > deadline:
+                    break
+                time.sleep(0.3)
             shot.save(os.path.join(artefacts, f"{LIBRARIES[index]}.png"))
             sky, paper = shot.pixel(450, 8), shot.pixel(450, 668)
             checks.check(window.size == SIZE and session.running() and close(sky, (0x7C, 0xC6, 0xEE), 60)
