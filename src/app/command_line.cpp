@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "\n"
     "Files beside the program: kaln.dat (the web link), bz.chm (help for parents), xkt.bmp (the\n"
     "photo in the frame), ani/ (pointers), data/ and *.dll (the activities).\n"
+    "/etc/kalindo/kaln.dat, where it exists, overrides the web link for every user.\n"
     "A child's progress is kept in $XDG_DATA_HOME/kalindo/ (~/.local/share/kalindo/).\n";
 
 }  // namespace

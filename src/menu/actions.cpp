@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "media/catalogue.h"
 #include "menu/menu.h"
+#include "platform/files.h"
 #include "platform/program.h"
 #include "platform/shell.h"
 #include "platform/sound.h"
@@ -16,12 +17,23 @@ constexpr std::array<int, 10> kDispatchRows{0, 1, 2, 3, 4, 5, 6, 10, 9, 11};
 
 void RunAction(const SceneRow& row) {
     switch (row.action) {
-        case MenuAction::Subject: OpenSubjectWindow(row.subject); break;
-        case MenuAction::Settings: OpenSettingsWindow(); break;
-        case MenuAction::WebPage: OpenWebPage(); break;
-        case MenuAction::HelpFile: OpenHelpFile(); break;
-        case MenuAction::SwitchMusic: ToggleMusic(); break;
-        case MenuAction::None: break;
+        case MenuAction::Subject:
+            OpenSubjectWindow(row.subject);
+            break;
+        case MenuAction::Settings:
+            OpenSettingsWindow();
+            break;
+        case MenuAction::WebPage:
+            OpenWebPage();
+            break;
+        case MenuAction::HelpFile:
+            OpenHelpFile();
+            break;
+        case MenuAction::SwitchMusic:
+            ToggleMusic();
+            break;
+        case MenuAction::None:
+            break;
     }
 }
 
@@ -62,8 +74,24 @@ void OpenSubjectWindow(const char* title) { LoadCategoryWindowModal(title); }
 
 void OpenSettingsWindow() { LoadSettingsWindowModal(); }
 
+namespace {
+
+std::string& SystemConfigDirectory() {
+    static std::string directory = KALINDO_SYSTEM_CONFIG_DIR;
+    return directory;
+}
+
+}  // namespace
+
+void SetSystemConfigDirectoryForTests(const std::string& directory) { SystemConfigDirectory() = directory; }
+
+std::string WebLinkFile() {
+    const std::string system = SystemConfigDirectory() + "/kaln.dat";
+    return platform::fileExists(system) ? system : platform::runDirectory() + "/kaln.dat";
+}
+
 void OpenWebPage() {
-    const std::string address = platform::readIniValue(platform::runDirectory() + "/kaln.dat", "kaln", "kaln");
+    const std::string address = platform::readIniValue(WebLinkFile(), "kaln", "kaln");
     platform::openWebAddress(address);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "app/app_state.h"
 #include "platform/bytes.h"
@@ -11,7 +12,7 @@ enum class MenuAction { None, SwitchMusic, Subject, Settings, WebPage, HelpFile 
 
 // One row of the scene table, in creation (= drawing) order.
 struct SceneRow {
-    std::int32_t AppState::*slot;   // where the sprite's id is kept
+    std::int32_t AppState::*slot;  // where the sprite's id is kept
     std::int32_t left;
     std::int32_t top;
     const platform::Bytes* picture;  // picture at creation; null for the frame photo (read from file)
@@ -19,7 +20,7 @@ struct SceneRow {
     int itemRect;                    // ItemRect record, 0 for none
     int hoverFlag;                   // HoverFlags index, 0 for none
     MenuAction action;
-    const char* subject;             // the subject window's title for MenuAction::Subject
+    const char* subject;  // the subject window's title for MenuAction::Subject
 };
 
 extern const std::array<SceneRow, 14> kSceneTable;
@@ -38,4 +39,9 @@ void ToggleMusic();
 void OpenSubjectWindow(const char* title);
 void OpenSettingsWindow();
 void OpenWebPage();
+
+// The web-link file: kaln.dat in the system-wide override folder (/etc/kalindo unless built otherwise)
+// where one exists there, else the one beside the program.
+std::string WebLinkFile();
+void SetSystemConfigDirectoryForTests(const std::string& directory);
 void OpenHelpFile();

@@ -30,6 +30,8 @@ protected:
     void SetUp() override {
         m_runDir = testsupport::makeTempDir();
         platform::setRunDirectoryForTests(m_runDir);
+        // The system-wide override folder, standing in for /etc/kalindo (empty until a test fills it).
+        SetSystemConfigDirectoryForTests(m_runDir + "/etc-kalindo");
         // Subject windows opened by the actions fetch their backgrounds from the resource library.
         if (const char* shipped = std::getenv("KALINDO_RUN_DIR"))
             fs::copy_file(std::string(shipped) + "/dtsj.dll", m_runDir + "/dtsj.dll");
@@ -85,13 +87,13 @@ TEST_F(MenuTest, SceneHasFourteenSpritesInTableOrder) {
         int left, top, width, height;
     };
     const Row rows[] = {
-        {&AppState::ItemObjectsId, 408, 98, 198, 78},   {&AppState::ItemChineseId, 408, 190, 198, 78},
-        {&AppState::ItemMathId, 408, 282, 198, 78},     {&AppState::ItemEnglishId, 472, 374, 198, 78},
-        {&AppState::ItemClassicsId, 672, 414, 198, 78}, {&AppState::ItemPuzzlesId, 472, 466, 198, 78},
-        {&AppState::ItemFunId, 672, 506, 198, 78},      {&AppState::MainFramePhotoId, 613, 152, 250, 188},
+        {&AppState::ItemObjectsId, 408, 98, 198, 78},       {&AppState::ItemChineseId, 408, 190, 198, 78},
+        {&AppState::ItemMathId, 408, 282, 198, 78},         {&AppState::ItemEnglishId, 472, 374, 198, 78},
+        {&AppState::ItemClassicsId, 672, 414, 198, 78},     {&AppState::ItemPuzzlesId, 472, 466, 198, 78},
+        {&AppState::ItemFunId, 672, 506, 198, 78},          {&AppState::MainFramePhotoId, 613, 152, 250, 188},
         {&AppState::MainFrameOverlayId, 608, 66, 263, 282}, {&AppState::ItemWebId, 30, 613, 145, 51},
-        {&AppState::ItemSettingsId, 190, 613, 120, 42}, {&AppState::ItemHelpId, 320, 616, 130, 46},
-        {&AppState::SpeakerIndicatorId, 780, 622, 40, 40}, {&AppState::SoundToggleId, 690, 618, 70, 30},
+        {&AppState::ItemSettingsId, 190, 613, 120, 42},     {&AppState::ItemHelpId, 320, 616, 130, 46},
+        {&AppState::SpeakerIndicatorId, 780, 622, 40, 40},  {&AppState::SoundToggleId, 690, 618, 70, 30},
     };
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE("row " + std::to_string(i + 1));
@@ -112,7 +114,8 @@ TEST_F(MenuTest, FramePhotoComesFromTheFileOrTheDefault) {
         int width, height;
     };
     // A picture of any size is fitted to the 250x188 frame.
-    const Case cases[] = {{"no file", 0, 250, 188}, {"picture", 1, 250, 188}, {"empty file", 2, 0, 0}, {"directory", 3, 0, 0}};
+    const Case cases[] = {
+        {"no file", 0, 250, 188}, {"picture", 1, 250, 188}, {"empty file", 2, 0, 0}, {"directory", 3, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(m_runDir + "/xkt.bmp");
@@ -134,7 +137,7 @@ TEST_F(MenuTest, HoverUsesTheStrictInsideTest) {
         bool inside;
     };
     // The 看图识物 item at (408, 98), 198x78.
-    const Case cases[] = {{408, 98, false}, {409, 99, true}, {605, 175, true}, {606, 100, false},
+    const Case cases[] = {{408, 98, false},  {409, 99, true},  {605, 175, true}, {606, 100, false},
                           {409, 176, false}, {500, 98, false}, {407, 120, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -198,8 +201,9 @@ TEST_F(MenuTest, CursorIsGlowOverItemsAndTheSwitchOnly) {
         int sounds;
     };
     const Case cases[] = {
-        {"background", 100, 300, false, 0}, {"item", 450, 120, true, 1},  {"sound switch", 720, 630, true, 0},
-        {"speaker", 800, 640, false, 0},    {"frame photo", 700, 250, false, 0},
+        {"background", 100, 300, false, 0},  {"item", 450, 120, true, 1},
+        {"sound switch", 720, 630, true, 0}, {"speaker", 800, 640, false, 0},
+        {"frame photo", 700, 250, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -274,7 +278,8 @@ TEST_F(MenuTest, ReleaseDispatchesByTheReleasedSpriteAlone) {
             EXPECT_TRUE(watcher.m_titles.empty());
         }
         EXPECT_TRUE(MainWindow->isEnabled());
-        EXPECT_EQ(static_cast<int>(m_sound->events.size()), sounds) << "actions other than the switch play nothing";
+        EXPECT_EQ(static_cast<int>(m_sound->events.size()), sounds)
+            << "actions other than the switch play nothing";
         EXPECT_EQ(App.mutedMarker, nullptr);
     }
     ModalWatcher watcher;
@@ -325,25 +330,38 @@ TEST_F(MenuTest, WebItemHandsTheAddressToTheBrowserAsOneArgument) {
     loadMenu();
     const std::string log = m_runDir + "/browser.log";
     const std::string browser = m_runDir + "/browser.sh";
-    std::ofstream(browser) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" << log << "'; done\n"
+    std::ofstream(browser) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" << log
+                           << "'; done\n"
                            << "echo done >> '" << log << "'\n";
     fs::permissions(browser, fs::perms::owner_all);
     setenv("BROWSER", browser.c_str(), 1);
+    const std::string system = m_runDir + "/etc-kalindo";
+    fs::create_directory(system);
     struct Case {
         const char* name;
         std::string file;
+        std::string systemFile;  // empty: no kaln.dat in the override folder
         std::string expected;
     };
     const Case cases[] = {
-        {"address", "[kaln]\nkaln=https://example.org/a b;$(touch x)\n", "[https://example.org/a b;$(touch x)]\ndone\n"},
-        {"no key", "[kaln]\nother=1\n", "done\n"},
-        {"no file", "", "done\n"},
+        {"address", "[kaln]\nkaln=https://example.org/a b;$(touch x)\n", "",
+         "[https://example.org/a b;$(touch x)]\ndone\n"},
+        {"no key", "[kaln]\nother=1\n", "", "done\n"},
+        {"no file", "", "", "done\n"},
+        {"system override wins", "[kaln]\nkaln=https://beside.example/\n",
+         "[kaln]\nkaln=https://system.example/\n", "[https://system.example/]\ndone\n"},
+        {"system override without the key", "[kaln]\nkaln=https://beside.example/\n", "[kaln]\nother=1\n",
+         "done\n"},
+        {"system override alone", "", "[kaln]\nkaln=https://system.example/\n",
+         "[https://system.example/]\ndone\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(log);
         fs::remove(m_runDir + "/kaln.dat");
+        fs::remove(system + "/kaln.dat");
         if (!c.file.empty()) writeFile("kaln.dat", c.file);
+        if (!c.systemFile.empty()) std::ofstream(system + "/kaln.dat") << c.systemFile;
         OnObjectLeftReleased(App.ItemWebId, App.ItemWebId);
         std::string got;
         for (int i = 0; i < 100 && got.find("done") == std::string::npos; ++i) {
