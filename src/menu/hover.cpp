@@ -1,5 +1,6 @@
 #include "app/windows.h"
 #include "media/catalogue.h"
+#include "menu/keyboard.h"
 #include "menu/menu.h"
 #include "platform/cursor.h"
 #include "platform/program.h"
@@ -28,6 +29,8 @@ void ApplyDefaultCursor() { ApplyCursor("/ani/七彩.ani"); }
 void ApplyGlowCursor() { ApplyCursor("/ani/发光.ani"); }
 
 void OnScenePointerMoved(std::int32_t x, std::int32_t y) {
+    // The pointer wins: the tests below repaint every item, so a keyboard highlight is gone.
+    ForgetKeyboardHighlight();
     for (int i = 1; i <= kItemRectCount; ++i) {
         const std::int32_t id = App.*kSceneTable[kHoverRows[i - 1]].slot;
         ItemRect& r = ItemRectAt(i);

@@ -1,5 +1,6 @@
 #include "app/windows.h"
 #include "media/catalogue.h"
+#include "menu/keyboard.h"
 #include "menu/menu.h"
 #include "settings/frame_photo.h"
 
@@ -31,4 +32,5 @@ void BuildMenuScene() {
             SetFramePhotoFromFile(*MenuScene, id);
         }
     }
+    InstallMenuKeyboard();
 }
