@@ -1,12 +1,16 @@
 #include "app/command_line.h"
 #include "app/program_entry.h"
+#include "app/windows.h"
 #include "media/catalogue.h"
 #include "modules/module_table.h"
 #include "platform/program.h"
+#include "platform/single_copy.h"
 
 int main(int argc, char** argv) {
     if (const int answered = AnswerCommandLine(argc, argv); answered >= 0) return answered;
     platform::initialize(argc, argv);
+    // A second start in the same session shows the copy that runs and ends, before any window opens.
+    if (platform::handOverToRunningCopy(BringMainWindowForward)) platform::exitProcess(0);
     media::registerAssetsWithPlatform();
     platform::setLibraryReleaser(ReleaseAllModules);
     platform::endProgram(ProgramEntry());

@@ -10,12 +10,12 @@
 
 using platform::TaskbarButton;
 
-const platform::WindowDefinition kMainWindowDefinition{"Kalindo", 900, 675, TaskbarButton::Shown,
-                                                       platform::Stacking::Normal, 2};
-const platform::WindowDefinition kSplashWindowDefinition{"Kalindo", 560, 350, TaskbarButton::Shown,
-                                                         platform::Stacking::AlwaysOnTop, 2};
-const platform::WindowDefinition kSettingsWindowDefinition{"设置", 625, 418, TaskbarButton::Shown,
-                                                           platform::Stacking::Normal, 2};
+const platform::WindowDefinition kMainWindowDefinition{
+    "Kalindo", 900, 675, TaskbarButton::Shown, platform::Stacking::Normal, 2};
+const platform::WindowDefinition kSplashWindowDefinition{
+    "Kalindo", 560, 350, TaskbarButton::Shown, platform::Stacking::AlwaysOnTop, 2};
+const platform::WindowDefinition kSettingsWindowDefinition{
+    "设置", 625, 418, TaskbarButton::Shown, platform::Stacking::Normal, 2};
 
 platform::WindowDefinition CategoryWindowDefinition(const char* title) {
     return {title, 900, 675, TaskbarButton::Shown, platform::Stacking::Normal, 2};
@@ -53,7 +53,8 @@ bool LoadMainWindow() {
     // Children from the bottom of the stacking order to the top: the scene, the exit label, the
     // minimize label.
     MenuScene = new platform::AnimationBox(MainWindow, 0, 0, 900, 675);
-    MenuScene->setPointerMovedHandler([](std::int32_t x, std::int32_t y, std::int32_t) { OnScenePointerMoved(x, y); });
+    MenuScene->setPointerMovedHandler(
+        [](std::int32_t x, std::int32_t y, std::int32_t) { OnScenePointerMoved(x, y); });
     MenuScene->setObjectLeftReleasedHandler(
         [](std::int32_t released, std::int32_t pressed) { OnObjectLeftReleased(released, pressed); });
 
@@ -93,6 +94,17 @@ void OnExitLabelPressed() { platform::endProgram(0); }
 
 void OnExitLabelPointerMoved() {
     platform::attachTooltip(MainExitLabel->nativeHandle(), "退出", platform::TooltipStyle::Plain, true);
+}
+
+void BringMainWindowForward() {
+    if (!MainWindow) return;
+    if (TraySavedProc) {
+        // Hidden in the notification area: the same way back as a double click on the icon.
+        OnTrayMouse(TrayMouseDoubleClick);
+    } else if (MainWindow->windowPlacement() == 2) {
+        MainWindow->setWindowPlacement(0);
+    }
+    platform::Window::raiseAll();
 }
 
 void RoundWindowCorners(platform::NativeHandle window, int diameter) {

@@ -25,6 +25,9 @@ void OnMainWindowCreated();
 void OnMainWindowDestroyed();
 void OnExitLabelPressed();
 void OnExitLabelPointerMoved();
+// A later start of the program asked for this copy: the main window comes back from the notification
+// area or from minimized, and the program's windows come to the front.
+void BringMainWindowForward();
 
 // Clips a window to a rounded rectangle whose corner ellipse is `diameter` pixels wide and high.
 void RoundWindowCorners(platform::NativeHandle window, int diameter);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
@@ -114,6 +115,7 @@ struct Window::Impl {
     PlacementGuard guard;
     std::function<void()> created;
     std::function<void()> destroyed;
+    std::function<void()> escape;
     ByteVector music;
     bool musicStarted = false;
     int placement = 1;
@@ -164,6 +166,18 @@ void Window::setCreatedHandler(std::function<void()> handler) { d->created = std
 
 void Window::setDestroyedHandler(std::function<void()> handler) { d->destroyed = std::move(handler); }
 
+void Window::setEscapeHandler(std::function<void()> handler) { d->escape = std::move(handler); }
+
+void Window::raiseAll() {
+    Window* top = nullptr;
+    for (Window* window : g_windows) {
+        if (!window->isVisible() || window->d->destroying) continue;
+        window->raise();
+        top = window;
+    }
+    if (top) top->activateWindow();
+}
+
 void Window::load(Modality modality) {
     QPointer<Window> self(this);
     if (d->created) d->created();
@@ -202,6 +216,9 @@ void Window::load(Modality modality) {
 
     if (modality == Modality::Modal) {
         if (self && !d->destroying) {
+            // The keyboard goes to the new window, so Escape reaches it even where no window manager
+            // hands out the focus.
+            activateWindow();
             QEventLoop loop;
             connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
             d->modalLoop = &loop;
@@ -336,6 +353,16 @@ void Window::closeEvent(QCloseEvent* event) {
 }
 
 void Window::changeEvent(QEvent* event) { QWidget::changeEvent(event); }
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat() && d->escape && !d->destroying) {
+        // A copy: the handler may close the window and so replace itself.
+        auto handler = d->escape;
+        handler();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 struct WindowAccess {
     static const std::function<void()>& destroyedHandler(Window* window) { return window->d->destroyed; }

@@ -84,6 +84,13 @@ public:
     // The window's icon, from the bytes of an icon file.
     void setIconFromFile(Bytes icoFile);
 
+    // Runs when Escape is pressed while the window has the keyboard; without one Escape does nothing.
+    void setEscapeHandler(std::function<void()> handler);
+
+    // Raises every visible window of the program in the order they were made, so that a modal window
+    // stays above its owner, and gives the keyboard to the topmost.
+    static void raiseAll();
+
     // The window the program treats as main: owner of modal windows, and the one whose
     // destruction through the window system ends the event loop's last-window count like any other.
     static Window* mainWindow();
@@ -92,6 +99,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Posts the destruction that requestClose promises.

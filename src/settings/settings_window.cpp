@@ -91,6 +91,8 @@ platform::Window* CreateSettingsWindow() {
 
     SettingsWindow->setCreatedHandler(OnSettingsWindowCreated);
     SettingsWindow->setDestroyedHandler(OnSettingsWindowDestroyed);
+    // Escape does what the exit button does.
+    SettingsWindow->setEscapeHandler(OnExitButtonClicked);
     return SettingsWindow;
 }
 

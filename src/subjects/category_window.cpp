@@ -69,6 +69,7 @@ platform::Window* CreateCategoryWindow(const char* title) {
 
     CategoryWindow->setCreatedHandler(OnCategoryWindowCreated);
     CategoryWindow->setDestroyedHandler(OnCategoryWindowDestroyed);
+    CategoryWindow->setEscapeHandler(OnCategoryExit);
     return CategoryWindow;
 }
 
@@ -125,5 +126,9 @@ void OnCategoryExitLabelReleased(int x, int y) {
     // The label sees the release of a press that began on it wherever the pointer is; only a release
     // over the label closes.
     const bool over = x >= 0 && y >= 0 && x < CategoryExitLabelSize && y < CategoryExitLabelSize;
-    if (over && CategoryWindow) CategoryWindow->requestClose();
+    if (over) OnCategoryExit();
+}
+
+void OnCategoryExit() {
+    if (CategoryWindow) CategoryWindow->requestClose();
 }

@@ -117,3 +117,5 @@ void OnCategoryWindowDestroyed();
 void OnContentButtonClicked(std::size_t index);
 void OnCategoryExitLabelPointerMoved();
 void OnCategoryExitLabelReleased(int x, int y);
+// Closes the subject window: the exit hot spot and Escape both end here.
+void OnCategoryExit();
