@@ -20,14 +20,28 @@ STEPS = [("Tab", 1), ("Down", 2), ("Down", 3), ("Down", 4), ("Right", 5), ("Down
          ("shift+Tab", 5), ("Left", 4), ("Up", 3)]
 
 
+_PICTURES = {}
+
+
+def pictures(row):
+    """(rectangle, normal crop, hot crop) of an item row, drawn once."""
+    if not _PICTURES:
+        normal = scene.expected()
+        for number in ITEM_ROWS:
+            rect = scene.rect(number)
+            lit = scene.expected({number: scene.row(number)[5]})
+            _PICTURES[number] = (rect, normal.crop(*rect), lit.crop(*rect))
+    return _PICTURES[row]
+
+
 def lit_rows(shot):
     """The item rows that show their hot picture, and those showing neither picture."""
     hot, odd = [], []
     for row in ITEM_ROWS:
-        rect = scene.rect(row)
+        rect, normal, lit = pictures(row)
         region = shot.crop(*rect)
-        as_hot = scene.matching_fraction(region, scene.expected({row: scene.row(row)[5]}).crop(*rect))
-        as_normal = scene.matching_fraction(region, scene.expected().crop(*rect))
+        as_hot = scene.matching_fraction(region, lit)
+        as_normal = scene.matching_fraction(region, normal)
         if as_hot >= 0.97:
             hot.append(row)
         elif as_normal < 0.97:
@@ -37,6 +51,7 @@ def lit_rows(shot):
 
 def keys_move_highlight_mute_and_open(checks):
     artefacts = harness.artefact_dir("menu_keys")
+    pictures(ITEM_ROWS[0])
     with harness.Session() as session:
         session.start()
         main = session.wait_for_main_window()
@@ -94,6 +109,7 @@ def keys_move_highlight_mute_and_open(checks):
         session.xdotool("key", "Return")
         window = session.wait_for_window("语文学习", SIZE)
         checks.check(window.size == SIZE, "Enter opens the 语文学习 window", repr(window))
+        session.wait_until_stable(window)
         session.move(window.x + 824 + 24, window.y + 170 + 24)
         session.click(window.x + 824 + 24, window.y + 170 + 24)
         checks.check(wait_gone(session, "语文学习"), "its exit hot spot closes it again")
