@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -140,6 +142,15 @@ Pcm renderTune(const Tune& tune) {
     pcm.samples.resize(static_cast<size_t>(end));
     for (long long i = 0; i < end; ++i)
         pcm.samples[i] = static_cast<std::int16_t>((static_cast<int>(stereo[2 * i]) + stereo[2 * i + 1]) / 2);
+    // The synthesiser renders far below the voice (about 14 dB quieter): bring every tune to the same
+    // peak as the voice's speech, so a song is not lost under the words of the page around it.
+    int peak = 0;
+    for (std::int16_t s : pcm.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    if (peak > 0) {
+        const double gain = std::min(0.6 * 32767.0 / peak, 8.0);
+        for (std::int16_t& s : pcm.samples)
+            s = static_cast<std::int16_t>(std::clamp(std::lround(s * gain), -32767L, 32767L));
+    }
     // Trim the silent tail so "finished" comes when the sound really ends.
     size_t last = pcm.samples.size();
     while (last > 0 && std::abs(pcm.samples[last - 1]) < 8) --last;
