@@ -1,6 +1,7 @@
 # The program, its windows and the simple controls: what every other piece of the platform stands on.
 kalindo_objects(kalindo_platform_core
   ${CMAKE_CURRENT_SOURCE_DIR}/program.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screen_fit.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fonts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/handles.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/window.cpp

@@ -69,6 +69,8 @@ void PictureBox::setPicture(Bytes picture) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The whole program may be drawn scaled to the screen: its pictures are filtered, not blocky.
+    if (devicePixelRatioF() != 1.0) painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), kBackground);
     // A bordered box draws its picture inside the line, as a framed control's client area would.
     const QRect inner = d->border == Border::SingleLine ? rect().adjusted(1, 1, -1, -1) : rect();

@@ -9,12 +9,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include "platform/core_internal.h"
+#include "platform/screen_fit.h"
 #include "platform/sound.h"
 
 namespace platform {
@@ -28,6 +32,7 @@ std::string& runDirectoryStorage() {
 
 void (*g_endHook)() = nullptr;
 void (*g_libraryReleaser)() = nullptr;
+double g_sceneScale = 1.0;
 bool g_endHookRan = false;
 
 int g_liveWindows = 0;
@@ -74,13 +79,51 @@ void installEndSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
+// The toolkit draws every window at one factor, fixed when the application object is made: to scale
+// the program to the screen, the screen is first looked at through an application object of its own,
+// and only when a factor other than 1 is needed is the real one made anew with it. The toolkit takes
+// the factor from QT_SCALE_FACTOR; a factor the user set there already is kept and multiplied.
+void createApplication(int& argc, char** argv) {
+    // The first object gets copies of the arguments: the toolkit takes its own options out of the list
+    // it is given, and the second object must see them too.
+    static int probeArgc = argc;
+    static std::vector<char*> probeArgv(argv, argv + argc + 1);
+    auto* probe = new QApplication(probeArgc, probeArgv.data());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    const QRect whole = screen->geometry();
+    const QRect available = screen->availableGeometry();
+    const double factor =
+        sceneScale(whole.width(), whole.height(), available.width(), available.height(), screenFit());
+    // The toolkit's painter never draws below one device pixel per logical pixel: a factor under 1
+    // would shrink the windows but not what is drawn in them, so smaller screens keep the natural size.
+    if (factor <= 1.0) return;
+
+    delete probe;
+    const QByteArray userFactor = qgetenv("QT_SCALE_FACTOR");
+    bool ok = false;
+    double base = userFactor.toDouble(&ok);
+    if (!ok || base <= 0) base = 1.0;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(base * factor, 'g', 8));
+    new QApplication(argc, argv);
+    // Programs started from here (the browser, the help viewer) must not inherit the factor.
+    if (userFactor.isNull()) {
+        qunsetenv("QT_SCALE_FACTOR");
+    } else {
+        qputenv("QT_SCALE_FACTOR", userFactor);
+    }
+    g_sceneScale = factor;
+}
+
 }  // namespace
+
+double appliedSceneScale() { return g_sceneScale; }
 
 void initialize(int& argc, char** argv) {
     if (QApplication::instance()) return;
     // The application object lives as long as the process: the program ends through _exit, and Qt's
     // objects go with it.
-    new QApplication(argc, argv);
+    createApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalindo"));
     // The program counts its own windows: the event loop ends when the last one has been destroyed,
     // hidden windows included, so Qt's own rule for quitting must stay out of the way.

@@ -117,6 +117,8 @@ const std::string& SuperButton::caption() const { return d->caption; }
 
 void SuperButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The whole program may be drawn scaled to the screen: its pictures are filtered, not blocky.
+    if (devicePixelRatioF() != 1.0) painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool focused = hasFocus();
     const SuperButtonStyle& s = d->style;
     const QColor face = d->isHot ? s.faceOver : focused ? s.faceFocused : s.faceOutside;

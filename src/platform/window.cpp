@@ -7,9 +7,12 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -65,11 +68,18 @@ Qt::WindowFlags flagsFor(const WindowDefinition& definition) {
     return flags;
 }
 
+bool mainWindowCoversScreen();
+
+// Where windows are centred: the part of the screen panels leave free, or the whole screen while the
+// main window covers it, so that a window of the scene's size lies exactly over the scene.
 QRect screenArea(const QWidget* widget) {
     QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     if (!screen) return {};
-    return screen->availableGeometry();
+    return mainWindowCoversScreen() ? screen->geometry() : screen->availableGeometry();
 }
+
+// The offset a control has been moved by, kept on the control itself.
+constexpr char kStageOffsetProperty[] = "kalindoStageOffset";
 
 }  // namespace
 
@@ -116,11 +126,16 @@ struct Window::Impl {
     std::function<void()> created;
     std::function<void()> destroyed;
     std::function<void()> escape;
+    std::function<bool()> closeRequest;
     ByteVector music;
     bool musicStarted = false;
     int placement = 1;
     bool closeQueued = false;
     bool destroying = false;
+    bool fullScreen = false;
+    QSize stageSize;
+    QPoint stageOffset;
+    std::vector<BackdropStop> backdrop;
     QEventLoop* modalLoop = nullptr;  // the loop of this window's modal load, while it runs
 
     void centre(Window* window) {
@@ -142,6 +157,7 @@ Window::Window(const WindowDefinition& definition)
     : QWidget(nullptr, flagsFor(definition)), d(std::make_unique<Impl>()) {
     setWindowTitle(QString::fromStdString(definition.title));
     resize(definition.width, definition.height);
+    d->stageSize = QSize(definition.width, definition.height);
     m_musicPlayCount = std::clamp(definition.musicPlayCount, 0, 2);
     installEventFilter(&d->guard);
     m_handle = registerHandle(this);
@@ -167,6 +183,8 @@ void Window::setCreatedHandler(std::function<void()> handler) { d->created = std
 void Window::setDestroyedHandler(std::function<void()> handler) { d->destroyed = std::move(handler); }
 
 void Window::setEscapeHandler(std::function<void()> handler) { d->escape = std::move(handler); }
+
+void Window::setCloseRequestHandler(std::function<bool()> handler) { d->closeRequest = std::move(handler); }
 
 void Window::raiseAll() {
     Window* top = nullptr;
@@ -208,6 +226,10 @@ void Window::load(Modality modality) {
             showMaximized();
             break;
         default:
+            if (d->fullScreen) {
+                showOverScreen();
+                break;
+            }
             d->centre(this);
             show();
             d->centre(this);  // now visible: holds the place against a window manager's other idea
@@ -311,6 +333,10 @@ void Window::setMusicPlayCount(int value) {
 void Window::setWindowPlacement(int value) {
     d->placement = std::clamp(value, 0, 3);
     if (!isVisible() && !isMinimized()) return;
+    if (d->fullScreen && d->placement <= 1) {
+        showOverScreen();
+        return;
+    }
     switch (d->placement) {
         case 0:
             showNormal();
@@ -334,6 +360,102 @@ int Window::windowPlacement() const {
     return 0;
 }
 
+void Window::setFullScreen(bool fullScreen) {
+    d->fullScreen = fullScreen;
+    if (isVisible() && !isMinimized()) {
+        if (fullScreen) {
+            showOverScreen();
+        } else {
+            showNormal();
+            resize(d->stageSize);
+            d->centre(this);
+        }
+    }
+    placeStage();
+}
+
+bool Window::isFullScreenStage() const { return d->fullScreen; }
+
+void Window::showOverScreen() {
+    // Without a window manager nobody else would give the window the screen's size.
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) setGeometry(screen->geometry());
+    showFullScreen();
+    placeStage();
+}
+
+void Window::setBackdrop(std::vector<BackdropStop> stops) {
+    d->backdrop = std::move(stops);
+    update();
+}
+
+void Window::paintEvent(QPaintEvent* event) {
+    if (!d->fullScreen || d->backdrop.empty()) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const int top = d->stageOffset.y();
+    QLinearGradient blend(0, top, 0, top + d->stageSize.height());
+    for (const BackdropStop& stop : d->backdrop) blend.setColorAt(stop.at, QColor::fromRgb(stop.rgb));
+    blend.setSpread(QGradient::PadSpread);
+    painter.fillRect(event->rect(), blend);
+    // A soft shadow where the bands meet the controls' area, so the picture reads as laid on top.
+    const QRect stage(d->stageOffset, d->stageSize);
+    constexpr int kShadow = 14;
+    const auto shade = [&](const QRect& band, QPointF from, QPointF to) {
+        if (band.isEmpty()) return;
+        QLinearGradient fade(from, to);
+        fade.setColorAt(0, QColor(0, 0, 0, 70));
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        painter.fillRect(band, fade);
+    };
+    if (stage.left() > 0) {
+        shade(QRect(stage.left() - kShadow, stage.top(), kShadow, stage.height()), QPointF(stage.left(), 0),
+              QPointF(stage.left() - kShadow, 0));
+    }
+    if (stage.right() < width() - 1) {
+        shade(QRect(stage.right() + 1, stage.top(), kShadow, stage.height()), QPointF(stage.right() + 1, 0),
+              QPointF(stage.right() + 1 + kShadow, 0));
+    }
+    if (stage.top() > 0) {
+        shade(QRect(stage.left(), stage.top() - kShadow, stage.width(), kShadow), QPointF(0, stage.top()),
+              QPointF(0, stage.top() - kShadow));
+    }
+    if (stage.bottom() < height() - 1) {
+        shade(QRect(stage.left(), stage.bottom() + 1, stage.width(), kShadow), QPointF(0, stage.bottom() + 1),
+              QPointF(0, stage.bottom() + 1 + kShadow));
+    }
+}
+
+void Window::placeStage() {
+    QPoint offset;
+    if (d->fullScreen) {
+        offset = QPoint(std::max(0, (width() - d->stageSize.width()) / 2),
+                        std::max(0, (height() - d->stageSize.height()) / 2));
+    }
+    d->stageOffset = offset;
+    for (QObject* object : children()) {
+        auto* control = qobject_cast<QWidget*>(object);
+        if (!control || control->isWindow()) continue;
+        const QPoint placed = control->property(kStageOffsetProperty).toPoint();
+        if (placed == offset) continue;
+        control->move(control->pos() + offset - placed);
+        control->setProperty(kStageOffsetProperty, offset);
+    }
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeStage();
+}
+
+bool Window::event(QEvent* event) {
+    // A control made after the window took the screen joins the others where they stand.
+    if (event->type() == QEvent::ChildPolished && d && d->fullScreen) placeStage();
+    return QWidget::event(event);
+}
+
 void Window::setIconFromFile(Bytes icoFile) {
     QPixmap pixmap;
     if (!icoFile.empty() && pixmap.loadFromData(icoFile.data(), static_cast<uint>(icoFile.size()))) {
@@ -343,12 +465,26 @@ void Window::setIconFromFile(Bytes icoFile) {
 
 Window* Window::mainWindow() { return g_mainWindow.data(); }
 
+namespace {
+
+bool mainWindowCoversScreen() {
+    Window* main = g_mainWindow.data();
+    return main && main->isFullScreenStage() && main->isVisible() && !main->isMinimized();
+}
+
+}  // namespace
+
 void Window::setMainWindow(Window* window) { g_mainWindow = window; }
 
 void Window::closeEvent(QCloseEvent* event) {
     // The window system asks; the platform decides: the close takes the same queued path as
     // requestClose, so the will-be-destroyed event runs through the procedure chain.
     event->ignore();
+    if (d->closeRequest && !d->destroying) {
+        auto ask = d->closeRequest;  // a copy: the handler may run a modal window of its own
+        QPointer<Window> self(this);
+        if (!ask() || !self) return;
+    }
     requestClose();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -78,6 +79,21 @@ public:
     void setWindowPlacement(int value);
     int windowPlacement() const;
 
+    // Shows the window over the whole screen (from its load on, and whenever it is brought back from
+    // minimized) with its controls kept together at the window's own size in the middle, the rest in
+    // the background colour. Controls keep their coordinates: the platform moves them as one.
+    void setFullScreen(bool fullScreen);
+    bool isFullScreenStage() const;
+
+    // What a full-screen window shows around its controls: a vertical blend through these colours
+    // (0xRRGGBB at a fraction of the controls' height), continued flat above and below them. Chosen to
+    // carry the picture's own edge colours out to the screen's edges.
+    struct BackdropStop {
+        double at;
+        std::uint32_t rgb;
+    };
+    void setBackdrop(std::vector<BackdropStop> stops);
+
     // The colour of the client area wherever no control covers it.
     void setBackgroundColour(const QColor& colour);
 
@@ -86,6 +102,10 @@ public:
 
     // Runs when Escape is pressed while the window has the keyboard; without one Escape does nothing.
     void setEscapeHandler(std::function<void()> handler);
+
+    // Asked when the window system wants the window closed (Alt+F4, a window manager's close button):
+    // returning false keeps the window. Without one every such request closes the window.
+    void setCloseRequestHandler(std::function<bool()> handler);
 
     // Raises every visible window of the program in the order they were made, so that a modal window
     // stays above its owner, and gives the keyboard to the topmost.
@@ -100,10 +120,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // Posts the destruction that requestClose promises.
     void queueDestruction();
+    // Keeps every control at its own coordinates plus the offset that centres the controls' area.
+    void placeStage();
+    void showOverScreen();
     friend struct WindowAccess;
     struct Impl;
     std::unique_ptr<Impl> d;

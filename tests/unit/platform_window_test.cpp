@@ -22,6 +22,7 @@
 #include "platform/handles.h"
 #include "platform/program.h"
 #include "platform/recording_sound_output.h"
+#include "platform/screen_fit.h"
 #include "platform/window.h"
 #include "support/test_support.h"
 
@@ -411,6 +412,92 @@ TEST_F(WindowTest, WindowRectIsInclusive) {
     EXPECT_EQ(rect.bottom, 694);
     const ScreenRect none = windowRect(0);
     EXPECT_EQ(none.right - none.left, 0);
+}
+
+// A full-screen window keeps its controls together at its own size in the middle of the screen, moves
+// controls made later to the same place, and gives them back their own coordinates when it leaves.
+TEST_F(WindowTest, FullScreenStageCentresEveryControlAsOne) {
+    Window* window = make(definition(600, 400));
+    auto* early = new QWidget(window);
+    early->setGeometry(10, 20, 30, 40);
+    window->setFullScreen(true);
+    window->load(Modality::NotModal);
+    testsupport::processEventsFor(20);
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window->size(), screen.size());
+    EXPECT_EQ(window->windowPlacement(), 0) << "full screen reads back as normal";
+    const QPoint offset((screen.width() - 600) / 2, (screen.height() - 400) / 2);
+    EXPECT_EQ(early->pos(), QPoint(10, 20) + offset);
+
+    auto* late = new QWidget(window);
+    late->setGeometry(5, 6, 7, 8);
+    late->show();
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(late->pos(), QPoint(5, 6) + offset);
+
+    // Brought back from minimized, the window covers the screen again.
+    window->setWindowPlacement(2);
+    testsupport::processEventsFor(20);
+    window->setWindowPlacement(0);
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(window->size(), screen.size());
+    EXPECT_EQ(early->pos(), QPoint(10, 20) + offset);
+
+    window->setFullScreen(false);
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    EXPECT_EQ(early->pos(), QPoint(10, 20));
+    EXPECT_EQ(late->pos(), QPoint(5, 6));
+}
+
+// While the main window covers the screen, other windows are centred on the whole screen, so a window
+// of the scene's size lies exactly over the scene.
+TEST_F(WindowTest, WindowsOpenOverTheFullScreenScene) {
+    Window* main = make(definition(600, 400));
+    Window::setMainWindow(main);
+    main->setFullScreen(true);
+    main->load(Modality::NotModal);
+    Window* other = make(definition(600, 400));
+    other->load(Modality::NotModal);
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(other->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+    EXPECT_EQ(other->pos(), main->mapToGlobal(QPoint(0, 0)) +
+                                QPoint((main->width() - 600) / 2, (main->height() - 400) / 2));
+}
+
+TEST(ScreenFit, SceneScaleFillsOrFitsTheScreen) {
+    struct Case {
+        int screenW, screenH, availableW, availableH;
+        ScreenFit fit;
+        double scale;
+    } const cases[] = {
+        {1920, 1080, 1920, 1050, ScreenFit::FullScreen, 1.6},    // height decides, panels covered
+        {1280, 1024, 1280, 1000, ScreenFit::FullScreen, 1.422},  // width decides, rounded down
+        {900, 675, 900, 675, ScreenFit::FullScreen, 1.0},
+        {1024, 600, 1024, 600, ScreenFit::FullScreen, 0.888},  // a small screen: fit, not fill
+        {1920, 1080, 1920, 1050, ScreenFit::Natural, 1.0},     // room enough: natural size
+        {1024, 600, 1024, 600, ScreenFit::Natural, 0.888},
+        {1024, 600, 1024, 570, ScreenFit::Natural, 0.844},  // between the panels
+        {800, 600, 800, 600, ScreenFit::Natural, 0.888},
+        {900, 675, 900, 660, ScreenFit::Natural, 0.977},
+        {0, 0, 0, 0, ScreenFit::FullScreen, 1.0},     // no screen known
+        {100, 80, 100, 80, ScreenFit::Natural, 1.0},  // absurdly small: left alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.screenW << "x" << c.screenH << " available " << c.availableW << "x" << c.availableH
+                     << (c.fit == ScreenFit::FullScreen ? " full" : ""));
+        const double scale = sceneScale(c.screenW, c.screenH, c.availableW, c.availableH, c.fit);
+        EXPECT_NEAR(scale, c.scale, 1e-9);
+        // Whatever the factor, the scene never comes out larger than the space it was given.
+        const int w = c.fit == ScreenFit::FullScreen ? c.screenW : c.availableW;
+        const int h = c.fit == ScreenFit::FullScreen ? c.screenH : c.availableH;
+        if (scale != 1.0) {
+            EXPECT_LE(kSceneWidth * scale, w);
+            EXPECT_LE(kSceneHeight * scale, h);
+        }
+    }
 }
 
 TEST_F(WindowTest, RoundShapeCutsOnlyTheFourCorners) {
