@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -18,6 +20,10 @@ namespace platform {
 namespace {
 
 constexpr int kConnectMs = 500;
+// How long a start that finds the lock taken keeps asking: the copy holding it may have only just
+// begun and not be listening yet.
+constexpr int kOwnerStartingMs = 3000;
+constexpr int kRetryMs = 50;
 constexpr int kAnswerMs = 700;
 constexpr char kRequest[] = "forward\n";
 constexpr char kAnswer[] = "ok\n";
@@ -71,6 +77,19 @@ void answer(QLocalSocket* socket) {
     });
 }
 
+// The lock that makes one start the owner: taken before looking for a running copy and held for the
+// life of the process (the kernel lets go of it when the process ends, however it ends), so two starts
+// at the same instant cannot both decide they are first. -1 when taken by another process.
+int takeOwnerLock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -2;  // no lock to be had: fall back to the socket alone
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;  // kept open on purpose
+}
+
 }  // namespace
 
 std::string singleCopySocketPath() {
@@ -81,7 +100,18 @@ std::string singleCopySocketPath() {
 }
 
 bool handOverToRunningCopy(void (*comeForward)()) {
-    const QString path = QString::fromStdString(singleCopySocketPath());
+    const std::string socketPath = singleCopySocketPath();
+    const QString path = QString::fromStdString(socketPath);
+    if (takeOwnerLock(socketPath + ".lock") == -1) {
+        // Another copy runs (or is starting): it answers as soon as it listens.
+        for (int waited = 0; waited < kOwnerStartingMs; waited += kRetryMs) {
+            if (askRunningCopy(path)) return true;
+            ::usleep(kRetryMs * 1000);
+        }
+        // It holds the lock and never answers (stopped, or stuck): this copy runs on its own rather
+        // than leave the child with nothing, and leaves the socket to the owner.
+        return false;
+    }
     if (askRunningCopy(path)) return true;
 
     g_comeForward = comeForward;

@@ -115,6 +115,29 @@ def minimized_without_tray_and_a_stale_socket(checks):
                      f"exit code {code}, running {proc.poll() is None}")
 
 
+def starts_at_the_same_instant_make_one_copy(checks):
+    """Three starts launched together, before any of them has a window: one runs, the others hand over."""
+    with harness.Session(window_manager=True) as session:
+        env = session._env()
+        env["SDL_AUDIODRIVER"] = "dummy"
+        procs = []
+        for n in range(3):
+            log = open(os.path.join(session.tmp, f"together-{n}.log"), "ab")
+            procs.append(harness._spawn([os.path.join(session.run_dir, "kalindo")], env=env, cwd=session.tmp,
+                                        stdout=log, stderr=log))
+            log.close()
+        session._helpers.extend(procs)
+        wait(lambda: sum(p.poll() is not None for p in procs) >= 2, 15)
+        opened = wait(lambda: len(main_windows(session)) >= 1, 20)
+        time.sleep(1.0)  # a second copy that wrongly went on would have its window by now
+        codes = [p.poll() for p in procs]
+        running = [p for p in procs if p.poll() is None]
+        checks.check(len(running) == 1 and sorted(c for c in codes if c is not None) == [0, 0],
+                     "exactly one of three simultaneous starts runs, the others end with code 0", f"codes {codes}")
+        checks.check(opened and len(main_windows(session)) == 1, "there is exactly one main window",
+                     f"{main_windows(session)}")
+
+
 def escape_closes_subject_and_settings(checks):
     # No window manager: the program hands the keyboard to the window it opens on its own.
     with harness.Session() as session:
@@ -149,4 +172,4 @@ def escape_closes_subject_and_settings(checks):
 
 if __name__ == "__main__":
     harness.main("one_copy", [second_start_brings_the_first_forward, minimized_without_tray_and_a_stale_socket,
-                              escape_closes_subject_and_settings])
+                              starts_at_the_same_instant_make_one_copy, escape_closes_subject_and_settings])
