@@ -119,8 +119,9 @@ class Session:
     the program. Use as a context manager; call start() once the run directory is prepared."""
 
     def __init__(self, window_manager=False, tray=False, copy_run_dir=True, audio="disk",
-                 root_colour=ROOT_COLOUR, keep=None):
+                 root_colour=ROOT_COLOUR, keep=None, screen=(SCREEN_WIDTH, SCREEN_HEIGHT)):
         self.want_wm = window_manager
+        self.screen_size = tuple(screen)
         self.want_tray = tray
         self.copy_run_dir = copy_run_dir
         self.audio_mode = audio
@@ -218,7 +219,7 @@ class Session:
             log = open(os.path.join(self.tmp, f"xvfb-{number}.log"), "wb")
             proc = _spawn(
                 ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
-                 f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
+                 f"{self.screen_size[0]}x{self.screen_size[1]}x24", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_fd,), stdout=log, stderr=log)
             os.close(write_fd)
             log.close()
@@ -269,8 +270,8 @@ class Session:
 
     # ----- the program ------------------------------------------------------------------------------
 
-    def start(self, extra_env=None):
-        """Starts the program from the session's run directory."""
+    def start(self, extra_env=None, args=()):
+        """Starts the program from the session's run directory, with `args` on its command line."""
         if self.proc is not None:
             raise HarnessError("the program was already started in this session")
         env = self._env()
@@ -283,7 +284,7 @@ class Session:
         env.update(extra_env or {})
         log = open(self.log_file, "ab")
         self.start_time = time.monotonic()
-        self.proc = _spawn([os.path.join(self.run_dir, "kalindo")], env=env, cwd=self.tmp, stdout=log, stderr=log)
+        self.proc = _spawn([os.path.join(self.run_dir, "kalindo"), *args], env=env, cwd=self.tmp, stdout=log, stderr=log)
         log.close()
         self.audio.start_clock()
         return self.proc
@@ -378,13 +379,14 @@ class Session:
         return self._wait_for(look, timeout, f"window '{title}'" + (f" {size[0]}x{size[1]}" if size else ""),
                               interval=0.1)
 
-    def wait_for_main_window(self, timeout=30):
-        return self.wait_for_window(TITLE, MAIN_SIZE, timeout)
+    def wait_for_main_window(self, timeout=30, size=MAIN_SIZE):
+        """The main window at its natural size (or of `size`; None takes any size, e.g. full screen)."""
+        return self.wait_for_window(TITLE, size, timeout)
 
     def screenshot(self, region=None):
         """The screen (or a Window, or an (x, y, width, height) rectangle of it) as an Image."""
         if region is None:
-            x, y, w, h = 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT
+            x, y, w, h = 0, 0, self.screen_size[0], self.screen_size[1]
         elif isinstance(region, Window):
             x, y, w, h = region.x, region.y, region.width, region.height
         else:
