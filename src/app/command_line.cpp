@@ -6,6 +6,9 @@
 #ifndef KALINDO_VERSION
 #define KALINDO_VERSION "0"
 #endif
+#ifndef KALINDO_SYSTEM_CONFIG_DIR
+#define KALINDO_SYSTEM_CONFIG_DIR "/etc/kalindo"
+#endif
 
 namespace {
 
@@ -14,12 +17,20 @@ constexpr const char* kUsage =
     "Learning activities for children of 3 to 8: pictures, Chinese, numbers, English, classics,\n"
     "puzzles, songs and stories, each one spoken as well as shown.\n"
     "\n"
-    "  -h, --help      show this help and exit\n"
-    "  -V, --version   show the version and exit\n"
+    "      --fullscreen  show the menu and the activities over the whole screen\n"
+    "      --kiosk       full screen, and quitting or leaving asks a grown-up first\n"
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and exit\n"
+    "\n"
+    "Settings (music, volumes, full screen, kiosk) are read from " KALINDO_SYSTEM_CONFIG_DIR
+    "/kalindo.conf\n"
+    "for every user, then from $XDG_CONFIG_HOME/kalindo/kalindo.conf (~/.config/kalindo/),\n"
+    "whose keys win; the options above win over both. With remember_music = on, the music\n"
+    "switch's last position is kept in $XDG_STATE_HOME/kalindo/music (~/.local/state/kalindo/).\n"
     "\n"
     "Files beside the program: kaln.dat (the web link), bz.chm (help for parents), xkt.bmp (the\n"
-    "photo in the frame), ani/ (pointers), data/ and *.dll (the activities).\n"
-    "/etc/kalindo/kaln.dat, where it exists, overrides the web link for every user.\n"
+    "photo in the frame), ani/ (pointers), data/ and *.dll (the activities).\n" KALINDO_SYSTEM_CONFIG_DIR
+    "/kaln.dat, where it exists, overrides the web link for every user.\n"
     "A child's progress is kept in $XDG_DATA_HOME/kalindo/ (~/.local/share/kalindo/).\n";
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "app/command_line.h"
+#include "app/preferences.h"
 #include "app/program_entry.h"
 #include "app/windows.h"
 #include "media/catalogue.h"
 #include "modules/module_table.h"
 #include "platform/program.h"
+#include "platform/screen_fit.h"
 #include "platform/single_copy.h"
 
 int main(int argc, char** argv) {
     if (const int answered = AnswerCommandLine(argc, argv); answered >= 0) return answered;
+    LoadPreferences(argc, argv);
+    platform::setScreenFit(Prefs.fullScreen ? platform::ScreenFit::FullScreen : platform::ScreenFit::Natural);
     platform::initialize(argc, argv);
     // A second start in the same session shows the copy that runs and ends, before any window opens.
     if (platform::handOverToRunningCopy(BringMainWindowForward)) platform::exitProcess(0);

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "app/app_state.h"
+#include "app/preferences.h"
 #include "media/catalogue.h"
+#include "menu/kiosk.h"
 #include "menu/menu.h"
 #include "platform/program.h"
 #include "tray/tray.h"
@@ -29,6 +31,13 @@ platform::Window* SplashWindow = nullptr;
 
 namespace {
 
+// Around the full-screen menu: the colours down the picture's left and right edges (sky to the
+// horizon, then grass), so the picture seems to go on to the screen's edges.
+const std::vector<platform::Window::BackdropStop> kMenuBackdrop{
+    {0.00, 0x41A5F0},  {0.30, 0x86CBF9}, {0.52, 0xBBE7FF}, {0.775, 0xDCF4FF},
+    {0.795, 0x76C355}, {0.89, 0x67BC47}, {1.00, 0x52A740},
+};
+
 void LoadSplashWindow() {
     SplashWindow = new platform::Window(kSplashWindowDefinition);
     auto* picture = new platform::PictureBox(SplashWindow, 0, 0, 560, 350, platform::Border::SingleLine,
@@ -47,6 +56,10 @@ bool LoadMainWindow() {
     MainWindow = new (std::nothrow) platform::Window(kMainWindowDefinition);
     if (!MainWindow) return false;
     platform::Window::setMainWindow(MainWindow);
+    if (Prefs.fullScreen) {
+        MainWindow->setFullScreen(true);
+        MainWindow->setBackdrop(kMenuBackdrop);
+    }
     MainWindow->setIconFromFile(media::program_icon);
     MainWindow->setBackgroundMusic(media::music_main);
 
@@ -55,30 +68,37 @@ bool LoadMainWindow() {
     MenuScene = new platform::AnimationBox(MainWindow, 0, 0, 900, 675);
     MenuScene->setPointerMovedHandler(
         [](std::int32_t x, std::int32_t y, std::int32_t) { OnScenePointerMoved(x, y); });
-    MenuScene->setObjectLeftReleasedHandler(
-        [](std::int32_t released, std::int32_t pressed) { OnObjectLeftReleased(released, pressed); });
+    MenuScene->setObjectLeftPressedHandler(OnObjectLeftPressed);
+    MenuScene->setObjectLeftReleasedHandler([](std::int32_t released, std::int32_t pressed) {
+        OnGatedControlReleased();
+        OnObjectLeftReleased(released, pressed);
+    });
 
     MainExitLabel = new platform::TransparentLabel(MainWindow, 780, 2, 56, 44);
-    MainExitLabel->setLeftPressedHandler([](int, int) { OnExitLabelPressed(); });
+    MainExitLabel->setLeftPressedHandler([](int, int) { OnGatedControlPressed(GatedControl::Exit); });
+    MainExitLabel->setLeftReleasedHandler([](int, int) { OnGatedControlReleased(); });
     MainExitLabel->setPointerMovedHandler([](int, int) { OnExitLabelPointerMoved(); });
 
     MinimizeLabel = new platform::TransparentLabel(MainWindow, 713, 8, 40, 40);
-    MinimizeLabel->setLeftPressedHandler([](int, int) { OnMinimizeLabelPressed(); });
+    MinimizeLabel->setLeftPressedHandler([](int, int) { OnGatedControlPressed(GatedControl::Minimize); });
+    MinimizeLabel->setLeftReleasedHandler([](int, int) { OnGatedControlReleased(); });
     MinimizeLabel->setPointerMovedHandler([](int, int) { OnMinimizeLabelPointerMoved(); });
 
     MainWindow->setCreatedHandler(OnMainWindowCreated);
     MainWindow->setDestroyedHandler(OnMainWindowDestroyed);
+    if (Prefs.kiosk) MainWindow->setCloseRequestHandler(OnMainWindowCloseRequested);
     MainWindow->load(platform::Modality::NotModal);
     return true;
 }
 
 void OnMainWindowCreated() {
     LoadSplashWindow();
-    RoundWindowCorners(MainWindow->nativeHandle(), 58);
+    // Over the whole screen the window has no corners to round.
+    if (!MainWindow->isFullScreenStage()) RoundWindowCorners(MainWindow->nativeHandle(), 58);
     BuildMenuScene();
     MenuScene->setBackgroundPicture(media::bg_main);
     SplashWindow->requestClose();
-    MainWindow->setMusicPlayCount(0);
+    SetMusicSwitch(MusicOnAtStart());
 }
 
 void OnMainWindowDestroyed() {

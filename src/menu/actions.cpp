@@ -2,6 +2,7 @@
 
 #include "app/windows.h"
 #include "media/catalogue.h"
+#include "menu/kiosk.h"
 #include "menu/menu.h"
 #include "platform/files.h"
 #include "platform/program.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr std::array<int, 10> kDispatchRows{0, 1, 2, 3, 4, 5, 6, 10, 9, 11};
 
 void RunAction(const SceneRow& row) {
+    if (KioskHoldsAction(row.action)) return;
     switch (row.action) {
         case MenuAction::Subject:
             OpenSubjectWindow(row.subject);
@@ -52,8 +54,8 @@ void OnObjectLeftReleased(std::int32_t released, std::int32_t /*pressed*/) {
     }
 }
 
-void ToggleMusic() {
-    if (MusicIsOn()) {
+void SetMusicSwitch(bool on) {
+    if (!on) {
         MenuScene->setSpritePicture(App.SoundToggleId, media::toggle_sound_off);
         MenuScene->setSpritePicture(App.SpeakerIndicatorId, media::speaker_off);
         static const char kOff[] = "开";
@@ -64,26 +66,21 @@ void ToggleMusic() {
     } else {
         MenuScene->setSpritePicture(App.SoundToggleId, media::toggle_sound_on);
         MenuScene->setSpritePicture(App.SpeakerIndicatorId, media::speaker_on);
-        App.mutedMarker[0] = '\0';
+        // At start-up no marker exists yet: the music has never been switched off.
+        if (App.mutedMarker) App.mutedMarker[0] = '\0';
         MainWindow->setMusicPlayCount(0);
     }
+}
+
+void ToggleMusic() {
+    SetMusicSwitch(!MusicIsOn());
+    RememberMusicSwitch(MusicIsOn());
     platform::playSound(media::sound_click);
 }
 
 void OpenSubjectWindow(const char* title) { LoadCategoryWindowModal(title); }
 
 void OpenSettingsWindow() { LoadSettingsWindowModal(); }
-
-namespace {
-
-std::string& SystemConfigDirectory() {
-    static std::string directory = KALINDO_SYSTEM_CONFIG_DIR;
-    return directory;
-}
-
-}  // namespace
-
-void SetSystemConfigDirectoryForTests(const std::string& directory) { SystemConfigDirectory() = directory; }
 
 std::string WebLinkFile() {
     const std::string system = SystemConfigDirectory() + "/kaln.dat";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/preferences.h"
 #include "platform/bytes.h"
 
 // What a release over a sprite of the main menu does.
@@ -36,12 +37,14 @@ void ApplyGlowCursor();
 // Left button released over the main menu's surface: the released sprite decides.
 void OnObjectLeftReleased(std::int32_t released, std::int32_t pressed);
 void ToggleMusic();
+// Shows the music switch and the lamp on or off and starts or stops the music accordingly, without the
+// click sound: the start-up position and each switch go through it.
+void SetMusicSwitch(bool on);
 void OpenSubjectWindow(const char* title);
 void OpenSettingsWindow();
 void OpenWebPage();
 
-// The web-link file: kaln.dat in the system-wide override folder (/etc/kalindo unless built otherwise)
+// The web-link file: kaln.dat in the system-wide folder (SystemConfigDirectory(), app/preferences.h)
 // where one exists there, else the one beside the program.
 std::string WebLinkFile();
-void SetSystemConfigDirectoryForTests(const std::string& directory);
 void OpenHelpFile();

@@ -71,6 +71,7 @@ struct AnimationBox::Impl {
     std::int32_t pressed = 0;
     std::function<void(std::int32_t, std::int32_t, std::int32_t)> pointerMoved;
     std::function<void(std::int32_t, std::int32_t)> objectLeftReleased;
+    std::function<void(std::int32_t)> objectLeftPressed;
 
     Sprite* sprite(std::int32_t id) {
         return id >= 1 && static_cast<std::size_t>(id) <= sprites.size() ? &sprites[id - 1] : nullptr;
@@ -144,7 +145,9 @@ std::int32_t AnimationBox::createSprite(std::int32_t left, std::int32_t top) {
     return static_cast<std::int32_t>(d->sprites.size());
 }
 
-void AnimationBox::setSpritePicture(std::int32_t id, Bytes picture) { setSpritePicture(id, picture, QSize()); }
+void AnimationBox::setSpritePicture(std::int32_t id, Bytes picture) {
+    setSpritePicture(id, picture, QSize());
+}
 
 void AnimationBox::setSpritePicture(std::int32_t id, Bytes picture, QSize frame) {
     Sprite* sprite = d->sprite(id);
@@ -154,7 +157,8 @@ void AnimationBox::setSpritePicture(std::int32_t id, Bytes picture, QSize frame)
 
     const QRect before = sprite->rect();
     const std::size_t index = static_cast<std::size_t>(id - 1);
-    d->show(sprite->shown, picture, [this, index] { update(d->sprites[index].rect()); }, frame);
+    d->show(
+        sprite->shown, picture, [this, index] { update(d->sprites[index].rect()); }, frame);
     update(before);
     update(sprite->rect());
 }
@@ -210,20 +214,36 @@ void AnimationBox::setObjectLeftReleasedHandler(std::function<void(std::int32_t,
     d->objectLeftReleased = std::move(h);
 }
 
+void AnimationBox::setObjectLeftPressedHandler(std::function<void(std::int32_t)> h) {
+    d->objectLeftPressed = std::move(h);
+}
+
 void AnimationBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect exposed = event->rect();
     // The plain colour shows where there is no background, or through a background's transparent pixels.
     painter.fillRect(exposed, palette().window());
+    // Drawn scaled (full screen, a small screen), pictures are filtered smoothly and always drawn whole
+    // under the clip: a piece cut out at a fractional scale would leave seams where pieces meet.
+    const bool scaled = devicePixelRatioF() != 1.0;
+    if (scaled) painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (const QImage* background = d->backgroundImage()) {
-        painter.drawImage(exposed.topLeft(), *background, exposed);
+        if (scaled) {
+            painter.drawImage(QRect(QPoint(0, 0), background->size()), *background);
+        } else {
+            painter.drawImage(exposed.topLeft(), *background, exposed);
+        }
     }
     for (const Sprite& sprite : d->sprites) {
         const QImage* image = sprite.shown.image();
         if (!image) continue;
         const QRect area = sprite.rect().intersected(exposed);
         if (area.isEmpty()) continue;
-        painter.drawImage(area.topLeft(), *image, area.translated(-sprite.left, -sprite.top));
+        if (scaled) {
+            painter.drawImage(sprite.rect(), *image);
+        } else {
+            painter.drawImage(area.topLeft(), *image, area.translated(-sprite.left, -sprite.top));
+        }
     }
 }
 
@@ -240,6 +260,9 @@ void AnimationBox::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const std::int32_t id = spriteAt(at.x(), at.y());
     d->pressed = id != 0 ? id : -1;
+    if (!d->objectLeftPressed) return;
+    auto handler = d->objectLeftPressed;  // the handler may replace itself
+    handler(id);
 }
 
 void AnimationBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -57,6 +57,10 @@ public:
     // press began on (-1 when it began outside every sprite, 0 when no press was recorded).
     void setObjectLeftReleasedHandler(std::function<void(std::int32_t released, std::int32_t pressed)> h);
 
+    // Left button pressed inside the surface: the sprite under the pointer, or 0. The press is recorded
+    // for the release event before the handler runs.
+    void setObjectLeftPressedHandler(std::function<void(std::int32_t pressed)> h);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -24,6 +24,8 @@ public:
         events.push_back({Event::Kind::Music, ByteVector(music.begin(), music.end()), 0, loops});
     }
     void stopMusic() override { events.push_back({Event::Kind::StopMusic, {}, 0, 0}); }
+    void setMusicVolume(int percent) override { musicVolume = percent; }
+    void setEffectsVolume(int percent) override { effectsVolume = percent; }
 
     int countWaves() const {
         int n = 0;
@@ -32,6 +34,9 @@ public:
     }
 
     std::vector<Event> events;
+    // The levels last set (percent); the platform hands its levels over when the output is installed.
+    int musicVolume = -1;
+    int effectsVolume = -1;
 };
 
 }  // namespace platform

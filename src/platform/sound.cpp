@@ -1,5 +1,6 @@
 #include "platform/sound.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sound_sdl.h"
@@ -11,6 +12,24 @@ namespace {
 std::unique_ptr<SoundOutput>& installedOutput() {
     static std::unique_ptr<SoundOutput> output;
     return output;
+}
+
+struct Levels {
+    int music = 100;
+    int effects = 100;
+};
+
+// Set on the UI thread only, like the output itself.
+Levels& levels() {
+    static Levels current;
+    return current;
+}
+
+int clampedPercent(int percent) { return std::clamp(percent, 0, 100); }
+
+void applyLevels(SoundOutput& output) {
+    output.setMusicVolume(levels().music);
+    output.setEffectsVolume(levels().effects);
 }
 
 bool startsWith(Bytes bytes, const char* text, std::size_t offset = 0) {
@@ -29,11 +48,27 @@ SoundKind detectSoundKind(Bytes bytes) {
 
 SoundOutput& soundOutput() {
     auto& output = installedOutput();
-    if (!output) output = createSdlSoundOutput();
+    if (!output) {
+        output = createSdlSoundOutput();
+        applyLevels(*output);
+    }
     return *output;
 }
 
-void installSoundOutput(std::unique_ptr<SoundOutput> output) { installedOutput() = std::move(output); }
+void installSoundOutput(std::unique_ptr<SoundOutput> output) {
+    installedOutput() = std::move(output);
+    if (installedOutput()) applyLevels(*installedOutput());
+}
+
+void setMusicVolume(int percent) {
+    levels().music = clampedPercent(percent);
+    if (installedOutput()) installedOutput()->setMusicVolume(levels().music);
+}
+
+void setEffectsVolume(int percent) {
+    levels().effects = clampedPercent(percent);
+    if (installedOutput()) installedOutput()->setEffectsVolume(levels().effects);
+}
 
 // The SDL output begins opening the device and loading the sound font as soon as it exists.
 void warmUpSound() { soundOutput(); }

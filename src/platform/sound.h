@@ -25,11 +25,22 @@ public:
     // `loops` times (-1 for endless).
     virtual void playMusic(Bytes midiOrWav, int loops) = 0;
     virtual void stopMusic() = 0;
+    // The music's level, in percent of its full level (0..100, 0 silent); it holds for every later start
+    // of the music and for the activities' tunes.
+    virtual void setMusicVolume(int percent) = 0;
+    // The level of the short sounds, in percent (0..100, 0 silent): the program's own waves and the
+    // activities' cues. The activities' voice keeps its own level.
+    virtual void setEffectsVolume(int percent) = 0;
 };
 
 // The program's output; created on first use with the SDL2_mixer backend unless one was installed.
 SoundOutput& soundOutput();
 void installSoundOutput(std::unique_ptr<SoundOutput> output);
+
+// The program's two levels (percent, brought into 0..100). They may be set before the output exists:
+// every output, created or installed, starts with the levels set last.
+void setMusicVolume(int percent);
+void setEffectsVolume(int percent);
 
 // Starts opening the audio device and preparing the synthesiser on the audio thread, so that the first
 // playMusic does not wait for it. Called by initialize().

@@ -1,5 +1,6 @@
 #include "platform/sound_sdl.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +29,20 @@ constexpr int kBufferFrames = 1024;
 constexpr int kMixChannels = 32;
 // Hover cues, clicks and the music overlap freely; at these levels they stay clear of clipping for
 // typical material. The synthesiser is quiet by itself (about -27 dBFS RMS for the program's tune at full
-// volume), so the music keeps its full level and stays beneath the cues.
+// volume), so the music keeps its full level and stays beneath the cues. The parent's volumes scale both.
 constexpr int kWaveVolume = MIX_MAX_VOLUME * 6 / 10;
 constexpr int kMusicVolume = MIX_MAX_VOLUME;
+// The first channels belong to the content kit, which plays on this same mixer: its voice, its cues and
+// its tunes (content/kit/src/audio/). They are reserved here too, so that the program's waves never land
+// on them, and the program sets the levels of the cue and tune channels to the parent's volumes: the kit
+// gives its sounds their levels relative to the channel and never changes a channel's volume, so it
+// needs to know nothing of the parent's settings. The voice's channel keeps its full level: a child must
+// hear the words.
+constexpr int kKitChannels = 3;
+constexpr int kKitCueChannel = 1;
+constexpr int kKitTuneChannel = 2;
+// The program's own channels, the ones a wave may take from the sound that has played longest.
+constexpr int kProgramGroup = 1;
 // Decoded waves are kept for reuse (a hover cue is played again and again); this many at most, beyond
 // those still playing.
 constexpr std::size_t kMaxCachedChunks = 32;
@@ -81,10 +93,11 @@ std::uint64_t contentHash(Bytes bytes) {
 }
 
 struct Command {
-    enum class Kind { Wave, Music, StopMusic, Quit } kind;
+    enum class Kind { Wave, Music, StopMusic, MusicVolume, EffectsVolume, Quit } kind;
     SoundSource source;
     int voice = 0;
     int loops = 0;
+    int percent = 0;  // MusicVolume and EffectsVolume
 };
 
 class SdlSoundOutput final : public SoundOutput {
@@ -124,6 +137,14 @@ public:
     }
 
     void stopMusic() override { post({Command::Kind::StopMusic, {}, 0, 0}); }
+
+    void setMusicVolume(int percent) override {
+        post({Command::Kind::MusicVolume, {}, 0, 0, std::clamp(percent, 0, 100)});
+    }
+
+    void setEffectsVolume(int percent) override {
+        post({Command::Kind::EffectsVolume, {}, 0, 0, std::clamp(percent, 0, 100)});
+    }
 
 private:
     struct CachedChunk {
@@ -170,6 +191,9 @@ private:
             lock.unlock();
 
             if (command.kind == Command::Kind::Quit) break;
+            // Kept even without a device, for the one a later start might open.
+            if (command.kind == Command::Kind::MusicVolume) m_musicPercent = command.percent;
+            if (command.kind == Command::Kind::EffectsVolume) m_effectsPercent = command.percent;
             if (!m_open) continue;
             switch (command.kind) {
                 case Command::Kind::Wave:
@@ -180,6 +204,12 @@ private:
                     break;
                 case Command::Kind::StopMusic:
                     haltMusic();
+                    break;
+                case Command::Kind::MusicVolume:
+                    applyMusicVolume();
+                    break;
+                case Command::Kind::EffectsVolume:
+                    applyEffectsVolume();
                     break;
                 case Command::Kind::Quit:
                     break;
@@ -207,8 +237,47 @@ private:
         m_channelCount = Mix_AllocateChannels(kMixChannels);
         m_channelChunk.assign(m_channelCount, nullptr);
         m_channelVoice.assign(m_channelCount, 0);
-        Mix_VolumeMusic(kMusicVolume);
+        Mix_ReserveChannels(kKitChannels);
+        Mix_GroupChannels(kKitChannels, m_channelCount - 1, kProgramGroup);
+        applyMusicVolume();
+        applyEffectsVolume();
         return true;
+    }
+
+    static int scaled(int level, int percent) { return (level * percent + 50) / 100; }
+
+    // SDL_mixer keeps the music's volume across Mix_PlayMusic, so it is set only when it changes: a
+    // fresh copy of the tune and the kit's lowering of the music while its voice speaks (which restores
+    // the level it found) both leave it as it is.
+    void applyMusicVolume() {
+        Mix_VolumeMusic(scaled(kMusicVolume, m_musicPercent));
+        Mix_Volume(kKitTuneChannel, scaled(MIX_MAX_VOLUME, m_musicPercent));
+        holdSilentMusic();
+    }
+
+    // The synthesiser dithers its output, so music at volume 0 would still leave a hiss of the lowest bit:
+    // at 0 a tune is not started, or is paused, and it starts or goes on when the level comes up. A pause of
+    // the kit's (while one of its tunes plays) is left to the kit, which resumes only what it paused itself.
+    void holdSilentMusic() {
+        if (!m_current.music) return;
+        if (m_musicPercent == 0) {
+            if (m_held == Held::No && Mix_PlayingMusic() && !Mix_PausedMusic()) {
+                Mix_PauseMusic();
+                m_held = Held::Paused;
+            }
+            return;
+        }
+        if (m_held == Held::Paused) Mix_ResumeMusic();
+        if (m_held == Held::NotStarted && Mix_PlayMusic(m_current.music, m_currentLoops) != 0)
+            freeMusic(m_current);
+        m_held = Held::No;
+    }
+
+    int waveVolume() const { return scaled(kWaveVolume, m_effectsPercent); }
+
+    void applyEffectsVolume() {
+        for (CachedChunk& cached : m_chunks) Mix_VolumeChunk(cached.chunk, waveVolume());
+        Mix_Volume(kKitCueChannel, scaled(MIX_MAX_VOLUME, m_effectsPercent));
     }
 
     void warmUpSynthesiser() {
@@ -262,7 +331,7 @@ private:
         }
         Mix_Chunk* chunk = Mix_LoadWAV_RW(source.open(), 1);
         if (!chunk) return nullptr;
-        Mix_VolumeChunk(chunk, kWaveVolume);
+        Mix_VolumeChunk(chunk, waveVolume());
         evictChunks();
         m_chunks.push_back({hash, source, chunk, ++m_useClock});
         return chunk;
@@ -285,7 +354,7 @@ private:
         int played = Mix_PlayChannel(channel, chunk, 0);
         if (played < 0) {
             // Every channel is busy: the sound that has played longest gives way.
-            const int oldest = Mix_GroupOldest(-1);
+            const int oldest = Mix_GroupOldest(kProgramGroup);
             if (oldest < 0) return;
             Mix_HaltChannel(oldest);
             played = Mix_PlayChannel(oldest, chunk, 0);
@@ -303,6 +372,7 @@ private:
     void haltMusic() {
         Mix_HaltMusic();
         freeMusic(m_current);
+        m_held = Held::No;
     }
 
     void startMusic(const SoundSource& source, int loops) {
@@ -319,7 +389,10 @@ private:
             fresh.music = Mix_LoadMUS_RW(source.open(), 1);
         }
         if (!fresh.music) return;
-        if (Mix_PlayMusic(fresh.music, loops) != 0) {
+        m_currentLoops = loops;
+        if (m_musicPercent == 0) {
+            m_held = Held::NotStarted;
+        } else if (Mix_PlayMusic(fresh.music, loops) != 0) {
             freeMusic(fresh);
             return;
         }
@@ -345,6 +418,11 @@ private:
     bool m_open = false;
     bool m_renderMusic = false;
     bool m_preloadWanted = false;
+    int m_musicPercent = 100;
+    // Music held back because its volume is 0: not started yet, or paused.
+    enum class Held { No, NotStarted, Paused } m_held = Held::No;
+    int m_currentLoops = 0;
+    int m_effectsPercent = 100;
     int m_channelCount = 0;
     std::vector<Mix_Chunk*> m_channelChunk;
     std::vector<int> m_channelVoice;

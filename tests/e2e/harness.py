@@ -202,6 +202,9 @@ class Session:
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
         # A per-user photo of whoever runs the tests would win over the run directory's.
         env["XDG_DATA_HOME"] = os.path.join(self.tmp, "data")
+        # Nor may their settings or remembered music switch decide how the program starts.
+        env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
+        env["XDG_STATE_HOME"] = os.path.join(self.tmp, "state")
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"):
             env.pop(name, None)
         # An address that leads nowhere: without any, the D-Bus library would start a session bus for

@@ -4,6 +4,9 @@
 // program has already opened SDL2_mixer (44.1 kHz stereo) and plays its music and hover cues on it:
 // the kit never opens a second device, it reserves channels of its own on the same mixer. Alone
 // (kalindo-say, tests) the kit opens the device itself, falling back to silence when there is none.
+// The kit sets the volume of its sounds, never of a channel or (except to lower it while the voice
+// speaks) of the music: inside Kalindo the program sets the cue and tune channels and the music to the
+// parent's volumes, and the kit's levels are relative to them.
 #include <cstdint>
 #include <vector>
 
