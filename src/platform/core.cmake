@@ -2,6 +2,7 @@
 kalindo_objects(kalindo_platform_core
   ${CMAKE_CURRENT_SOURCE_DIR}/program.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screen_fit.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scaled_host.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fonts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/handles.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/window.cpp

@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "platform/scaled_host.h"
+
 namespace platform {
 
 namespace {
@@ -59,7 +61,7 @@ QWidget* widgetForHandle(NativeHandle handle) {
 ScreenRect windowRect(NativeHandle handle) {
     QWidget* widget = widgetForHandle(handle);
     if (!widget) return {};
-    const QRect frame = widget->isWindow() ? widget->frameGeometry()
+    const QRect frame = widget->isWindow() ? presenterOf(widget)->frameGeometry()
                                            : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     return {frame.left(), frame.top(), frame.right(), frame.bottom()};
 }

@@ -18,6 +18,7 @@
 #include <QSocketNotifier>
 
 #include "platform/core_internal.h"
+#include "platform/scaled_host.h"
 #include "platform/screen_fit.h"
 #include "platform/sound.h"
 
@@ -95,9 +96,15 @@ void createApplication(int& argc, char** argv) {
     const QRect available = screen->availableGeometry();
     const double factor =
         sceneScale(whole.width(), whole.height(), available.width(), available.height(), screenFit());
+    if (factor == 1.0) return;
     // The toolkit's painter never draws below one device pixel per logical pixel: a factor under 1
-    // would shrink the windows but not what is drawn in them, so smaller screens keep the natural size.
-    if (factor <= 1.0) return;
+    // would shrink the windows but not what is drawn in them. There every window is shown through a
+    // presenter that draws it scaled.
+    if (factor < 1.0) {
+        installScaledHosting(factor);
+        g_sceneScale = factor;
+        return;
+    }
 
     delete probe;
     const QByteArray userFactor = qgetenv("QT_SCALE_FACTOR");

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "platform/core_internal.h"
+#include "platform/scaled_host.h"
 #include "platform/sound.h"
 
 namespace platform {
@@ -193,7 +194,7 @@ void Window::raiseAll() {
         window->raise();
         top = window;
     }
-    if (top) top->activateWindow();
+    if (top) presenterOf(top)->activateWindow();
 }
 
 void Window::load(Modality modality) {
@@ -240,7 +241,7 @@ void Window::load(Modality modality) {
         if (self && !d->destroying) {
             // The keyboard goes to the new window, so Escape reaches it even where no window manager
             // hands out the focus.
-            activateWindow();
+            presenterOf(this)->activateWindow();
             QEventLoop loop;
             connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
             d->modalLoop = &loop;
@@ -252,15 +253,15 @@ void Window::load(Modality modality) {
         for (auto& other : disabled) {
             if (other) other->setEnabled(true);
         }
-        if (Window* owner = mainWindow(); owner && owner->isVisible()) owner->activateWindow();
+        if (Window* owner = mainWindow(); owner && owner->isVisible()) presenterOf(owner)->activateWindow();
     } else {
-        activateWindow();
+        presenterOf(this)->activateWindow();
     }
 }
 
 void Window::paintNow() {
     if (!isVisible()) return;
-    QWindow* native = windowHandle();
+    QWindow* native = presenterOf(this)->windowHandle();
     // Qt's offscreen platform has no screen that could expose the window.
     if (native && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         QElapsedTimer waited;
@@ -337,6 +338,22 @@ void Window::setWindowPlacement(int value) {
         showOverScreen();
         return;
     }
+    // A window drawn through a presenter is minimized and restored as its presenter: its own native
+    // window must never be mapped.
+    if (QWidget* shown = presenterOf(this); shown != this) {
+        switch (d->placement) {
+            case 2:
+                shown->showMinimized();
+                break;
+            case 3:
+                shown->showMaximized();
+                break;
+            default:
+                shown->showNormal();
+                break;
+        }
+        return;
+    }
     switch (d->placement) {
         case 0:
             showNormal();
@@ -355,8 +372,9 @@ void Window::setWindowPlacement(int value) {
 }
 
 int Window::windowPlacement() const {
-    if (isMinimized()) return 2;
-    if (isMaximized()) return 3;
+    const QWidget* shown = presenterOf(const_cast<Window*>(this));
+    if (shown->isMinimized()) return 2;
+    if (shown->isMaximized()) return 3;
     return 0;
 }
 
@@ -379,6 +397,14 @@ bool Window::isFullScreenStage() const { return d->fullScreen; }
 void Window::showOverScreen() {
     // Without a window manager nobody else would give the window the screen's size.
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (QWidget* shown = presenterOf(this); shown != this) {
+        // Drawn through a presenter, the window takes the state (the presenter sizes it to the screen
+        // at the drawing scale) and the presenter covers the screen.
+        setWindowState(Qt::WindowFullScreen);
+        shown->showFullScreen();
+        placeStage();
+        return;
+    }
     if (screen) setGeometry(screen->geometry());
     showFullScreen();
     placeStage();
