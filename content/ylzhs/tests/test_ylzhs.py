@@ -7,23 +7,14 @@ import os
 import time
 
 import harness
-from test_hover import NEUTRAL
-from test_subjects import BUTTON, buttons, face, open_subject, wait_gone
-import scene
+from subject_e2e import HEADER, Subject, start
 
-ACTIVITIES = ["中文儿歌", "英文儿歌", "幼儿谜语", "学绕口令", "儿童折纸",
-              "百科故事", "成语故事", "经典故事", "童话故事", "寓言故事"]
-LIBRARIES = ["zweg", "yweg", "yemy", "xrkl", "etzz", "bkgs", "cygs", "jdgs", "thgs", "yygs"]
-SIZE = (900, 675)
-HEADER = 96
-EXIT = (900 - 18 - 34, 48)
+ACTIVITIES = [("中文儿歌", "zweg"), ("英文儿歌", "yweg"), ("幼儿谜语", "yemy"), ("学绕口令", "xrkl"),
+              ("儿童折纸", "etzz"), ("百科故事", "bkgs"), ("成语故事", "cygs"), ("经典故事", "jdgs"),
+              ("童话故事", "thgs"), ("寓言故事", "yygs")]
 FIRST_ITEM = (30 + 99, HEADER + 24 + 79)     # the first button of a list page
 LYRICS = (30, HEADER + 112, 840, 351)        # the lyrics panel of a song page
 STOP = (450 + 100, HEADER + 579 - 62)        # 停一停
-
-
-def close(a, b, tolerance=40):
-    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
 def lit_pixels(image):
@@ -31,14 +22,6 @@ def lit_pixels(image):
     a = image.rgb
     return sum(1 for i in range(0, len(a), 9) if abs(a[i] - 0xD8) < 30 and abs(a[i + 1] - 0x43) < 40
                and abs(a[i + 2] - 0x15) < 40)
-
-
-def subject_answers(session, window, places):
-    left, top = places[9]
-    session.move(window.x + 60, window.y + 640)
-    session.move(window.x + left + 60, window.y + top + 14)
-    lit, _ = session.wait_until_stable(window)
-    return scene.matching_fraction(lit.crop(left, top, *BUTTON), face("button_hot.jpg"), tolerance=12)
 
 
 def song(checks, session, window, artefacts):
@@ -78,47 +61,13 @@ def book(checks, session, window, artefacts):
 def ten_buttons(checks):
     artefacts = harness.artefact_dir("ylzhs")
     with harness.Session() as session:
-        session.start({"XDG_DATA_HOME": os.path.join(session.tmp, "home")})
-        main = session.wait_for_main_window()
-        session.move(main.x + NEUTRAL[0], main.y + NEUTRAL[1])
-        subject = open_subject(session, main, 7)
-        places = buttons(232, 10)
-        for index, title in enumerate(ACTIVITIES):
-            left, top = places[index]
-            session.click(subject.x + left + 60, subject.y + top + 14)
-            try:
-                window = session.wait_for_window(title, SIZE)
-            except harness.HarnessError as error:
-                checks.check(False, f"{title} opens its activity window", str(error)[:300])
-                continue
-            session.move(window.x + 450, window.y + 40)
-            # On a busy machine the window is mapped a moment before it is painted over the subject window.
-            deadline = time.monotonic() + 10
-            while True:
-                shot, _ = session.wait_until_stable(window, quiet=0.4)
-                if close(shot.pixel(450, 8), (0x7C, 0xC6, 0xEE), 60) or time.monotonic() > deadline:
-                    break
-                time.sleep(0.3)
-            shot.save(os.path.join(artefacts, f"{LIBRARIES[index]}.png"))
-            sky, paper = shot.pixel(450, 8), shot.pixel(450, 668)
-            checks.check(window.size == SIZE and session.running() and close(sky, (0x7C, 0xC6, 0xEE), 60)
-                         and close(paper, (0xFF, 0xF8, 0xE7), 30),
-                         f"{title} opens its activity window in the activity look", f"header {sky}, stage {paper}")
-            if title == "中文儿歌":
-                song(checks, session, window, artefacts)
-            if title == "百科故事":
-                book(checks, session, window, artefacts)
-            if index % 2 == 0:
-                session.click(window.x + EXIT[0], window.y + EXIT[1])
-                how = "the exit button"
-            else:
-                session.move(window.x + 450, window.y + 400)
-                session.xdotool("key", "Escape")
-                how = "Escape"
-            checks.check(wait_gone(session, title), f"{how} closes {title}")
-            share = subject_answers(session, subject, places)
-            checks.check(share >= 0.6 and session.running(), f"after {title} the subject window answers again",
-                         f"hot face {share:.1%}")
+        main = start(session)
+        subject = Subject(session, main, 7, len(ACTIVITIES))
+        for step in subject.activities(checks, ACTIVITIES, artefacts, paper=(450, 668)):
+            if step.name == "zweg":
+                song(checks, session, step.window, artefacts)
+            if step.name == "bkgs":
+                book(checks, session, step.window, artefacts)
 
 
 if __name__ == "__main__":

@@ -182,14 +182,8 @@ struct Lessons {
             QTimer::singleShot(1500, view, [c] { kit::voice().say(kit::zh(c.hanzi, c.pinyin)); });
         });
 
-        auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
-        previous->setGeometry(460, 430, 200, 110);
-        previous->setVisible(index > 0);
-        QObject::connect(previous, &kit::PictureButton::clicked, page, [this, index] { card(index - 1); });
-        auto* next = new kit::PictureButton({}, QStringLiteral("下一个"), page);
-        next->setGeometry(670, 430, 200, 110);
-        next->setVisible(index + 1 < int(cards.size()));
-        QObject::connect(next, &kit::PictureButton::clicked, page, [this, index] { card(index + 1); });
+        addNeighbourButtons(page, {460, 430, 200, 110}, {670, 430, 200, 110}, index, int(cards.size()),
+                            [this](int i) { card(i); });
 
         a.setPage(page);
         view->animate();

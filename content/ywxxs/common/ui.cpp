@@ -196,9 +196,26 @@ void TileGrid::layoutTiles() {
         m_tiles[size_t(i)]->setGeometry(QRectF((i % m_columns) * w, (i / m_columns) * h, w, h).toRect());
 }
 
+void addNeighbourButtons(QWidget* page, const QRect& previous, const QRect& next, int index, int count,
+                         const std::function<void(int)>& open) {
+    auto* back = new kit::PictureButton({}, QStringLiteral("上一个"), page);
+    back->setGeometry(previous);
+    back->setVisible(index > 0);
+    QObject::connect(back, &kit::PictureButton::clicked, page, [open, index] { open(index - 1); });
+    auto* forward = new kit::PictureButton({}, QStringLiteral("下一个"), page);
+    forward->setGeometry(next);
+    forward->setVisible(index + 1 < count);
+    QObject::connect(forward, &kit::PictureButton::clicked, page, [open, index] { open(index + 1); });
+}
+
 struct QuizPage::State {
     kit::Round round;
 };
+
+void openGame(kit::Activity& activity, std::function<void()> back, MakeQuestion make) {
+    activity.setBackAction(std::move(back));
+    activity.setPage(new QuizPage(activity, std::move(make), 10, 3));
+}
 
 QuizPage::QuizPage(kit::Activity& activity, MakeQuestion make, int questions, int maxLevel)
     : m_activity(activity),

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces the 语文学习 pages share: pinyin on the four-line grid, a character in the school's Kai
-// shapes, a grid of tiles, a canvas for a page's own drawing, and the question-and-answer page every
-// game of these activities runs on (a kit::Round of questions, levels that rise with good rounds).
+// shapes, a grid of tiles, a canvas for a page's own drawing, the 上一个/下一个 pair of a detail page,
+// the question-and-answer page every game of these activities runs on (a kit::Round of questions,
+// levels that rise with good rounds), and the start of an activity whose pages all work on one table.
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -84,6 +86,11 @@ private:
     std::vector<kit::PictureButton*> m_tiles;
 };
 
+// 上一个 at `previous` and 下一个 at `next` on the page of item `index` of `count`: each calls `open`
+// with its neighbour, and is hidden where there is none.
+void addNeighbourButtons(QWidget* page, const QRect& previous, const QRect& next, int index, int count,
+                         const std::function<void(int)>& open);
+
 // One question of a game.
 struct Question {
     kit::Speech prompt;  // spoken when the question appears and by "listen again"
@@ -122,5 +129,24 @@ private:
     Question m_current;
     bool m_waiting = false;
 };
+
+// The activity's game: rounds of ten questions on levels 1 to 3; the back button leads to `back`.
+void openGame(kit::Activity& activity, std::function<void()> back, MakeQuestion make);
+
+// Starts an activity whose pages all work on the table `load` reads: where it cannot be read the
+// activity shows the loader's message; else a `State{activity, table}` lives as long as the activity
+// and opens its home page.
+template <class State, class Table>
+void runOnTable(kit::Activity& activity, std::optional<Table> (*load)(QString* error)) {
+    QString error;
+    std::optional<Table> table = load(&error);
+    if (!table) {
+        activity.fail(error);
+        return;
+    }
+    auto* state = new State{activity, std::move(*table)};
+    QObject::connect(&activity, &QObject::destroyed, [state] { delete state; });
+    state->home();
+}
 
 }  // namespace yw

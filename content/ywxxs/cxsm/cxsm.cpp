@@ -23,7 +23,7 @@ const QStringList kLookalikes[] = {
 struct Cxsm {
     kit::Activity& a;
     std::vector<yw::Initial> initials;
-    kit::NoRepeat pick;
+    kit::NoRepeat pick{};
 
     kit::Speech reading(const yw::Initial& i) const {
         const QString c = i.carrier;
@@ -90,14 +90,8 @@ struct Cxsm {
             new kit::PictureButton(QStringLiteral("speaker-high-volume"), QStringLiteral("读一读"), page);
         listen->setGeometry(530, 450, 160, 110);
         QObject::connect(listen, &kit::PictureButton::clicked, page, [this] { a.listenAgain(); });
-        auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
-        previous->setGeometry(60, 430, 200, 100);
-        previous->setVisible(index > 0);
-        QObject::connect(previous, &kit::PictureButton::clicked, page, [this, index] { detail(index - 1); });
-        auto* next = new kit::PictureButton({}, QStringLiteral("下一个"), page);
-        next->setGeometry(280, 430, 200, 100);
-        next->setVisible(index + 1 < int(initials.size()));
-        QObject::connect(next, &kit::PictureButton::clicked, page, [this, index] { detail(index + 1); });
+        yw::addNeighbourButtons(page, {60, 430, 200, 100}, {280, 430, 200, 100}, index, int(initials.size()),
+                                [this](int i) { detail(i); });
         auto* play = new kit::PictureButton(QStringLiteral("ear"), QStringLiteral("听一听"), page);
         play->setGeometry(710, 450, 160, 110);
         QObject::connect(play, &kit::PictureButton::clicked, page, [this] { game(); });
@@ -146,24 +140,13 @@ struct Cxsm {
     }
 
     void game() {
-        a.setBackAction([this] { home(); });
-        a.setPage(new yw::QuizPage(
-            a, [this](int level, std::mt19937& rng) { return question(level, rng); }, 10, 3));
+        yw::openGame(
+            a, [this] { home(); }, [this](int level, std::mt19937& rng) { return question(level, rng); });
     }
 };
 
 }  // namespace
 
 KALINDO_ENTRY(ywxxs_cxsm) {
-    kit::runActivity(kInfo, [](kit::Activity& a) {
-        QString error;
-        auto initials = yw::loadInitials(&error);
-        if (!initials) {
-            a.fail(error);
-            return;
-        }
-        auto* state = new Cxsm{a, std::move(*initials), kit::NoRepeat()};
-        QObject::connect(&a, &QObject::destroyed, [state] { delete state; });
-        state->home();
-    });
+    kit::runActivity(kInfo, [](kit::Activity& a) { yw::runOnTable<Cxsm>(a, yw::loadInitials); });
 }

@@ -24,7 +24,7 @@ const char* const kGameSyllables[] = {"ma",   "ba",  "da",  "yi",  "wu", "yu",
 struct Cxym {
     kit::Activity& a;
     std::vector<yw::Final> finals;
-    kit::NoRepeat pick;
+    kit::NoRepeat pick{};
 
     kit::Speech tones(const yw::Final& f) const {
         kit::Speech s;
@@ -108,14 +108,8 @@ struct Cxym {
         auto* play = new kit::PictureButton(QStringLiteral("ear"), QStringLiteral("声调游戏"), page);
         play->setGeometry(730, 14, 140, 140);
         QObject::connect(play, &kit::PictureButton::clicked, page, [this] { game(); });
-        auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
-        previous->setGeometry(580, 200, 290, 110);
-        previous->setVisible(index > 0);
-        QObject::connect(previous, &kit::PictureButton::clicked, page, [this, index] { detail(index - 1); });
-        auto* next = new kit::PictureButton({}, QStringLiteral("下一个"), page);
-        next->setGeometry(580, 330, 290, 110);
-        next->setVisible(index + 1 < int(finals.size()));
-        QObject::connect(next, &kit::PictureButton::clicked, page, [this, index] { detail(index + 1); });
+        yw::addNeighbourButtons(page, {580, 200, 290, 110}, {580, 330, 290, 110}, index, int(finals.size()),
+                                [this](int i) { detail(i); });
         a.setPage(page);
         a.instruct(tones(f));
     }
@@ -160,24 +154,13 @@ struct Cxym {
     }
 
     void game() {
-        a.setBackAction([this] { home(); });
-        a.setPage(new yw::QuizPage(
-            a, [this](int level, std::mt19937& rng) { return question(level, rng); }, 10, 3));
+        yw::openGame(
+            a, [this] { home(); }, [this](int level, std::mt19937& rng) { return question(level, rng); });
     }
 };
 
 }  // namespace
 
 KALINDO_ENTRY(ywxxs_cxym) {
-    kit::runActivity(kInfo, [](kit::Activity& a) {
-        QString error;
-        auto finals = yw::loadFinals(&error);
-        if (!finals) {
-            a.fail(error);
-            return;
-        }
-        auto* state = new Cxym{a, std::move(*finals), kit::NoRepeat()};
-        QObject::connect(&a, &QObject::destroyed, [state] { delete state; });
-        state->home();
-    });
+    kit::runActivity(kInfo, [](kit::Activity& a) { yw::runOnTable<Cxym>(a, yw::loadFinals); });
 }

@@ -8,15 +8,11 @@ import os
 import time
 
 import harness
-import scene
-from test_subjects import BUTTON, buttons, face, open_subject, wait_gone
+from subject_e2e import HEADER, REST, Subject, a_moment, start
 
 # Caption and library of each button, in the order the subject window shows them (two columns).
 ACTIVITIES = [("初学声母", "cxsm"), ("初学韵母", "cxym"), ("认识笔画", "rsbh"), ("成语词典", "cyzd"),
               ("快乐拼音", "klpy"), ("学汉字上", "xhzs"), ("学汉字下", "xhzx"), ("趣味语文", "qwyw")]
-SIZE = (900, 675)
-HEADER = 96
-EXIT = (900 - 18 - 34, 48)
 # Where the first touch goes in each activity (window coordinates): the first tile, the first game.
 FIRST_TOUCH = {
     "cxsm": (116, HEADER + 81), "cxym": (91, HEADER + 69), "rsbh": (98, HEADER + 71),
@@ -25,10 +21,6 @@ FIRST_TOUCH = {
 }
 STAGE = (0, HEADER + 4, 900, 675 - HEADER - 40)
 GOOD = (0x4C, 0xAF, 0x50)
-
-
-def close(a, b, tolerance=40):
-    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
 def count_near(image, colour, tolerance=40):
@@ -47,24 +39,16 @@ def wait_for(session, window, test, timeout=15):
         time.sleep(0.1)
 
 
-def painted(shot):
-    return close(shot.pixel(450, 8), (0x7C, 0xC6, 0xEE), 60) and close(shot.pixel(450, 665), (0xFF, 0xF8, 0xE7), 30)
-
-
-def subject_answers(session, window, places, timeout=10):
-    """Hovering a content button of the subject window lights it: the window takes input again. The
-    pointer goes away and back until it does, as the window may still be settling after the close."""
-    left, top = places[7]
-    hot = face("button_hot.jpg")
-    deadline = time.monotonic() + timeout
-    while True:
-        session.move(window.x + 60, window.y + 640)
-        session.move(window.x + left + 60, window.y + top + 14)
-        lit, _ = session.wait_until_stable(window)
-        share = scene.matching_fraction(lit.crop(left, top, *BUTTON), hot, tolerance=12)
-        if share >= 0.6 or time.monotonic() > deadline:
-            return share
-        time.sleep(0.3)
+def first_touch(checks, session, step, artefacts):
+    window, first = step.window, step.shot.crop(*STAGE)
+    x, y = FIRST_TOUCH[step.name]
+    session.click(window.x + x, window.y + y)
+    session.move(window.x + REST[0], window.y + REST[1])
+    after, _ = wait_for(session, window, lambda s: s.crop(*STAGE).differing_pixels(first) > 5000)
+    after.save(os.path.join(artefacts, f"{step.name}_next.png"))
+    changed = after.crop(*STAGE).differing_pixels(first)
+    checks.check(changed > 5000 and session.running(), f"{step.title}: the first touch opens the next page",
+                 f"{changed} stage pixels changed")
 
 
 def write_first_stroke(checks, session, window, artefacts):
@@ -103,50 +87,15 @@ def search_idioms(checks, session, window, artefacts):
 def eight_buttons(checks):
     artefacts = harness.artefact_dir("ywxxs")
     with harness.Session() as session:
-        session.start({"XDG_DATA_HOME": os.path.join(session.tmp, "home")})
-        main = session.wait_for_main_window()
-        subject = open_subject(session, main, 2)
-        places = buttons(272, 8)
-        for index, (title, library) in enumerate(ACTIVITIES):
-            left, top = places[index]
-            session.click(subject.x + left + 60, subject.y + top + 14)
-            try:
-                window = session.wait_for_window(title, SIZE)
-            except harness.HarnessError as error:
-                checks.check(False, f"{title} opens its activity window", str(error)[:300])
-                continue
-            session.move(window.x + 450, window.y + 20)
-            shot, ok = wait_for(session, window, painted)
-            time.sleep(0.3)  # the first page's own drawing follows the window's
-            shot = session.screenshot(window)
-            shot.save(os.path.join(artefacts, f"{library}.png"))
-            checks.check(window.size == SIZE and ok, f"{title} opens its activity window, painted",
-                         f"header {shot.pixel(450, 8)}, stage {shot.pixel(450, 665)}")
-
-            x, y = FIRST_TOUCH[library]
-            session.click(window.x + x, window.y + y)
-            session.move(window.x + 450, window.y + 20)
-            after, _ = wait_for(session, window, lambda s: s.crop(*STAGE).differing_pixels(shot.crop(*STAGE)) > 5000)
-            after.save(os.path.join(artefacts, f"{library}_next.png"))
-            changed = after.crop(*STAGE).differing_pixels(shot.crop(*STAGE))
-            checks.check(changed > 5000 and session.running(), f"{title}: the first touch opens the next page",
-                         f"{changed} stage pixels changed")
-            if library == "xhzs":
-                write_first_stroke(checks, session, window, artefacts)
-            if library == "cyzd":
-                search_idioms(checks, session, window, artefacts)
-
-            if index % 2 == 0:
-                session.click(window.x + EXIT[0], window.y + EXIT[1])
-                how = "the exit button"
-            else:
-                session.move(window.x + 450, window.y + 20)
-                session.xdotool("key", "Escape")
-                how = "Escape"
-            checks.check(wait_gone(session, title), f"{how} closes {title}")
-            share = subject_answers(session, subject, places)
-            checks.check(share >= 0.6 and session.running(), f"after {title} the subject window answers again",
-                         f"hot face {share:.1%}")
+        main = start(session)
+        subject = Subject(session, main, 2, len(ACTIVITIES))
+        # Each first page is taken a moment after the window's paint: its own drawing follows.
+        for step in subject.activities(checks, ACTIVITIES, artefacts, paper=(450, 665), settle=a_moment):
+            first_touch(checks, session, step, artefacts)
+            if step.name == "xhzs":
+                write_first_stroke(checks, session, step.window, artefacts)
+            if step.name == "cyzd":
+                search_idioms(checks, session, step.window, artefacts)
 
 
 if __name__ == "__main__":
