@@ -414,8 +414,16 @@ class Session:
 
     # ----- input ------------------------------------------------------------------------------------
 
+    def pointer(self):
+        """Where the pointer is on the screen."""
+        place = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+        return int(place["X"]), int(place["Y"])
+
     def move(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        # `mousemove --sync` waits for the pointer to move: sent to where it already is, it would hold
+        # the test up for 15 s.
+        if self.pointer() != (int(x), int(y)):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def press(self, button=1):
         self.xdotool("mousedown", button)
