@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "menu/keyboard.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QObject>
 #include <algorithm>
@@ -171,12 +172,37 @@ protected:
     }
 };
 
+// Ctrl+M switches the music from the program's other windows too (a subject window, the settings
+// window), as it does on the menu. An activity's window keeps its keys: its songs pause and resume the
+// music themselves.
+class MusicKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !MenuScene || !watched->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier || key->key() != Qt::Key_M)
+            return false;
+        auto* window = qobject_cast<platform::Window*>(static_cast<QWidget*>(watched)->window());
+        if (!window || window == MainWindow) return false;
+        if (!key->isAutoRepeat()) OnObjectLeftReleased(App.SoundToggleId, App.SoundToggleId);
+        return true;
+    }
+};
+
 }  // namespace
 
 void InstallMenuKeyboard() {
     Highlight = -1;
     QWidget* window = MenuScene->window();
     window->installEventFilter(new MenuKeyFilter(window));
+    static MusicKeyFilter* everywhere = nullptr;
+    if (!everywhere) {
+        everywhere = new MusicKeyFilter(qApp);
+        qApp->installEventFilter(everywhere);
+    }
 }
 
 int KeyboardHighlight() { return Highlight; }

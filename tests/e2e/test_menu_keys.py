@@ -110,6 +110,14 @@ def keys_move_highlight_mute_and_open(checks):
         window = session.wait_for_window("语文学习", SIZE)
         checks.check(window.size == SIZE, "Enter opens the 语文学习 window", repr(window))
         session.wait_until_stable(window)
+
+        # Ctrl+M works in the subject window too: the music, off since the menu's Ctrl+M, comes back.
+        session.xdotool("key", "ctrl+m")
+        pressed = session.audio.position()
+        wait_for_audio(session, pressed + 2.5, timeout=30)
+        back = session.audio.rms(pressed + 1.5, pressed + 2.5)
+        checks.check(back >= audio.SILENT_RMS, "Ctrl+M in the subject window switches the music on again",
+                     f"RMS {back:.0f}")
         session.move(window.x + 824 + 24, window.y + 170 + 24)
         session.click(window.x + 824 + 24, window.y + 170 + 24)
         checks.check(wait_gone(session, "语文学习"), "its exit hot spot closes it again")
