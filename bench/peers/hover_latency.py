@@ -8,7 +8,10 @@ that grab's arrival is one sample; the pointer then goes back to the background,
 waits until the item is drawn normal again. The grab of a small region takes a fraction of a
 millisecond, so the figure includes at most that much of the observer's own cost.
 
-    bench/peers/hover_latency.py [--samples 30] [--json out.json]
+    bench/peers/hover_latency.py [--samples 30] [--json out.json] [--screen 1920x1080] [-- ARGS]
+
+With --screen the private X server has that size, and ARGS (e.g. --fullscreen) go to the program: the
+items are then found where the scaled scene draws them.
 """
 
 import argparse
@@ -45,35 +48,48 @@ def wait_change(connection, region, reference, timeout):
 
 
 def wait_equal(connection, region, reference, timeout):
+    """True once `region` shows `reference` again. Drawn scaled down, a redrawn part may round a few
+    pixels along its edge differently from the first drawing: up to 1 % of the bytes may differ."""
     deadline = time.monotonic() + timeout
+    allowed = len(reference) // 100
     while time.monotonic() < deadline:
-        if connection.grab_raw(*region) == reference:
+        shot = connection.grab_raw(*region)
+        if shot == reference or sum(a != b for a, b in zip(shot, reference)) <= allowed:
             return True
         time.sleep(0.005)
     return False
 
 
-def measure(samples):
+def measure(samples, screen=None, program_args=()):
     results = []
-    with harness.Session(copy_run_dir=False, audio="dummy") as session:
-        session.start()
-        main = session.wait_for_main_window(timeout=60)
+    session_args = {"screen": screen} if screen else {}
+    with harness.Session(copy_run_dir=False, audio="dummy", **session_args) as session:
+        session.start(args=program_args)
+        main = session.wait_for_main_window(timeout=60, size=None if screen else harness.MAIN_SIZE)
         session.wait_until_stable(main, timeout=60)
+        # The scene lies in the middle of the main window, drawn at the factor that fits it there.
+        factor = min(main.width / 900, main.height / 675)
+        ox = main.x + (main.width - round(900 * factor)) // 2
+        oy = main.y + (main.height - round(675 * factor)) // 2
+
+        def at(px, py):
+            return ox + round(px * factor), oy + round(py * factor)
+
         x = session.x
-        warp(x, main.x + NEUTRAL[0], main.y + NEUTRAL[1])
+        warp(x, *at(*NEUTRAL))
         x.sync()
         time.sleep(0.5)
         for i in range(samples):
             left, top, width, height = ITEMS[i % len(ITEMS)]
-            region = (main.x + left, main.y + top, width, height)
+            region = (*at(left, top), round(width * factor), round(height * factor))
             normal = x.grab_raw(*region)
             started = time.monotonic()
-            warp(x, main.x + left + width // 2, main.y + top + height // 2)
+            warp(x, *at(left + width // 2, top + height // 2))
             changed, _ = wait_change(x, region, normal, 5.0)
             if changed is None:
                 raise harness.HarnessError(f"item at {region} never lit up")
             results.append((changed - started) * 1000.0)
-            warp(x, main.x + NEUTRAL[0], main.y + NEUTRAL[1])
+            warp(x, *at(*NEUTRAL))
             x.sync()
             if not wait_equal(x, region, normal, 5.0):
                 raise harness.HarnessError(f"item at {region} did not return to its normal picture")
@@ -86,11 +102,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--samples", type=int, default=30)
     parser.add_argument("--json")
+    parser.add_argument("--screen", help="the X server's size, WIDTHxHEIGHT")
+    parser.add_argument("program_args", nargs="*", help="after --: the program's arguments")
     args = parser.parse_args()
-    values = measure(args.samples)
+    screen = tuple(int(n) for n in args.screen.split("x")) if args.screen else None
+    values = measure(args.samples, screen, args.program_args)
     summary = {"hover_ms_median": statistics.median(values), "hover_ms_min": min(values),
                "hover_ms_max": max(values), "samples": values}
-    print(f"{'pointer over an item -> hot picture on screen':46} median {summary['hover_ms_median']:6.2f} ms  "
+    what = "pointer over an item -> hot picture on screen"
+    if screen:
+        what = f"same, {args.screen} {' '.join(args.program_args)}".rstrip()
+    print(f"{what:46} median {summary['hover_ms_median']:6.2f} ms  "
           f"min {summary['hover_ms_min']:6.2f}  max {summary['hover_ms_max']:6.2f}  ({len(values)} samples, "
           f"target < 10 ms: {'ok' if summary['hover_ms_median'] < 10 else 'OVER'})")
     if args.json:
