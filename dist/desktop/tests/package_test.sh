@@ -12,6 +12,9 @@ check() {  # check NAME COMMAND...
   if output=$("$@" 2>&1); then passed=$((passed + 1)); echo "ok   $name"
   else failed=$((failed + 1)); echo "FAIL $name"; echo "$output" | tail -40 | sed 's/^/     /'; fi
 }
+# A run directory built under a desktop account's umask 002 has group-writable files: the package
+# must not carry that over.
+chmod g+w "$build/run/kaln.dat"
 check "cpack builds the package" bash -c "cd '$build' && cpack -G DEB -B '$out'"
 deb=$(ls "$out"/kalindo_*.deb 2>/dev/null | head -n 1)
 if [ -z "$deb" ]; then echo "0 passed, $((failed + 1)) failed"; exit 1; fi
@@ -22,6 +25,7 @@ for path in ./usr/bin/kalindo ./usr/lib/kalindo/kalindo ./usr/lib/kalindo/kaln.d
             ./usr/share/icons/hicolor/scalable/apps/kalindo.svg ./usr/share/man/man1/kalindo.1.gz; do
   check "package holds $path" grep -q " $path\( \|$\)" <<<"$contents"
 done
+check "no file or folder is writable by anyone but its owner" bash -c "! grep -E '^[-d](....w|.......w)' <<<\"\$1\"" _ "$contents"
 check "nothing refers to the build machine" bash -c "! dpkg-deb --fsys-tarfile '$deb' | strings | grep -q '$build/run'"
 check "apt resolves its dependencies" apt-get install -s -q "$deb"
 echo "$passed passed, $failed failed"
