@@ -3,6 +3,9 @@
 # what `cmake --install` lays out, so the package and a hand installation cannot drift apart, and it
 # reuses the build the tests ran against instead of compiling everything a second time.
 set(CPACK_GENERATOR DEB)
+# Folders the installation makes are 0755 whatever the umask of the account that builds the package.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_NAME kalindo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kalindo developers <kalindo@kalindo.example.org>")

@@ -3,6 +3,8 @@
 # missing first) and checks it with lintian. The package lands in dist-packages/ (or $1).
 #   scripts/package.sh [OUTPUT_DIR]
 set -euo pipefail
+# The package's files and folders get the usual modes even from an account whose umask is 002.
+umask 022
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$here/dist-packages}
 build=${KALINDO_BUILD_DIR:-$here/build}
