@@ -26,6 +26,7 @@
 #include "platform/program.h"
 #include "platform/recording_sound_output.h"
 #include "settings/settings_window.h"
+#include "support/menu_fixture.h"
 #include "support/parent_gate_driver.h"
 #include "support/test_support.h"
 #include "tray/tray.h"
@@ -95,21 +96,16 @@ const Control kHelp{"help", GatedControl::HelpFile, &AppState::ItemHelpId, nullp
 const Control kExit{"exit", GatedControl::Exit, nullptr, &MainExitLabel};
 const Control kMinimize{"minimize", GatedControl::Minimize, nullptr, &MinimizeLabel};
 
-class KioskTest : public ::testing::Test {
+class KioskTest : public testsupport::MenuFixture {
 protected:
     void SetUp() override {
-        m_runDir = testsupport::makeTempDir();
-        platform::setRunDirectoryForTests(m_runDir);
-        SetSystemConfigDirectoryForTests(m_runDir + "/etc-kalindo");
+        MenuFixture::SetUp();
         m_browserLog = m_runDir + "/browser.log";
         const std::string browser = m_runDir + "/browser.sh";
         std::ofstream(browser) << "#!/bin/sh\necho opened >> '" << m_browserLog << "'\n";
         fs::permissions(browser, fs::perms::owner_all);
         setenv("BROWSER", browser.c_str(), 1);
         std::ofstream(m_runDir + "/kaln.dat") << "[kaln]\nkaln=https://example.org/\n";
-        platform::installSoundOutput(std::make_unique<platform::RecordingSoundOutput>());
-        App = AppState{};
-        InitAppState();
         Prefs = Preferences{};
         FakeNow = 1000;
         SetKioskClockForTests(FakeClock);
@@ -119,9 +115,7 @@ protected:
     void TearDown() override {
         TrayRemove();
         TrayShellCall = platform::shellNotifyIcon;
-        if (MainWindow) MainWindow->requestClose();
-        testsupport::processEventsFor(30);
-        ReleaseAppState();
+        MenuFixture::TearDown();
         SetKioskClockForTests(nullptr);
         Prefs = Preferences{};
         unsetenv("BROWSER");
@@ -204,7 +198,6 @@ protected:
                 MainWindow && MainWindow->windowPlacement() == 2 ? 1 : 0};
     }
 
-    std::string m_runDir;
     std::string m_browserLog;
     QTimer m_settingsCloser;
     QPointer<platform::Window> m_lastSettings;

@@ -19,65 +19,24 @@
 #include "menu/menu.h"
 #include "platform/program.h"
 #include "platform/recording_sound_output.h"
+#include "support/menu_fixture.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testsupport::MenuFixture {
 protected:
     void SetUp() override {
-        m_runDir = testsupport::makeTempDir();
-        platform::setRunDirectoryForTests(m_runDir);
-        // The system-wide override folder, standing in for /etc/kalindo (empty until a test fills it).
-        SetSystemConfigDirectoryForTests(m_runDir + "/etc-kalindo");
+        MenuFixture::SetUp();
         // Subject windows opened by the actions fetch their backgrounds from the resource library.
         if (const char* shipped = std::getenv("KALINDO_RUN_DIR"))
             fs::copy_file(std::string(shipped) + "/dtsj.dll", m_runDir + "/dtsj.dll");
-        auto recorder = std::make_unique<platform::RecordingSoundOutput>();
-        m_sound = recorder.get();
-        platform::installSoundOutput(std::move(recorder));
-        App = AppState{};
-        InitAppState();
-    }
-    void TearDown() override {
-        if (MainWindow) MainWindow->requestClose();
-        testsupport::processEventsFor(30);
-        ReleaseAppState();
-    }
-    void loadMenu() {
-        ASSERT_TRUE(LoadMainWindow());
-        testsupport::processEventsFor(30);
-    }
-    // The rendered pixels of a sprite's rectangle.
-    QImage spritePixels(std::int32_t id) {
-        const QRect r(MenuScene->spriteLeft(id), MenuScene->spriteTop(id), MenuScene->spriteWidth(id),
-                      MenuScene->spriteHeight(id));
-        return MenuScene->grab(r).toImage();
-    }
-    int hoverSounds() const {
-        int n = 0;
-        for (const auto& e : m_sound->events) {
-            n += e.kind == platform::RecordingSoundOutput::Event::Kind::Wave &&
-                 e.bytes == platform::ByteVector(media::sound_hover.begin(), media::sound_hover.end());
-        }
-        return n;
-    }
-    int clickSounds() const {
-        int n = 0;
-        for (const auto& e : m_sound->events) {
-            n += e.kind == platform::RecordingSoundOutput::Event::Kind::Wave &&
-                 e.bytes == platform::ByteVector(media::sound_click.begin(), media::sound_click.end());
-        }
-        return n;
     }
     void writeFile(const std::string& name, const std::string& content) {
         std::ofstream(m_runDir + "/" + name, std::ios::binary) << content;
     }
-
-    std::string m_runDir;
-    platform::RecordingSoundOutput* m_sound = nullptr;
 };
 
 TEST_F(MenuTest, SceneHasFourteenSpritesInTableOrder) {

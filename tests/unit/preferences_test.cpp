@@ -24,6 +24,7 @@
 #include "menu/menu.h"
 #include "platform/program.h"
 #include "platform/recording_sound_output.h"
+#include "support/menu_fixture.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -441,49 +442,20 @@ TEST(RememberedSwitch, WithRememberingOffNothingIsWrittenAndNothingRead) {
 
 // --- the menu at start ---------------------------------------------------------------------------------
 
-class MenuStart : public ::testing::Test {
+class MenuStart : public testsupport::MenuFixture {
 protected:
     void SetUp() override {
-        m_runDir = testsupport::makeTempDir();
-        platform::setRunDirectoryForTests(m_runDir);
+        MenuFixture::SetUp();
+        SetSystemConfigDirectoryForTests(m_environment.root() + "/etc-kalindo");
         ::setenv("XDG_STATE_HOME", (m_environment.root() + "/state").c_str(), 1);
-        auto recorder = std::make_unique<platform::RecordingSoundOutput>();
-        m_sound = recorder.get();
-        platform::installSoundOutput(std::move(recorder));
-        App = AppState{};
-        InitAppState();
-    }
-    void TearDown() override {
-        if (MainWindow) MainWindow->requestClose();
-        testsupport::processEventsFor(30);
-        ReleaseAppState();
-    }
-    void loadMenu() {
-        ASSERT_TRUE(LoadMainWindow());
-        testsupport::processEventsFor(30);
-    }
-    QImage spritePixels(std::int32_t id) {
-        const QRect r(MenuScene->spriteLeft(id), MenuScene->spriteTop(id), MenuScene->spriteWidth(id),
-                      MenuScene->spriteHeight(id));
-        return MenuScene->grab(r).toImage();
     }
     int count(platform::RecordingSoundOutput::Event::Kind kind) const {
         int n = 0;
         for (const auto& e : m_sound->events) n += e.kind == kind;
         return n;
     }
-    int clickSounds() const {
-        int n = 0;
-        for (const auto& e : m_sound->events) {
-            n += e.kind == platform::RecordingSoundOutput::Event::Kind::Wave &&
-                 e.bytes == platform::ByteVector(media::sound_click.begin(), media::sound_click.end());
-        }
-        return n;
-    }
 
     Environment m_environment;
-    std::string m_runDir;
-    platform::RecordingSoundOutput* m_sound = nullptr;
 };
 
 TEST_F(MenuStart, MusicOffComesUpSilentWithTheSwitchOffAndWithoutAClick) {
