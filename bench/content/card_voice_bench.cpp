@@ -2,7 +2,9 @@
 // From a press on a card (看一看) to its first voice sample on the mixer's voice channel, in process:
 // the real activity window (offscreen), the real deck, the voice and the kit's mixer on SDL's dummy
 // driver. Prints the first press (synthesiser start-up included) and the median of the later ones.
-//   card_voice_bench [presses]
+// With a delay, the first press comes that long after the page is shown, as a child's would, while
+// the kit is still reading ahead.
+//   card_voice_bench [presses] [delay-ms]
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
     const int presses = argc > 1 ? std::max(2, atoi(argv[1])) : 31;
+    const int delayMs = argc > 2 ? std::max(0, atoi(argv[2])) : 0;
 
     QString error;
     auto deck = ktrws::loadDeck("ktrws/animals.json", &error);
@@ -40,6 +43,8 @@ int main(int argc, char** argv) {
     auto* card = activity.page()->findChild<ktrws::CardView*>();
     if (!card) return 1;
     const QPoint at = card->mapTo(&activity, QPoint(card->width() / 2, card->height() / 2 + 40));
+
+    if (delayMs > 0) QTest::qWait(delayMs);
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
@@ -88,8 +93,9 @@ int main(int argc, char** argv) {
     std::vector<double> later(ms.begin() + 1, ms.end());
     std::sort(later.begin(), later.end());
     std::printf(
-        "press on a card -> first voice sample on the mixer: first %.1f ms, then median %.1f ms "
+        "press on a card -> first voice sample on the mixer: first %.1f ms%s, then median %.1f ms "
         "(max %.1f ms, %zu presses, target <= 50 ms)\n",
-        ms.front(), later[later.size() / 2], later.back(), ms.size());
+        ms.front(), delayMs > 0 ? qPrintable(QStringLiteral(" (%1 ms after the page)").arg(delayMs)) : "",
+        later[later.size() / 2], later.back(), ms.size());
     return 0;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Activity window benchmark: the real program under a private Xvfb. From the release of the mouse button
 on a 看图识物 button to its activity window fully painted on the screen; the first opening of each module
-(its library loaded, the kit's first window) apart from the later ones. Then the resident memory with an
-activity open, and over many open/close cycles.
+(its library loaded) apart from the later ones, and the run's very first one (the kit loaded, its first
+window) apart again. Then the resident memory with an activity open, and over many open/close cycles.
 
     bench/content/run_activity_open.py [--rounds 24] [--cycles 50] [--json out.json]
 """
@@ -116,6 +116,7 @@ def main():
     later = [r["painted_ms"] for r in rounds if not r["first"]]
     tenth = max(1, len(rss_cycles) // 10)
     summary = {
+        "first_in_run_ms": rounds[0]["painted_ms"],
         "first_opening_median_ms": statistics.median(first),
         "first_opening_max_ms": max(first),
         "reopening_median_ms": statistics.median(later) if later else None,
@@ -130,7 +131,8 @@ def main():
     }
     print(f"click -> activity window painted: first opening median {summary['first_opening_median_ms']:.0f} ms "
           f"(max {summary['first_opening_max_ms']:.0f}), later median {summary['reopening_median_ms']:.0f} ms "
-          f"(max {summary['reopening_max_ms']:.0f}), target <= {TARGET_MS:.0f} ms")
+          f"(max {summary['reopening_max_ms']:.0f}), target <= {TARGET_MS:.0f} ms; the run's first activity "
+          f"{summary['first_in_run_ms']:.0f} ms (the kit loaded, its read-ahead started)")
     print(f"resident memory: {summary['rss_subject_window_mb']:.1f} MB before any activity, at most "
           f"{summary['rss_activity_open_max_mb']:.1f} MB with one open (target <= {TARGET_RSS_MB:.0f} MB); "
           f"over {len(rss_cycles)} open/close cycles {summary['rss_after_first_cycles_mb']:.1f} -> "

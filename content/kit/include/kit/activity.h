@@ -13,6 +13,10 @@
 //
 // Exit (and Escape) closes the activity from any page. The window draws with vector painting and
 // renders pictures at the screen's device pixel ratio, so it stays crisp at QT_SCALE_FACTOR=2.
+//
+// The first window of a run also sets the voice's synthesiser warming and reads the picture index and
+// the pinyin dictionary on a thread of its own, so that neither its first paint nor the child's first
+// press waits for them. Modules need do nothing for it.
 #include <QDialog>
 #include <QSize>
 #include <QString>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Noto pictures from data/noto/pictures.dat (built from the pinned package, see content/data/noto/):
-// the index is read the first time a picture is asked for, each picture's SVG when it is first drawn.
+// the index is read by the first activity window's read-ahead (ui/warmup.h), or else the first time a
+// picture is asked for; each picture's SVG when it is first drawn.
 // librsvg draws them, because Qt's own SVG renderer gets their clip paths wrong.
 // GLib's headers use "signals" as a name, which Qt defines as a keyword: they come first.
 #include <cairo.h>
@@ -17,6 +18,7 @@
 #include <QMutexLocker>
 
 #include "kit/data.h"
+#include "pictures/warm.h"
 
 namespace kit {
 
@@ -115,6 +117,15 @@ QImage render(const QByteArray& svg, int pixels) {
 }
 
 }  // namespace
+
+void pictures::warm() {
+    Library& lib = library();
+    QMutexLocker lock(&lib.mutex);
+    load(lib);
+    if (lib.names.isEmpty()) return;
+    // Drawn into an image only: a pixmap may only be made on the GUI thread.
+    render(svgFor(lib, lib.names.first()), 8);
+}
 
 bool hasPicture(const QString& name) {
     Library& lib = library();

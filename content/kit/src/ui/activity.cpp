@@ -20,6 +20,7 @@
 #include "kit/widgets.h"
 #include "ui/art.h"
 #include "ui/feedback.h"
+#include "ui/warmup.h"
 
 namespace kit {
 namespace {
@@ -185,6 +186,7 @@ public:
 Activity::Activity(const ActivityInfo& info, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       d(std::make_unique<ActivityWindowPrivate>(info)) {
+    warmup::start();
     setWindowTitle(QString::fromUtf8(info.title));
     setFixedSize(kWindowWidth, kWindowHeight);
     setModal(true);

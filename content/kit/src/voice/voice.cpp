@@ -211,20 +211,13 @@ private:
 
     void run() {
         // Ready before the first say(): espeak-ng initialised and the voice's pitch measured while the
-        // activity is still opening its window; the dictionary is read too if nothing is asked
-        // meanwhile (texts with proofread pinyin never need it).
+        // activity is still opening its window. (The dictionary is read by the kit's warm-up, see
+        // ui/warmup.h, not here: a first press must not wait behind it.)
         chineseTopHz();
-        bool dictionaryRead = false;
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(m_mutex);
-                if (!dictionaryRead && !m_hasJob) {
-                    lock.unlock();
-                    pinyin::covers(QStringLiteral("的"));
-                    dictionaryRead = true;
-                    continue;
-                }
                 m_wake.wait(lock, [this] { return m_hasJob; });
                 job = std::move(m_job);
                 m_hasJob = false;
