@@ -31,6 +31,32 @@ void drawBlock(QPainter& p, const QRectF& r, const QColor& c, double alpha = 1.0
     p.setOpacity(1.0);
 }
 
+// `art` is the square the button leaves for its picture, centred in the face; the picture takes it and
+// a little of the margin round it, and a caption (if any) goes to its right across the face's width.
+void drawPad(QPainter& p, const QWidget& button, const QRectF& art, const QString& picture,
+             const QString& caption) {
+    const double side = art.height() + 10;
+    const double room = button.width() - 20.0;  // the face's width, less a margin like the picture's
+    int size = 22;
+    QFont font = kit::style::font(size, true);
+    double text = caption.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(caption);
+    while (text > 0 && size > 14 && side + 6 + text > room) {
+        size -= 2;
+        font = kit::style::font(size, true);
+        text = QFontMetricsF(font).horizontalAdvance(caption);
+    }
+    const double width = text > 0 ? side + 6 + text : side;
+    const double left = art.center().x() - width / 2;
+    const int logical = static_cast<int>(side);
+    p.drawPixmap(QPointF(left, art.center().y() - logical / 2.0),
+                 kit::picture(picture, logical, button.devicePixelRatioF()));
+    if (text <= 0) return;
+    p.setFont(font);
+    p.setPen(kit::style::kInk);
+    p.drawText(QRectF(left + side + 6, art.top(), text + 2, art.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               caption);
+}
+
 class BlocksPage : public QWidget {
 public:
     explicit BlocksPage(kit::Activity& a) : QWidget(&a), m_a(a) {
@@ -46,8 +72,15 @@ public:
                             {"down-arrow", "下移", 3},
                             {"fast-down-button", "落到底", 4}};
         for (const Pad& pad : pads) {
-            auto* b =
-                new kit::PictureButton(QString::fromUtf8(pad.picture), QString::fromUtf8(pad.caption), this);
+            // Under a caption the picture of a button this size shrinks to a third of it, too small to
+            // find at a glance: the arrows draw themselves over the whole face instead, and the wide
+            // drop button keeps its words beside the picture.
+            auto* b = new kit::PictureButton(QString(), QString(), this);
+            const QString picture = QString::fromUtf8(pad.picture);
+            const QString caption = pad.action == 4 ? QString::fromUtf8(pad.caption) : QString();
+            b->setPainter([b, picture, caption](QPainter& p, const QRectF& art) {
+                drawPad(p, *b, art, picture, caption);
+            });
             const int action = pad.action;
             connect(b, &kit::PictureButton::clicked, this, [this, action] {
                 act(action);

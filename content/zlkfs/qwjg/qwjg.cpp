@@ -199,6 +199,8 @@ private:
     sudoku::Grid m_solution{}, m_grid{};
     int m_chosen = 0;  // 1..4: the picture in hand
     int m_missed = 0;
+    QString m_why;         // shown after a refused picture, until the next one is placed
+    int m_clashCell = -1;  // where the same picture already stands
     std::mt19937 m_rng{std::random_device{}()};
 
     void start() {
@@ -208,6 +210,8 @@ private:
         m_grid = sudoku::makePuzzle(m_solution, std::min(10, 2 + 2 * m_a.progress().level()), m_rng);
         m_chosen = 0;
         m_missed = 0;
+        m_why.clear();
+        m_clashCell = -1;
         m_a.instruct(
             say({{"每一行、每一列、每个小方块里，", "měi yì háng měi yí liè měi gè xiǎo fāng kuài lǐ"},
                  {"四种图片都只出现一次。", "sì zhǒng tú piàn dōu zhǐ chū xiàn yí cì"},
@@ -237,9 +241,12 @@ private:
         if (m_solution[static_cast<size_t>(at)] != m_chosen) {
             ++m_missed;
             m_a.encourage();
+            refused(at);
             return;
         }
         m_grid[static_cast<size_t>(at)] = m_chosen;
+        m_why.clear();
+        m_clashCell = -1;
         kit::playCue(kit::Cue::Pop);
         update();
         if (sudoku::complete(m_grid)) {
@@ -249,6 +256,19 @@ private:
             m_a.celebrate(this);
             m_a.roundFinished(stars, [this] { start(); });
         }
+    }
+
+    // A picture that breaks a rule is told why, and the same picture already there is ringed; one
+    // that keeps every rule but is not the answer gets only the gentle refusal.
+    void refused(int at) {
+        const sudoku::Clash why = sudoku::clash(m_grid, at, m_chosen);
+        const Named& named = m_symbols[static_cast<size_t>(m_chosen - 1)];
+        const sudoku::Words words = sudoku::clashWords(why.place, named.hanzi, named.pinyin);
+        m_why = words.hanzi;
+        m_why.replace(QStringLiteral("，"), QStringLiteral("，\n"));  // the reason on a line of its own
+        m_clashCell = why.cell;
+        if (!words.hanzi.isEmpty()) kit::voice().say(kit::zh(words.hanzi, words.pinyin));
+        update();
     }
 
     void paintEvent(QPaintEvent*) override {
@@ -272,11 +292,35 @@ private:
         p.setPen(QPen(kit::style::kInk, 4));
         p.drawLine(QPointF(tl.x() + 2 * c, tl.y()), QPointF(tl.x() + 2 * c, tl.y() + 4 * c));
         p.drawLine(QPointF(tl.x(), tl.y() + 2 * c), QPointF(tl.x() + 4 * c, tl.y() + 2 * c));
+        if (m_clashCell >= 0) {
+            const QRectF r(tl.x() + (m_clashCell % 4) * c, tl.y() + (m_clashCell / 4) * c, c, c);
+            p.setPen(QPen(QColor(0xFF, 0x8A, 0x3D), 6));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(6, 6, -6, -6), 12, 12);
+        }
         for (int i = 0; i < 4; ++i) {
             const QRectF r = choiceRect(i);
             kit::style::drawPanel(p, r, m_chosen == i + 1 ? QColor(0xFF, 0xE0, 0x82) : Qt::white, 16);
             p.drawPixmap(r.center() - QPointF(40, 40),
                          kit::picture(m_symbols[static_cast<size_t>(i)].picture, 80));
+        }
+        if (!m_why.isEmpty()) {
+            const QRectF box(choiceRect(2).left() - 14, choiceRect(2).bottom() + 24,
+                             width() - 16 - (choiceRect(2).left() - 14), 120);
+            kit::style::drawPanel(p, box, QColor(0xFF, 0xF3, 0xE0), 16);
+            const QRectF text = box.adjusted(12, 8, -12, -8);
+            // As large as lets each clause keep to one line; the longest names wrap instead.
+            int size = 24;
+            const auto widest = [&] {
+                double w = 0;
+                for (const QString& line : m_why.split(QLatin1Char('\n')))
+                    w = std::max(w, QFontMetricsF(kit::style::font(size, true)).horizontalAdvance(line));
+                return w;
+            };
+            while (size > 18 && widest() > text.width()) size -= 1;
+            p.setPen(kit::style::kInk);
+            p.setFont(kit::style::font(size, true));
+            p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, m_why);
         }
     }
 };

@@ -7,14 +7,45 @@
 
 namespace zlkfs::sudoku {
 
-bool fits(const Grid& grid, int cell, int value) {
+Clash clash(const Grid& grid, int cell, int value) {
     const int row = cell / 4, col = cell % 4;
-    for (int i = 0; i < 16; ++i) {
-        if (i == cell || grid[static_cast<size_t>(i)] != value) continue;
-        const int r = i / 4, c = i % 4;
-        if (r == row || c == col || (r / 2 == row / 2 && c / 2 == col / 2)) return false;
+    const auto sameIn = [&](auto inPlace) {
+        for (int i = 0; i < 16; ++i)
+            if (i != cell && grid[static_cast<size_t>(i)] == value && inPlace(i / 4, i % 4)) return i;
+        return -1;
+    };
+    if (const int i = sameIn([&](int r, int) { return r == row; }); i >= 0) return {Place::Row, i};
+    if (const int i = sameIn([&](int, int c) { return c == col; }); i >= 0) return {Place::Column, i};
+    if (const int i = sameIn([&](int r, int c) { return r / 2 == row / 2 && c / 2 == col / 2; }); i >= 0)
+        return {Place::Box, i};
+    return {};
+}
+
+bool fits(const Grid& grid, int cell, int value) { return clash(grid, cell, value).place == Place::None; }
+
+Words clashWords(Place place, const QString& name, const QString& namePinyin) {
+    // 一 is read yì before 行 and yí before 列 (its tone changes with the next syllable).
+    const char* where = nullptr;
+    const char* wherePinyin = nullptr;
+    switch (place) {
+        case Place::None:
+            return {};
+        case Place::Row:
+            where = "这一行";
+            wherePinyin = "zhè yì háng";
+            break;
+        case Place::Column:
+            where = "这一列";
+            wherePinyin = "zhè yí liè";
+            break;
+        case Place::Box:
+            where = "这个小方块里";
+            wherePinyin = "zhè ge xiǎo fāng kuài lǐ";
+            break;
     }
-    return true;
+    return {QString::fromUtf8(where) + QStringLiteral("已经有") + name + QStringLiteral("了，再想一想吧。"),
+            QString::fromUtf8(wherePinyin) + QStringLiteral(" yǐ jīng yǒu ") + namePinyin +
+                QStringLiteral(" le zài xiǎng yi xiǎng ba")};
 }
 
 bool complete(const Grid& grid) {

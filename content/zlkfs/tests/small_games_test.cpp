@@ -45,6 +45,60 @@ TEST(PictureSudoku, PuzzlesHaveOneSolutionAndPlayThrough) {
     EXPECT_FALSE(sudoku::complete(broken));
 }
 
+TEST(PictureSudoku, RefusalNamesWhereThePictureAlreadyIs) {
+    // 1 . . .
+    // . . 2 .
+    // . 3 . .
+    // . . . .
+    const sudoku::Grid grid{1, 0, 0, 0, 0, 0, 2, 0, 0, 3, 0, 0, 0, 0, 0, 0};
+    using P = sudoku::Place;
+    const struct {
+        int cell, value;
+        P place;
+        int other;
+    } cases[] = {
+        {3, 1, P::Row, 0},      // row only
+        {12, 1, P::Column, 0},  // column only
+        {5, 1, P::Box, 0},      // box only
+        {14, 2, P::Column, 6},  // another picture, another column
+        {1, 1, P::Row, 0},      // row and box: the row is the plainer reason
+        {13, 3, P::Column, 9},  // column and box: the column
+        {15, 1, P::None, -1},   // keeps every rule
+        {10, 4, P::None, -1},   // a picture not on the board yet
+        {0, 1, P::None, -1},    // a cell never clashes with itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "picture " << c.value << " at cell " << c.cell);
+        const sudoku::Clash clash = sudoku::clash(grid, c.cell, c.value);
+        EXPECT_EQ(clash.place, c.place);
+        EXPECT_EQ(clash.cell, c.other);
+        EXPECT_EQ(sudoku::fits(grid, c.cell, c.value), c.place == P::None);
+    }
+}
+
+TEST(PictureSudoku, RefusalWordsNameThePicture) {
+    using P = sudoku::Place;
+    const struct {
+        P place;
+        const char *name, *namePinyin, *hanzi, *pinyin;
+    } cases[] = {
+        {P::Row, "小猫", "xiǎo māo", "这一行已经有小猫了，再想一想吧。",
+         "zhè yì háng yǐ jīng yǒu xiǎo māo le zài xiǎng yi xiǎng ba"},
+        {P::Column, "小猫", "xiǎo māo", "这一列已经有小猫了，再想一想吧。",
+         "zhè yí liè yǐ jīng yǒu xiǎo māo le zài xiǎng yi xiǎng ba"},
+        {P::Box, "小兔子", "xiǎo tù zi", "这个小方块里已经有小兔子了，再想一想吧。",
+         "zhè ge xiǎo fāng kuài lǐ yǐ jīng yǒu xiǎo tù zi le zài xiǎng yi xiǎng ba"},
+        {P::None, "小猫", "xiǎo māo", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hanzi);
+        const sudoku::Words words =
+            sudoku::clashWords(c.place, QString::fromUtf8(c.name), QString::fromUtf8(c.namePinyin));
+        EXPECT_EQ(words.hanzi, QString::fromUtf8(c.hanzi));
+        EXPECT_EQ(words.pinyin, QString::fromUtf8(c.pinyin));
+    }
+}
+
 TEST(MemoryCards, TurnsTable) {
     memory::Game g({0, 1, 0, 1});
     EXPECT_EQ(g.turn(0), memory::Turn::First);
