@@ -33,7 +33,6 @@ std::string& runDirectoryStorage() {
 
 void (*g_endHook)() = nullptr;
 void (*g_libraryReleaser)() = nullptr;
-double g_sceneScale = 1.0;
 bool g_endHookRan = false;
 
 int g_liveWindows = 0;
@@ -102,7 +101,6 @@ void createApplication(int& argc, char** argv) {
     // presenter that draws it scaled.
     if (factor < 1.0) {
         installScaledHosting(factor);
-        g_sceneScale = factor;
         return;
     }
 
@@ -119,12 +117,9 @@ void createApplication(int& argc, char** argv) {
     } else {
         qputenv("QT_SCALE_FACTOR", userFactor);
     }
-    g_sceneScale = factor;
 }
 
 }  // namespace
-
-double appliedSceneScale() { return g_sceneScale; }
 
 void initialize(int& argc, char** argv) {
     if (QApplication::instance()) return;

@@ -172,7 +172,9 @@ public:
         }
     }
 
-    // The hosted window changed state (minimized by the program, brought back): so does the presenter.
+    // The hosted window changed state (full screen, brought back): so does the presenter. The other way
+    // round nothing is copied: a minimized state set on the hosted window would make the toolkit map its
+    // hidden native window when it is restored, so its state is read through presenterOf.
     void followState() {
         if (!m_hosted || m_syncing) return;
         const Qt::WindowStates wanted = m_hosted->windowState() & ~Qt::WindowActive;
@@ -223,14 +225,6 @@ protected:
         const bool handled = QGraphicsView::event(event);
         if (event->type() == QEvent::WindowActivate) takeKeyboard();
         return handled;
-    }
-
-    void changeEvent(QEvent* event) override {
-        QGraphicsView::changeEvent(event);
-        if (event->type() != QEvent::WindowStateChange || m_syncing || !m_hosted) return;
-        // The window manager minimized or restored the presenter. The hosted window keeps its own
-        // state: a minimized state set on it would make the toolkit map its hidden native window when
-        // it is restored. Its state is read through presenterOf.
     }
 
 private:

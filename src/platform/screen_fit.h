@@ -23,7 +23,4 @@ constexpr int kSceneHeight = 675;
 // its size.
 double sceneScale(int screenWidth, int screenHeight, int availableWidth, int availableHeight, ScreenFit fit);
 
-// The factor the program is drawn at, once initialize() has run (1 unless scaled).
-double appliedSceneScale();
-
 }  // namespace platform

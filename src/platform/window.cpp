@@ -395,8 +395,6 @@ void Window::setFullScreen(bool fullScreen) {
 bool Window::isFullScreenStage() const { return d->fullScreen; }
 
 void Window::showOverScreen() {
-    // Without a window manager nobody else would give the window the screen's size.
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (QWidget* shown = presenterOf(this); shown != this) {
         // Drawn through a presenter, the window takes the state (the presenter sizes it to the screen
         // at the drawing scale) and the presenter covers the screen.
@@ -405,6 +403,8 @@ void Window::showOverScreen() {
         placeStage();
         return;
     }
+    // Without a window manager nobody else would give the window the screen's size.
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) setGeometry(screen->geometry());
     showFullScreen();
     placeStage();
@@ -426,31 +426,32 @@ void Window::paintEvent(QPaintEvent* event) {
     for (const BackdropStop& stop : d->backdrop) blend.setColorAt(stop.at, QColor::fromRgb(stop.rgb));
     blend.setSpread(QGradient::PadSpread);
     painter.fillRect(event->rect(), blend);
-    // A soft shadow where the bands meet the controls' area, so the picture reads as laid on top.
+    // A soft shadow where the bands meet the controls' area, so the picture reads as laid on top. A band
+    // that falls outside the window is clipped away.
     const QRect stage(d->stageOffset, d->stageSize);
     constexpr int kShadow = 14;
-    const auto shade = [&](const QRect& band, QPointF from, QPointF to) {
-        if (band.isEmpty()) return;
-        QLinearGradient fade(from, to);
+    const struct {
+        QRect band;
+        QPointF from, to;
+    } shadows[] = {
+        {QRect(stage.left() - kShadow, stage.top(), kShadow, stage.height()),
+         {qreal(stage.left()), 0},
+         {qreal(stage.left() - kShadow), 0}},
+        {QRect(stage.right() + 1, stage.top(), kShadow, stage.height()),
+         {qreal(stage.right() + 1), 0},
+         {qreal(stage.right() + 1 + kShadow), 0}},
+        {QRect(stage.left(), stage.top() - kShadow, stage.width(), kShadow),
+         {0, qreal(stage.top())},
+         {0, qreal(stage.top() - kShadow)}},
+        {QRect(stage.left(), stage.bottom() + 1, stage.width(), kShadow),
+         {0, qreal(stage.bottom() + 1)},
+         {0, qreal(stage.bottom() + 1 + kShadow)}},
+    };
+    for (const auto& shadow : shadows) {
+        QLinearGradient fade(shadow.from, shadow.to);
         fade.setColorAt(0, QColor(0, 0, 0, 70));
         fade.setColorAt(1, QColor(0, 0, 0, 0));
-        painter.fillRect(band, fade);
-    };
-    if (stage.left() > 0) {
-        shade(QRect(stage.left() - kShadow, stage.top(), kShadow, stage.height()), QPointF(stage.left(), 0),
-              QPointF(stage.left() - kShadow, 0));
-    }
-    if (stage.right() < width() - 1) {
-        shade(QRect(stage.right() + 1, stage.top(), kShadow, stage.height()), QPointF(stage.right() + 1, 0),
-              QPointF(stage.right() + 1 + kShadow, 0));
-    }
-    if (stage.top() > 0) {
-        shade(QRect(stage.left(), stage.top() - kShadow, stage.width(), kShadow), QPointF(0, stage.top()),
-              QPointF(0, stage.top() - kShadow));
-    }
-    if (stage.bottom() < height() - 1) {
-        shade(QRect(stage.left(), stage.bottom() + 1, stage.width(), kShadow), QPointF(0, stage.bottom() + 1),
-              QPointF(0, stage.bottom() + 1 + kShadow));
+        painter.fillRect(shadow.band, fade);
     }
 }
 
