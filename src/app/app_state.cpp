@@ -10,19 +10,24 @@
 AppState App;
 void (*AppStateTraceHook)(const char* event) = nullptr;
 
-namespace {
-
-void trace(const char* event) {
-    if (AppStateTraceHook) AppStateTraceHook(event);
+void WriteTestLog(const char* event) {
 #ifdef KALINDO_TEST_LOG
-    // Test builds can watch the program's shutdown from outside through this file.
     if (const char* log = std::getenv("KALINDO_TEST_LOG"); log && *log) {
         if (std::FILE* f = std::fopen(log, "a")) {
             std::fprintf(f, "%s\n", event);
             std::fclose(f);
         }
     }
+#else
+    (void)event;
 #endif
+}
+
+namespace {
+
+void trace(const char* event) {
+    if (AppStateTraceHook) AppStateTraceHook(event);
+    WriteTestLog(event);
 }
 
 template <typename T>

@@ -82,3 +82,7 @@ void ReleaseAppState();
 
 // Observes every allocation and release of InitAppState/ReleaseAppState, for tests of their order.
 extern void (*AppStateTraceHook)(const char* event);
+
+// Appends a line to the file named by $KALINDO_TEST_LOG, where test builds let end-to-end tests watch
+// the program from outside (its shutdown, the parent gate's sums); nothing without the variable.
+void WriteTestLog(const char* event);

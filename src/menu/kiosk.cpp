@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/app_state.h"
 #include "app/preferences.h"
@@ -52,21 +50,6 @@ std::uint32_t (*Clock)() = SteadyMilliseconds;
 const GatedRow* HeldRow = nullptr;
 std::uint32_t HeldSince = 0;
 bool GateOpen = false;
-
-// Test builds tell the end-to-end tests which sum was asked, through the trace file they already read;
-// a child at the keyboard has no way to it.
-void TraceForTests(const std::string& event) {
-#ifdef KALINDO_TEST_LOG
-    if (const char* log = std::getenv("KALINDO_TEST_LOG"); log && *log) {
-        if (std::FILE* f = std::fopen(log, "a")) {
-            std::fprintf(f, "%s\n", event.c_str());
-            std::fclose(f);
-        }
-    }
-#else
-    (void)event;
-#endif
-}
 
 const GatedRow& RowFor(GatedControl control) {
     for (const GatedRow& row : kGatedControls) {
@@ -141,12 +124,13 @@ bool AskParentGate() {
         kGateTexts,
         [] {
             const GateSum sum = MakeGateSum(random);
-            TraceForTests("ParentGate " + GateSumText(sum));
+            // The end-to-end tests read the sum from the test log; a child at the keyboard has no way to it.
+            WriteTestLog(("ParentGate " + GateSumText(sum)).c_str());
             return platform::ParentGateQuestion{GateSumText(sum), sum.left + sum.right};
         },
         kKioskGateTries);
     GateOpen = false;
-    TraceForTests(answered ? "ParentGate answered" : "ParentGate closed");
+    WriteTestLog(answered ? "ParentGate answered" : "ParentGate closed");
     return answered;
 }
 
