@@ -108,30 +108,25 @@ def music_off_at_start(checks):
 
 
 def remembered_switch_holds_over_restarts(checks):
-    # `music = on` as well: the remembered position must win over it.
+    # `music = on` as well: the remembered position must win over it. Each start: how the switch must
+    # come up, then (unless last) a click on it and the position that must be stored.
+    starts = [
+        (True, "first start", ("off", "switched off, the position is stored")),
+        (False, "restart after off", ("on", "switched on again, the position is stored")),
+        (True, "restart after on", None),
+    ]
     with Settings("[kalindo]\nmusic = on\nremember_music = on\n") as settings:
-        with harness.Session() as session:
-            session.start(settings.env())
-            main = session.wait_for_main_window()
-            check_start(checks, session, main, on=True, label="first start")
-            click_switch(session, main)
-            session.wait_until_stable(main)
-            checks.check(settings.remembered() == "off", "switched off, the position is stored",
-                         f"state file: {settings.remembered()!r}")
-
-        with harness.Session() as session:
-            session.start(settings.env())
-            main = session.wait_for_main_window()
-            check_start(checks, session, main, on=False, label="restart after off")
-            click_switch(session, main)
-            session.wait_until_stable(main)
-            checks.check(settings.remembered() == "on", "switched on again, the position is stored",
-                         f"state file: {settings.remembered()!r}")
-
-        with harness.Session() as session:
-            session.start(settings.env())
-            main = session.wait_for_main_window()
-            check_start(checks, session, main, on=True, label="restart after on")
+        for on, label, after_click in starts:
+            with harness.Session() as session:
+                session.start(settings.env())
+                main = session.wait_for_main_window()
+                check_start(checks, session, main, on=on, label=label)
+                if after_click is None:
+                    continue
+                stored, what = after_click
+                click_switch(session, main)
+                session.wait_until_stable(main)
+                checks.check(settings.remembered() == stored, what, f"state file: {settings.remembered()!r}")
 
 
 if __name__ == "__main__":
