@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -72,11 +74,41 @@ void AnswerResetBox(QMessageBox::StandardButton answer) {
     WhenModal<QMessageBox>([answer](QMessageBox* box) { box->button(answer)->click(); });
 }
 
+// The dialog lists its folder on a thread of its own and may refuse a file it has not listed yet, so
+// the choice is made again on every tick until that dialog has really closed.
 void ChooseInDialog(const std::string& path) {
-    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
+    struct State {
+        QPointer<QFileDialog> dialog;
+        bool seen = false;
+    };
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto state = std::make_shared<State>();
+    QObject::connect(timer, &QTimer::timeout, [timer, path, state] {
+        if (!state->seen) {
+            state->dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!state->dialog) return;
+            state->seen = true;
+        }
+        if (!state->dialog || !state->dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        // A choice made before the listing is ready is refused with a "not found" box of the dialog's
+        // own: close it and choose again.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->close();
+            return;
+        }
+        // selectFile() leaves the name box alone while it has the keyboard focus, as a shown dialog's
+        // name box has: type the path there as a person would.
+        const QString chosen = QString::fromStdString(path);
+        state->dialog->selectFile(chosen);
+        if (auto* name = state->dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(chosen);
+        static_cast<QDialog*>(state->dialog.data())->accept();
     });
+    timer->start();
 }
 
 // Answers the next message box with OK and hands back its text.
