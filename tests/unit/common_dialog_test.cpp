@@ -171,7 +171,10 @@ TEST_F(CommonDialogTest, TheCurrentDirectoryStaysWhereItWas) {
     WhenDialogShown([&](QFileDialog* dialog) {
         // Whatever happens inside, even a change of the process's directory, is undone.
         QDir::setCurrent(QString::fromStdString(m_dir + "/photos"));
-        dialog->selectFile(QString::fromStdString(m_dir + "/photos/dog.gif"));
+        // Typed into the name box: selectFile() leaves a focused name box as it is, so it would depend
+        // on whether the box has the focus yet.
+        dialog->findChild<QLineEdit*>("fileNameEdit")
+            ->setText(QString::fromStdString(m_dir + "/photos/dog.gif"));
         static_cast<QDialog*>(dialog)->accept();
     });
     EXPECT_TRUE(m_dialog.showOpen());
