@@ -2,11 +2,8 @@
 // 学汉字下: the characters that follow 学汉字上, in lesson order (common/lesson.cpp).
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "lesson.h"
-
-namespace {
-const kit::ActivityInfo kInfo{"ywxxs_xhzx", "学汉字下", "xué hàn zì xià"};
-}
 
 KALINDO_ENTRY(ywxxs_xhzx) {
     kit::runActivity(kInfo, [](kit::Activity& a) { yw::runLessons(a, QStringLiteral("hanzi_xia.tsv")); });

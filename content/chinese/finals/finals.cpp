@@ -6,13 +6,12 @@
 
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "rules.h"
 #include "tables.h"
 #include "ui.h"
 
 namespace {
-
-const kit::ActivityInfo kInfo{"ywxxs_cxym", "初学韵母", "chū xué yùn mǔ"};
 
 const char* const kToneNames[] = {"", "第一声", "第二声", "第三声", "第四声"};
 const char* const kToneNamesPinyin[] = {"", "dì yī shēng", "dì èr shēng", "dì sān shēng", "dì sì shēng"};

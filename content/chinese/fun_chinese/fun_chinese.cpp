@@ -5,6 +5,7 @@
 
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "rules.h"
 #include "stroke_view.h"
 #include "tables.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const kit::ActivityInfo kInfo{"ywxxs_qwyw", "趣味语文", "qù wèi yǔ wén"};
 const QColor kGap{0xFF, 0xD9, 0xB3};
 
 int choicesFor(int level) { return level <= 1 ? 3 : level == 2 ? 4 : 6; }
@@ -54,7 +54,7 @@ struct Qwyw {
 
     void play(yw::MakeQuestion make) {
         a.setBackAction([this] { home(); });
-        a.setPage(new yw::QuizPage(a, std::move(make), 10, 3));
+        a.setPage(new yw::QuizPage(a, std::move(make), 10, activity::kLevels));
     }
 
     static yw::Paint hanziPaint(const QString& hanzi) {

@@ -8,13 +8,13 @@
 
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "rules.h"
 #include "tables.h"
 #include "ui.h"
 
 namespace {
 
-const kit::ActivityInfo kInfo{"ywxxs_cyzd", "成语词典", "chéng yǔ cí diǎn"};
 constexpr int kResults = 8;
 
 // Readings the dictionary gets wrong in our meanings and examples, found by reading every sentence's

@@ -7,12 +7,11 @@
 
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "tables.h"
 #include "ui.h"
 
 namespace {
-
-const kit::ActivityInfo kInfo{"ywxxs_cxsm", "初学声母", "chū xué shēng mǔ"};
 
 // Initials children mix up, by shape or by sound: the game offers them side by side from level 2.
 const QStringList kLookalikes[] = {

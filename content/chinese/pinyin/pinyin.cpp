@@ -6,13 +6,13 @@
 
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "rules.h"
 #include "tables.h"
 #include "ui.h"
 
 namespace {
 
-const kit::ActivityInfo kInfo{"ywxxs_klpy", "快乐拼音", "kuài lè pīn yīn"};
 const QColor kAside{0xE4, 0xDE, 0xD6};
 
 struct Klpy {
@@ -251,7 +251,8 @@ struct Klpy {
             }
             QTimer::singleShot(2300, built, [this, round] {
                 a.addStars(round->stars());
-                if (round->levelUp() && a.progress().level() < 3) a.setLevel(a.progress().level() + 1);
+                if (round->levelUp() && a.progress().level() < activity::kLevels)
+                    a.setLevel(a.progress().level() + 1);
                 a.roundFinished(round->stars(), [this] { pictureGame(); });
             });
         };

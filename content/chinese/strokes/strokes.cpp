@@ -6,13 +6,12 @@
 
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "stroke_view.h"
 #include "tables.h"
 #include "ui.h"
 
 namespace {
-
-const kit::ActivityInfo kInfo{"ywxxs_rsbh", "认识笔画", "rèn shi bǐ huà"};
 
 struct Rsbh {
     kit::Activity& a;

@@ -3,10 +3,9 @@
 // first chapter explained line by line.
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "classic.h"
 #include "classic_page.h"
-
-static const kit::ActivityInfo kInfo{"jdsds_dzg", "弟子规", "dì zǐ guī"};
 
 KALINDO_ENTRY(jdsds_dzg) {
     kit::runActivity(kInfo, [](kit::Activity& a) {

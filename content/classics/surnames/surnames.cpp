@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "activity_info.h"
 #include "classic.h"
 #include "classic_page.h"
 #include "grid.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const kit::ActivityInfo kInfo{"jdsds_bjx", "百家姓", "bǎi jiā xìng"};
 constexpr int kShown = 40;  // common surnames offered as buttons
 
 struct Book {

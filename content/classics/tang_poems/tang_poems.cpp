@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "activity_info.h"
 #include "grid.h"
 #include "poem_picture.h"
 #include "poems.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const kit::ActivityInfo kInfo{"jdsds_xts", "学唐诗", "xué táng shī"};
 constexpr int kPerPage = 15;  // poems on one page of the list (5 x 3)
 
 using Poems = std::shared_ptr<const std::vector<jdsds::Poem>>;

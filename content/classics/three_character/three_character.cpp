@@ -3,10 +3,9 @@
 // explained line by line.
 #include <kit/kit.h>
 
+#include "activity_info.h"
 #include "classic.h"
 #include "classic_page.h"
-
-static const kit::ActivityInfo kInfo{"jdsds_szj", "三字经", "sān zì jīng"};
 
 KALINDO_ENTRY(jdsds_szj) {
     kit::runActivity(kInfo, [](kit::Activity& a) {

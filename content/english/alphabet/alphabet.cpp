@@ -7,13 +7,13 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "activity_info.h"
 #include "english.h"
 #include "letter_art.h"
 #include "rules.h"
 
 namespace {
 
-const kit::ActivityInfo kInfo{"yyxxs_ywzm", "英文字母", "yīng wén zì mǔ"};
 using Letters = std::shared_ptr<const std::vector<yyxxs::Letter>>;
 
 void showHome(kit::Activity& a, const Letters& letters);

@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "activity_info.h"
 #include "english.h"
 
 namespace {
 
-const kit::ActivityInfo kInfo{"yyxxs_xxyb", "学习音标", "xué xí yīn biāo"};
 using Groups = std::shared_ptr<const std::vector<yyxxs::SymbolGroup>>;
 
 void showGroup(kit::Activity& a, const Groups& groups, int group);

@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "activity_info.h"
 #include "english.h"
 
 namespace {
 
-const kit::ActivityInfo kInfo{"yyxxs_qwyy", "趣味英语", "qù wèi yīng yǔ"};
 using Groups = std::shared_ptr<const std::vector<yyxxs::PhraseGroup>>;
 
 void showGroup(kit::Activity& a, const Groups& groups, int group);

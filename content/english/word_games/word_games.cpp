@@ -6,13 +6,13 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "activity_info.h"
 #include "english.h"
 #include "rules.h"
 #include "word_card.h"
 
 namespace {
 
-const kit::ActivityInfo kInfo{"yyxxs_yyly", "英语乐园", "yīng yǔ lè yuán"};
 using Topics = std::shared_ptr<const std::vector<yyxxs::Topic>>;
 enum class Game { Listen, Spell };
 

@@ -3,11 +3,10 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "song_page.h"
 
-static const kit::ActivityInfo kInfo{"ylzhs_zweg", "中文儿歌", "zhōng wén ér gē"};
-
 KALINDO_ENTRY(ylzhs_zweg) {
-    kit::runActivity(kInfo,
-                     [](kit::Activity& a) { ylzhs::runSongs(a, QStringLiteral("ylzhs/songs_zh.json")); });
+    kit::runActivity(
+        kInfo, [](kit::Activity& a) { ylzhs::runSongs(a, QString::fromUtf8(activity::kDataFiles[0])); });
 }

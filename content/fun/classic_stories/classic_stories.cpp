@@ -3,13 +3,12 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "book_page.h"
-
-static const kit::ActivityInfo kInfo{"ylzhs_jdgs", "经典故事", "jīng diǎn gù shi"};
 
 KALINDO_ENTRY(ylzhs_jdgs) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
-        ylzhs::runStories(a, QStringLiteral("ylzhs/stories/jdgs.json"),
+        ylzhs::runStories(a, QString::fromUtf8(activity::kDataFiles[0]),
                           kit::zh(QStringLiteral("这些故事，爸爸妈妈小时候也听过。选一个，我们一起来听吧！"),
                                   QStringLiteral("zhè xiē gù shi bà ba mā ma xiǎo shí hou yě tīng guò xuǎn "
                                                  "yī gè wǒ men yī qǐ lái tīng ba")));

@@ -3,11 +3,10 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "song_page.h"
 
-static const kit::ActivityInfo kInfo{"ylzhs_yweg", "英文儿歌", "yīng wén ér gē"};
-
 KALINDO_ENTRY(ylzhs_yweg) {
-    kit::runActivity(kInfo,
-                     [](kit::Activity& a) { ylzhs::runSongs(a, QStringLiteral("ylzhs/songs_en.json")); });
+    kit::runActivity(
+        kInfo, [](kit::Activity& a) { ylzhs::runSongs(a, QString::fromUtf8(activity::kDataFiles[0])); });
 }

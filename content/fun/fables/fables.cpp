@@ -3,14 +3,13 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "book_page.h"
-
-static const kit::ActivityInfo kInfo{"ylzhs_yygs", "寓言故事", "yù yán gù shi"};
 
 KALINDO_ENTRY(ylzhs_yygs) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
         ylzhs::runStories(
-            a, QStringLiteral("ylzhs/stories/yygs.json"),
+            a, QString::fromUtf8(activity::kDataFiles[0]),
             kit::zh(
                 QStringLiteral("小故事里有大道理。选一个故事，我们一起来听吧！"),
                 QStringLiteral("xiǎo gù shi lǐ yǒu dà dào lǐ xuǎn yī gè gù shi wǒ men yī qǐ lái tīng ba")));

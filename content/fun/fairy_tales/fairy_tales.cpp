@@ -4,14 +4,13 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "book_page.h"
-
-static const kit::ActivityInfo kInfo{"ylzhs_thgs", "童话故事", "tóng huà gù shi"};
 
 KALINDO_ENTRY(ylzhs_thgs) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
         ylzhs::runStories(
-            a, QStringLiteral("ylzhs/stories/thgs.json"),
+            a, QString::fromUtf8(activity::kDataFiles[0]),
             kit::zh(
                 QStringLiteral("从前呀，有一个美丽的童话……选一个故事，我们一起来听吧！"),
                 QStringLiteral(

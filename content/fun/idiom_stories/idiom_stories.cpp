@@ -3,14 +3,13 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "book_page.h"
-
-static const kit::ActivityInfo kInfo{"ylzhs_cygs", "成语故事", "chéng yǔ gù shi"};
 
 KALINDO_ENTRY(ylzhs_cygs) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
         ylzhs::runStories(
-            a, QStringLiteral("ylzhs/stories/cygs.json"),
+            a, QString::fromUtf8(activity::kDataFiles[0]),
             kit::zh(QStringLiteral("每个成语里都藏着一个故事。选一个，我们一起来听吧！"),
                     QStringLiteral(
                         "měi gè chéng yǔ lǐ dōu cáng zhe yī gè gù shi xuǎn yī gè wǒ men yī qǐ lái tīng ba")));

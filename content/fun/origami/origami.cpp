@@ -3,11 +3,10 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "origami_page.h"
 
-static const kit::ActivityInfo kInfo{"ylzhs_etzz", "儿童折纸", "ér tóng zhé zhǐ"};
-
 KALINDO_ENTRY(ylzhs_etzz) {
-    kit::runActivity(kInfo,
-                     [](kit::Activity& a) { ylzhs::runFolding(a, QStringLiteral("ylzhs/origami.json")); });
+    kit::runActivity(
+        kInfo, [](kit::Activity& a) { ylzhs::runFolding(a, QString::fromUtf8(activity::kDataFiles[0])); });
 }

@@ -3,11 +3,10 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "riddles.h"
 
-static const kit::ActivityInfo kInfo{"ylzhs_yemy", "幼儿谜语", "yòu ér mí yǔ"};
-
 KALINDO_ENTRY(ylzhs_yemy) {
-    kit::runActivity(kInfo,
-                     [](kit::Activity& a) { ylzhs::runRiddles(a, QStringLiteral("ylzhs/riddles.json")); });
+    kit::runActivity(
+        kInfo, [](kit::Activity& a) { ylzhs::runRiddles(a, QString::fromUtf8(activity::kDataFiles[0])); });
 }

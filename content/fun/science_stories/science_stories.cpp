@@ -4,14 +4,13 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "book_page.h"
-
-static const kit::ActivityInfo kInfo{"ylzhs_bkgs", "百科故事", "bǎi kē gù shi"};
 
 KALINDO_ENTRY(ylzhs_bkgs) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
         ylzhs::runStories(
-            a, QStringLiteral("ylzhs/stories/bkgs.json"),
+            a, QString::fromUtf8(activity::kDataFiles[0]),
             kit::zh(QStringLiteral("为什么天是蓝的？种子怎样长大？选一个故事，我们一起来听吧！"),
                     QStringLiteral("wèi shén me tiān shì lán de zhǒng zi zěn yàng zhǎng dà xuǎn yī gè gù shi "
                                    "wǒ men yī qǐ lái tīng ba")));

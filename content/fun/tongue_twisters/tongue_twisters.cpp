@@ -3,11 +3,10 @@
 #include <kit/activity.h>
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "twisters.h"
 
-static const kit::ActivityInfo kInfo{"ylzhs_xrkl", "学绕口令", "xué rào kǒu lìng"};
-
 KALINDO_ENTRY(ylzhs_xrkl) {
-    kit::runActivity(kInfo,
-                     [](kit::Activity& a) { ylzhs::runTwisters(a, QStringLiteral("ylzhs/twisters.json")); });
+    kit::runActivity(
+        kInfo, [](kit::Activity& a) { ylzhs::runTwisters(a, QString::fromUtf8(activity::kDataFiles[0])); });
 }

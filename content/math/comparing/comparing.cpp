@@ -3,6 +3,7 @@
 // odd and even — in levels.
 #include <QTimer>
 
+#include "activity_info.h"
 #include "draw.h"
 #include "games.h"
 #include "levels.h"
@@ -11,8 +12,6 @@ namespace sxxxs {
 namespace {
 
 namespace st = kit::style;
-
-const kit::ActivityInfo kInfo{"sxxxs_sbsz", "识别数字", "shí bié shù zì"};
 
 Words w(const char* hanzi, const char* pinyin) {
     return {QString::fromUtf8(hanzi), QString::fromUtf8(pinyin)};
@@ -186,7 +185,7 @@ private:
 }  // namespace sxxxs
 
 KALINDO_ENTRY(sxxxs_sbsz) {
-    kit::runActivity(sxxxs::kInfo, [](kit::Activity& a) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
         std::vector<sxxxs::LevelName> names;
         for (const auto& level : sxxxs::senseLevels()) names.push_back({level.name, level.namePinyin});
         sxxxs::runLevels(a, names, [](kit::Activity& act, int level, std::function<void()> back) {

@@ -3,6 +3,7 @@
 // coins and notes (元 and 角), and continuing a pattern of shapes and colours.
 #include <QTimer>
 
+#include "activity_info.h"
 #include "draw.h"
 #include "games.h"
 #include "levels.h"
@@ -11,8 +12,6 @@ namespace sxxxs {
 namespace {
 
 namespace st = kit::style;
-
-const kit::ActivityInfo kInfo{"sxxxs_sxly", "数学乐园", "shù xué lè yuán"};
 
 void showMenu(kit::Activity& a);
 
@@ -262,5 +261,5 @@ void showMenu(kit::Activity& a) {
 }  // namespace sxxxs
 
 KALINDO_ENTRY(sxxxs_sxly) {
-    kit::runActivity(sxxxs::kInfo, [](kit::Activity& a) { sxxxs::showMenu(a); });
+    kit::runActivity(kInfo, [](kit::Activity& a) { sxxxs::showMenu(a); });
 }

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include "activity_info.h"
 #include "digits.h"
 #include "draw.h"
 #include "games.h"
@@ -13,8 +14,6 @@ namespace sxxxs {
 namespace {
 
 namespace st = kit::style;
-
-const kit::ActivityInfo kInfo{"sxxxs_rssz", "认识数字", "rèn shi shù zì"};
 
 void showMenu(kit::Activity& a);
 
@@ -329,7 +328,7 @@ private:
 class CountQuiz : public QuizPage {
 public:
     CountQuiz(kit::Activity& a, int level, std::function<void()> back)
-        : QuizPage(a, 2, std::move(back)), m_level(level) {
+        : QuizPage(a, activity::kLevels, std::move(back)), m_level(level) {
         m_art = new Canvas(this, [this](QPainter& p, const QRectF& r) {
             st::drawPanel(p, r, Qt::white, 20);
             drawThings(p, r.adjusted(16, 12, -16, -12), QString::fromUtf8(m_thing->picture), m_q.value, 5);
@@ -399,5 +398,5 @@ void showMenu(kit::Activity& a) {
 }  // namespace sxxxs
 
 KALINDO_ENTRY(sxxxs_rssz) {
-    kit::runActivity(sxxxs::kInfo, [](kit::Activity& a) { sxxxs::showMenu(a); });
+    kit::runActivity(kInfo, [](kit::Activity& a) { sxxxs::showMenu(a); });
 }

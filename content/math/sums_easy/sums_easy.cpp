@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 初级算数: addition and subtraction within 10, then 20, with pictures, read aloud, on a big number pad.
+#include "activity_info.h"
 #include "arithpage.h"
 #include "levels.h"
-
-namespace {
-
-const kit::ActivityInfo kInfo{"sxxxs_cjss", "初级算数", "chū jí suàn shù"};
-
-}  // namespace
 
 KALINDO_ENTRY(sxxxs_cjss) {
     kit::runActivity(kInfo, [](kit::Activity& a) {

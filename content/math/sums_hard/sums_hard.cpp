@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 高级算数: within 100 with and without carrying and borrowing, worked as column arithmetic place by
 // place; multiplication and division from the nine-nine table.
+#include "activity_info.h"
 #include "arithpage.h"
 #include "levels.h"
-
-namespace {
-
-const kit::ActivityInfo kInfo{"sxxxs_gjss", "高级算数", "gāo jí suàn shù"};
-
-}  // namespace
 
 KALINDO_ENTRY(sxxxs_gjss) {
     kit::runActivity(kInfo, [](kit::Activity& a) {

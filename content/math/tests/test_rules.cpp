@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineF>
 #include <QRegularExpression>
 #include <set>
@@ -550,3 +551,21 @@ TEST(Tracing, EachDigitInItsStrokeOrder) {
 }
 
 }  // namespace
+
+// The level counts the activities declare beside their code are the level tables the rules hold.
+TEST(Declarations, LevelsAreTheRulesTables) {
+    struct Case {
+        const char* folder;
+        std::size_t levels;
+    };
+    const Case cases[] = {{"sums_easy", sxxxs::basicLevels().size()},
+                          {"sums_hard", sxxxs::advancedLevels().size()},
+                          {"comparing", sxxxs::senseLevels().size()}};
+    for (const Case& c : cases) {
+        QFile file(qEnvironmentVariable("KALINDO_SOURCE_DIR") + "/content/math/" + c.folder +
+                   "/activity.json");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.folder;
+        const QJsonObject declared = QJsonDocument::fromJson(file.readAll()).object();
+        EXPECT_EQ(declared["levels"].toInt(), static_cast<int>(c.levels)) << c.folder;
+    }
+}

@@ -3,6 +3,7 @@
 // levels; the stories are our data file, the numbers and answers the program's.
 #include <QTimer>
 
+#include "activity_info.h"
 #include "draw.h"
 #include "levels.h"
 #include "problems.h"
@@ -12,13 +13,11 @@ namespace {
 
 namespace st = kit::style;
 
-const kit::ActivityInfo kInfo{"sxxxs_qwsx", "趣味数学", "qù wèi shù xué"};
-
 class StoryPage : public QuizPage {
 public:
     StoryPage(kit::Activity& a, std::shared_ptr<const std::vector<StoryTemplate>> stories, int level,
               std::function<void()> back)
-        : QuizPage(a, 3, std::move(back)), m_stories(std::move(stories)), m_level(level) {
+        : QuizPage(a, activity::kLevels, std::move(back)), m_stories(std::move(stories)), m_level(level) {
         m_text = new Canvas(this, [this](QPainter& p, const QRectF& r) { paintText(p, r); });
         m_text->setGeometry(24, 14, 600, 206);
         m_art = new Canvas(this, [this](QPainter& p, const QRectF& r) { paintArt(p, r); });
@@ -113,9 +112,9 @@ private:
 }  // namespace sxxxs
 
 KALINDO_ENTRY(sxxxs_qwsx) {
-    kit::runActivity(sxxxs::kInfo, [](kit::Activity& a) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
         // The stories are read when the activity opens; an unusable file is shown to the parent.
-        const QString name = QStringLiteral("sxxxs/problems.json");
+        const QString name = QString::fromUtf8(activity::kDataFiles[0]);
         QString error;
         const auto doc = kit::data::readJson(name, &error);
         if (!doc) {

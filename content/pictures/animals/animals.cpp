@@ -2,8 +2,7 @@
 // "认识动物": the picture cards of data/ktrws/animals.json.
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "game.h"
 
-static const kit::ActivityInfo kInfo{"ktrws_rsdw", "认识动物", "rèn shi dòng wù"};
-
-KALINDO_ENTRY(ktrws_rsdw) { ktrws::runDeck(kInfo, QStringLiteral("ktrws/animals.json")); }
+KALINDO_ENTRY(ktrws_rsdw) { ktrws::runDeck(kInfo, QString::fromUtf8(activity::kDataFiles[0])); }

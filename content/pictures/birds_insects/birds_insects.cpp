@@ -2,8 +2,7 @@
 // "认识鸟虫": the picture cards of data/ktrws/birds_insects.json.
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "game.h"
 
-static const kit::ActivityInfo kInfo{"ktrws_rsnc", "认识鸟虫", "rèn shi niǎo chóng"};
-
-KALINDO_ENTRY(ktrws_rsnc) { ktrws::runDeck(kInfo, QStringLiteral("ktrws/birds_insects.json")); }
+KALINDO_ENTRY(ktrws_rsnc) { ktrws::runDeck(kInfo, QString::fromUtf8(activity::kDataFiles[0])); }

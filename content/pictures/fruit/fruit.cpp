@@ -2,8 +2,7 @@
 // "认识水果": the picture cards of data/ktrws/fruit.json.
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "game.h"
 
-static const kit::ActivityInfo kInfo{"ktrws_rssg", "认识水果", "rèn shi shuǐ guǒ"};
-
-KALINDO_ENTRY(ktrws_rssg) { ktrws::runDeck(kInfo, QStringLiteral("ktrws/fruit.json")); }
+KALINDO_ENTRY(ktrws_rssg) { ktrws::runDeck(kInfo, QString::fromUtf8(activity::kDataFiles[0])); }

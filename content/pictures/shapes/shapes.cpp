@@ -2,8 +2,7 @@
 // "认识形状": the picture cards of data/ktrws/shapes.json.
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "game.h"
 
-static const kit::ActivityInfo kInfo{"ktrws_rsxz", "认识形状", "rèn shi xíng zhuàng"};
-
-KALINDO_ENTRY(ktrws_rsxz) { ktrws::runDeck(kInfo, QStringLiteral("ktrws/shapes.json")); }
+KALINDO_ENTRY(ktrws_rsxz) { ktrws::runDeck(kInfo, QString::fromUtf8(activity::kDataFiles[0])); }

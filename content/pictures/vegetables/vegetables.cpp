@@ -2,8 +2,7 @@
 // "认识蔬菜": the picture cards of data/ktrws/vegetables.json.
 #include <kit/entry.h>
 
+#include "activity_info.h"
 #include "game.h"
 
-static const kit::ActivityInfo kInfo{"ktrws_rssc", "认识蔬菜", "rèn shi shū cài"};
-
-KALINDO_ENTRY(ktrws_rssc) { ktrws::runDeck(kInfo, QStringLiteral("ktrws/vegetables.json")); }
+KALINDO_ENTRY(ktrws_rssc) { ktrws::runDeck(kInfo, QString::fromUtf8(activity::kDataFiles[0])); }

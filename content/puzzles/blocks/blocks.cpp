@@ -7,13 +7,12 @@
 #include <QTimer>
 #include <random>
 
+#include "activity_info.h"
 #include "blocks.h"
 #include "common.h"
 
 namespace zlkfs {
 namespace {
-
-const kit::ActivityInfo kInfo{"zlkfs_cjfk", "超级方块", "chāo jí fāng kuài"};
 
 const QColor kPieceColours[blocks::kKinds] = {
     QColor(0x29, 0xB6, 0xF6), QColor(0xFF, 0xCA, 0x28), QColor(0xAB, 0x47, 0xBC), QColor(0x66, 0xBB, 0x6A),
@@ -308,5 +307,5 @@ private:
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_cjfk) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::BlocksPage(a)); });
+    kit::runActivity(kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::BlocksPage(a)); });
 }

@@ -10,14 +10,13 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
+#include "activity_info.h"
 #include "common.h"
 #include "floodfill.h"
 #include "painting.h"
 
 namespace zlkfs {
 namespace {
-
-const kit::ActivityInfo kInfo{"zlkfs_sets", "少儿涂色", "shào ér tú sè"};
 
 struct Page {
     QString picture, hanzi, pinyin;
@@ -306,9 +305,9 @@ void showPages(kit::Activity& a, const std::vector<Page>& pages) {
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_sets) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
         QString error;
-        const auto doc = kit::data::readJson(QStringLiteral("zlkfs/pages.json"), &error);
+        const auto doc = kit::data::readJson(QString::fromUtf8(activity::kDataFiles[0]), &error);
         if (!doc) {
             a.fail(error);
             return;

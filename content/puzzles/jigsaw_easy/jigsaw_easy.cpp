@@ -5,13 +5,12 @@
 #include <QTimer>
 #include <random>
 
+#include "activity_info.h"
 #include "common.h"
 #include "puzzle.h"
 
 namespace zlkfs {
 namespace {
-
-const kit::ActivityInfo kInfo{"zlkfs_cjpt", "初级拼图", "chū jí pīn tú"};
 
 class EasyPuzzlePage : public QWidget {
 public:
@@ -68,5 +67,5 @@ private:
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_cjpt) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::EasyPuzzlePage(a)); });
+    kit::runActivity(kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::EasyPuzzlePage(a)); });
 }

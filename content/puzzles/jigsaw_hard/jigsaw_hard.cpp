@@ -6,13 +6,12 @@
 #include <QTimer>
 #include <random>
 
+#include "activity_info.h"
 #include "common.h"
 #include "puzzle.h"
 
 namespace zlkfs {
 namespace {
-
-const kit::ActivityInfo kInfo{"zlkfs_gjpt", "高级拼图", "gāo jí pīn tú"};
 
 class JigsawPage : public QWidget {
 public:
@@ -84,5 +83,5 @@ private:
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_gjpt) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::JigsawPage(a)); });
+    kit::runActivity(kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::JigsawPage(a)); });
 }

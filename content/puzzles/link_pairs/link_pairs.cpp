@@ -6,18 +6,18 @@
 #include <QTimer>
 #include <random>
 
+#include "activity_info.h"
 #include "common.h"
 #include "linkpath.h"
 
 namespace zlkfs {
 namespace {
 
-const kit::ActivityInfo kInfo{"zlkfs_llk", "连连看", "lián lián kàn"};
-
 struct Size {
     int cols, rows, kinds;
 };
 constexpr Size kSizes[] = {{4, 4, 4}, {6, 4, 6}, {6, 6, 9}, {8, 6, 12}, {10, 6, 15}};
+static_assert(std::size(kSizes) == activity::kLevels, "one board size per declared level");
 
 class PairsPage : public QWidget {
 public:
@@ -223,7 +223,7 @@ private:
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_llk) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
         auto pictures = zlkfs::loadPictures(a);
         if (!pictures) return;
         a.setPage(new zlkfs::PairsPage(a, std::move(*pictures)));

@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <random>
 
+#include "activity_info.h"
 #include "common.h"
 #include "memory.h"
 
 namespace zlkfs {
 namespace {
-
-const kit::ActivityInfo kInfo{"zlkfs_yzyx", "益智游戏", "yì zhì yóu xì"};
 
 int pairsFor(int level) { return std::min(12, 2 + 2 * level); }
 
@@ -169,7 +168,7 @@ private:
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_yzyx) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
         auto pictures = zlkfs::loadPictures(a);
         if (!pictures) return;
         a.setPage(new zlkfs::MemoryPage(a, std::move(*pictures)));

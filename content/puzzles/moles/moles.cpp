@@ -9,13 +9,12 @@
 #include <QTimer>
 #include <random>
 
+#include "activity_info.h"
 #include "common.h"
 #include "moles.h"
 
 namespace zlkfs {
 namespace {
-
-const kit::ActivityInfo kInfo{"zlkfs_dds", "打地鼠", "dǎ dì shǔ"};
 
 // Our mole: a round brown head with a pink nose, big eyes and two teeth.
 void drawMole(QPainter& p, const QRectF& r, bool dazed) {
@@ -216,5 +215,5 @@ private:
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_dds) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::MolesPage(a)); });
+    kit::runActivity(kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::MolesPage(a)); });
 }

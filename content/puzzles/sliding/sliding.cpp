@@ -5,14 +5,13 @@
 #include <QTimer>
 #include <random>
 
+#include "activity_info.h"
 #include "common.h"
 #include "sliding.h"
 #include "sudoku.h"
 
 namespace zlkfs {
 namespace {
-
-const kit::ActivityInfo kInfo{"zlkfs_qwjg", "趣味九宫", "qù wèi jiǔ gōng"};
 
 void showMenu(kit::Activity& a, std::vector<Named> pictures);
 
@@ -348,7 +347,7 @@ void showMenu(kit::Activity& a, std::vector<Named> pictures) {
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_qwjg) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
         auto pictures = zlkfs::loadPictures(a);
         if (!pictures) return;
         zlkfs::showMenu(a, std::move(*pictures));

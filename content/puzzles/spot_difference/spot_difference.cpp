@@ -6,13 +6,12 @@
 #include <QTimer>
 #include <random>
 
+#include "activity_info.h"
 #include "common.h"
 #include "spotdiff.h"
 
 namespace zlkfs {
 namespace {
-
-const kit::ActivityInfo kInfo{"zlkfs_zcbt", "找出不同", "zhǎo chū bù tóng"};
 
 constexpr double kPanelW = 425, kPanelH = 480, kPanelTop = 76;
 
@@ -149,7 +148,7 @@ private:
 }  // namespace zlkfs
 
 KALINDO_ENTRY(zlkfs_zcbt) {
-    kit::runActivity(zlkfs::kInfo, [](kit::Activity& a) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
         auto pictures = zlkfs::loadPictures(a);
         if (!pictures) return;
         a.setPage(new zlkfs::DifferencesPage(a, *pictures));
