@@ -4,7 +4,7 @@
 // timers running in between. Prints one line per game: median, 95th percentile and worst frame in
 // milliseconds (16.7 ms is the budget of 60 frames a second). For the jigsaws and the painting it
 // also times a drag: from a pointer move event to the page drawn again.
-//   zlkfs_frame_bench RUN_DIR [frames]
+//   puzzles_frame_bench RUN_DIR [frames]
 #include <dlfcn.h>
 #include <kit/activity.h>
 #include <QApplication>
@@ -123,7 +123,7 @@ void measure(const Game& game, int frames) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zlkfs_frame_bench RUN_DIR [frames]\n");
+        std::fprintf(stderr, "usage: puzzles_frame_bench RUN_DIR [frames]\n");
         return 2;
     }
     QApplication app(argc, argv);

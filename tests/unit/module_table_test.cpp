@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
 
 #include "modules/module_table.h"
 #include "platform/program.h"
@@ -161,13 +166,33 @@ TEST(ModuleTableRows, EveryButtonHasItsContentRow) {
     }
 }
 
+// The file and entry names of the eight buttons the grids above leave open.
+const std::map<std::string, std::pair<std::string, std::string>> ChosenNames = {
+    {"成语词典", {"cyzd.dll", "ywxxs_cyzd"}}, {"学汉字下", {"xhzx.dll", "ywxxs_xhzx"}},
+    {"识别数字", {"sbsz.dll", "sxxxs_sbsz"}}, {"高级算数", {"gjss.dll", "sxxxs_gjss"}},
+    {"数学乐园", {"sxly.dll", "sxxxs_sxly"}}, {"学习音标", {"xxyb.dll", "yyxxs_xxyb"}},
+    {"英语乐园", {"yyly.dll", "yyxxs_yyly"}}, {"高级拼图", {"gjpt.dll", "zlkfs_gjpt"}},
+};
+
+// Every button's file and entry as this test knows them: the grids' file, or the chosen one, and the
+// window's prefix joined to the file's stem.
+struct ExpectedModule {
+    std::string caption, file, entry;
+};
+std::vector<ExpectedModule> ExpectedModules() {
+    std::vector<ExpectedModule> modules;
+    for (const Window& window : Windows) {
+        for (const Button& button : window.buttons) {
+            std::string file = *button.library ? button.library : ChosenNames.at(button.caption).first;
+            modules.push_back(
+                {button.caption, file, std::string(window.prefix) + "_" + file.substr(0, file.size() - 4)});
+        }
+    }
+    return modules;
+}
+
 TEST(ModuleTableRows, TheEightOpenButtonsUseTheChosenNames) {
-    const std::map<std::string, std::pair<std::string, std::string>> chosen = {
-        {"成语词典", {"cyzd.dll", "ywxxs_cyzd"}}, {"学汉字下", {"xhzx.dll", "ywxxs_xhzx"}},
-        {"识别数字", {"sbsz.dll", "sxxxs_sbsz"}}, {"高级算数", {"gjss.dll", "sxxxs_gjss"}},
-        {"数学乐园", {"sxly.dll", "sxxxs_sxly"}}, {"学习音标", {"xxyb.dll", "yyxxs_xxyb"}},
-        {"英语乐园", {"yyly.dll", "yyxxs_yyly"}}, {"高级拼图", {"gjpt.dll", "zlkfs_gjpt"}},
-    };
+    const auto& chosen = ChosenNames;
     int open = 0;
     for (const Window& window : Windows) {
         for (const Button& button : window.buttons) {
@@ -350,6 +375,67 @@ TEST(ShippedResourceLibrary, GivesEverySubjectItsBackground) {
     }
     ReleaseAllModules();
     EXPECT_FALSE(IsMapped(std::string(runDirectory) + "/dtsj.dll"));
+}
+
+// The shipped content modules: each button's file is in the run directory and gives its own entry and
+// no other button's, so moving source folders or renaming build targets cannot change what the
+// launcher binds.
+TEST(ShippedContentModules, EachFileExportsExactlyItsEntry) {
+    const char* runDirectory = std::getenv("KALINDO_RUN_DIR");
+    ASSERT_NE(runDirectory, nullptr);
+    const std::vector<ExpectedModule> modules = ExpectedModules();
+    ASSERT_EQ(modules.size(), ContentRowCount);
+    for (const ExpectedModule& module : modules) {
+        SCOPED_TRACE(module.caption + " / " + module.file);
+        std::string path = std::string(runDirectory) + "/" + module.file;
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        EXPECT_NE(dlsym(handle, module.entry.c_str()), nullptr) << module.entry;
+        for (const ExpectedModule& other : modules) {
+            if (other.entry != module.entry) {
+                EXPECT_EQ(dlsym(handle, other.entry.c_str()), nullptr) << other.entry;
+            }
+        }
+        dlclose(handle);
+    }
+}
+
+// Each activity's declaration beside its code (activity.json) names the button the launcher shows for
+// it: its file, entry, title and subject are the table's, and the data files it says it reads are in
+// the run directory.
+TEST(ActivityDeclarations, AgreeWithTheTableAndTheRunDirectory) {
+    const char* runDirectory = std::getenv("KALINDO_RUN_DIR");
+    ASSERT_NE(runDirectory, nullptr);
+    const QStringList declarations = QString::fromUtf8(KALINDO_ACTIVITY_DECLARATIONS).split('|');
+    ASSERT_EQ(static_cast<std::size_t>(declarations.size()), ContentRowCount);
+    std::set<std::string> files;
+    for (const QString& path : declarations) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject activity = QJsonDocument::fromJson(file.readAll()).object();
+        const std::string library = activity["file"].toString().toStdString();
+        ModuleRow* row = ContentRowFor(library.c_str());
+        ASSERT_NE(row, nullptr) << library;
+        EXPECT_TRUE(files.insert(library).second) << "declared twice";
+        EXPECT_EQ(activity["entry"].toString().toStdString(), row->entryName);
+        EXPECT_EQ(activity["title"].toString().toStdString(), row->caption);
+        EXPECT_EQ(activity["subject"].toString().toStdString(), row->window);
+        EXPECT_FALSE(activity["pinyin"].toString().isEmpty());
+        EXPECT_FALSE(activity["games"].toArray().isEmpty());
+        EXPECT_GE(activity["levels"].toInt(-1), 0);
+        const QJsonArray ages = activity["ages"].toArray();
+        ASSERT_EQ(ages.size(), 2);
+        EXPECT_GE(ages[0].toInt(), 3);
+        EXPECT_LE(ages[0].toInt(), ages[1].toInt());
+        EXPECT_LE(ages[1].toInt(), 8);
+        for (const QJsonValue& data : activity["data"].toArray()) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::string(runDirectory) + "/data/" +
+                                                         data.toString().toStdString()))
+                << data.toString().toStdString();
+        }
+    }
 }
 
 }  // namespace

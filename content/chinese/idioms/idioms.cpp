@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 成语词典: idioms a child meets early, each with its pinyin, a meaning in plain words and one example
+// sentence, all spoken; search by characters ("画蛇") or by pinyin letters ("hstz", "huashe"), typed
+// or tapped on the letter keys; "today's idiom" on opening.
+#include <QDate>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <kit/kit.h>
+
+#include "activity_info.h"
+#include "rules.h"
+#include "tables.h"
+#include "ui.h"
+
+namespace {
+
+constexpr int kResults = 8;
+
+// Readings the dictionary gets wrong in our meanings and examples, found by reading every sentence's
+// pinyin: 只 as "only" is zhǐ, 得 after a verb is de, 觉 in 睡觉 is jiào, 数 as "to count" is shǔ, 行 as
+// "a line" is háng.
+const struct {
+    const char* phrase;
+    const char* pinyin;
+} kReadings[] = {
+    {"只盼", "zhǐ pàn"},       {"只看", "zhǐ kàn"},        {"只穿", "zhǐ chuān"},
+    {"只在", "zhǐ zài"},       {"只会", "zhǐ huì"},        {"只放", "zhǐ fàng"},
+    {"兴得", "xìng de"},       {"睡起觉", "shuì qǐ jiào"}, {"数也数不", "shǔ yě shǔ bù"},
+    {"十行字", "shí háng zì"},
+};
+
+// A sentence with its pinyin: the dictionary's, mended where our list knows better.
+kit::Utterance spoken(const QString& text) {
+    QStringList syllables = kit::pinyin::perCharacter(text);
+    for (const auto& r : kReadings) {
+        const QString phrase = QString::fromUtf8(r.phrase);
+        const QStringList right = QString::fromUtf8(r.pinyin).split(QLatin1Char(' '));
+        for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1))
+            for (qsizetype k = 0; k < right.size() && at + k < syllables.size(); ++k)
+                syllables[at + k] = right[k];
+    }
+    syllables.removeAll(QString());
+    return kit::zh(text, syllables.join(QLatin1Char(' ')));
+}
+
+struct Cyzd {
+    kit::Activity& a;
+    std::vector<yw::Idiom> idioms;
+    int today = 0;
+    QString query;
+    kit::NoRepeat pick;
+
+    kit::Speech reading(const yw::Idiom& i) const {
+        return {kit::zh(i.text, i.pinyin), spoken(i.meaning), spoken(i.example)};
+    }
+
+    void idiom(int index) {
+        a.setBackAction(index == today ? std::function<void()>() : [this] { idiom(today); });
+        const yw::Idiom& i = idioms[size_t(index)];
+        const bool isToday = index == today;
+        auto* page = new QWidget;
+        auto* head = new yw::FaceButton(
+            [i, isToday](QPainter& p, const QRectF& r) {
+                const QStringList syllables = i.pinyin.split(QLatin1Char(' '));
+                const int size = i.text.size() > 4 ? 56 : 72;
+                const qreal width = i.text.size() * size * 1.2;
+                kit::style::drawRuby(p, QPointF(r.center().x() - width / 2, r.top() + 4), i.text, syllables,
+                                     size);
+                if (isToday)
+                    yw::drawText(p, QRectF(r.left(), r.top(), 140, 40), QStringLiteral("今日成语"), 24,
+                                 kit::style::kAccent, Qt::AlignLeft | Qt::AlignTop, true);
+            },
+            page);
+        head->setColor(kit::style::kPaper);
+        head->setGeometry(30, 6, 840, 156);
+        QObject::connect(head, &kit::PictureButton::clicked, page,
+                         [i] { kit::voice().say(kit::zh(i.text, i.pinyin)); });
+        auto panel = [&](int top, const QString& label, const QString& text, const QColor& colour) {
+            auto* b = new yw::FaceButton(
+                [label, text](QPainter& p, const QRectF& r) {
+                    yw::drawText(p, QRectF(r.left() + 4, r.top(), 90, r.height()), label, 26,
+                                 kit::style::kAccent, Qt::AlignLeft | Qt::AlignVCenter, true);
+                    yw::drawText(p, QRectF(r.left() + 96, r.top(), r.width() - 100, r.height()), text, 28,
+                                 kit::style::kInk, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
+                },
+                page);
+            b->setColor(colour);
+            b->setGeometry(30, top, 840, 126);
+            QObject::connect(b, &kit::PictureButton::clicked, page,
+                             [text] { kit::voice().say(spoken(text)); });
+        };
+        panel(166, QStringLiteral("意思"), i.meaning, QColor(0xE4, 0xF4, 0xE2));
+        panel(296, QStringLiteral("例句"), i.example, QColor(0xE2, 0xEF, 0xFB));
+
+        auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
+        previous->setGeometry(30, 432, 200, 120);
+        QObject::connect(previous, &kit::PictureButton::clicked, page,
+                         [this, index] { idiom((index + int(idioms.size()) - 1) % int(idioms.size())); });
+        auto* search = new kit::PictureButton(QStringLiteral("magnifying-glass-tilted-left"),
+                                              QStringLiteral("查一查"), page);
+        search->setGeometry(240, 432, 200, 120);
+        QObject::connect(search, &kit::PictureButton::clicked, page, [this] { searchPage(); });
+        auto* any = new kit::PictureButton(QStringLiteral("game-die"), QStringLiteral("换一个"), page);
+        any->setGeometry(450, 432, 200, 120);
+        QObject::connect(any, &kit::PictureButton::clicked, page,
+                         [this] { idiom(pick.pick(int(idioms.size()))); });
+        auto* next = new kit::PictureButton({}, QStringLiteral("下一个"), page);
+        next->setGeometry(660, 432, 210, 120);
+        QObject::connect(next, &kit::PictureButton::clicked, page,
+                         [this, index] { idiom((index + 1) % int(idioms.size())); });
+        a.setPage(page);
+        kit::Speech words = reading(i);
+        if (isToday)
+            words.insert(words.begin(), kit::zh(QStringLiteral("今天的成语是："),
+                                                QStringLiteral("jīn tiān de chéng yǔ shì:")));
+        a.instruct(words);
+    }
+
+    void searchPage() {
+        a.setBackAction([this] { idiom(today); });
+        auto* page = new QWidget;
+        auto* field = new QLineEdit(page);
+        field->setGeometry(40, 14, 600, 66);
+        field->setFont(kit::style::font(34, true));
+        field->setPlaceholderText(QStringLiteral("输入汉字或拼音字母"));
+        field->setStyleSheet(
+            QStringLiteral("QLineEdit { background: white; border: 3px solid #FF8A3D; border-radius: 18px; "
+                           "padding: 0 16px; color: #3A2E28; }"));
+        field->setText(query);
+        auto* count = new yw::Canvas({}, page);
+        count->setGeometry(650, 14, 220, 66);
+
+        auto* keys = new yw::TileGrid(14, page);
+        keys->setGeometry(28, 90, 844, 136);
+        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        for (QChar c : letters)
+            keys->add({}, {}, [c](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, QString(c)); });
+        keys->add({}, {}, [](QPainter& p, const QRectF& r) {
+            yw::drawText(p, r, QStringLiteral("⌫"), 30, kit::style::kInk, Qt::AlignCenter, true);
+        });
+        keys->add({}, {}, [](QPainter& p, const QRectF& r) {
+            yw::drawText(p, r, QStringLiteral("清空"), 22, kit::style::kInk, Qt::AlignCenter, true);
+        });
+        QObject::connect(keys, &yw::TileGrid::clicked, page, [field, letters](int k) {
+            if (k < letters.size())
+                field->insert(QString(letters[k]));
+            else if (k == letters.size())
+                field->backspace();
+            else
+                field->clear();
+            field->setFocus();
+        });
+
+        auto* results = new yw::TileGrid(2, page);
+        results->setGeometry(28, 232, 844, 336);
+        results->setMinimumRows(kResults / 2);
+        auto update = [this, results, count, page](const QString& text) {
+            query = text;
+            results->clear();
+            const std::vector<int> found = yw::searchIdioms(idioms, text);
+            const int total = int(found.size());
+            count->setPaint([total, text](QPainter& p, const QRectF& r) {
+                if (text.trimmed().isEmpty()) return;
+                yw::drawText(p, r,
+                             total ? QStringLiteral("找到 %1 个").arg(total) : QStringLiteral("没有找到"), 26,
+                             kit::style::kInk, Qt::AlignCenter, true);
+            });
+            for (int k = 0; k < std::min(kResults, total); ++k) {
+                const yw::Idiom& i = idioms[size_t(found[size_t(k)])];
+                results->add({}, {}, [i](QPainter& p, const QRectF& r) {
+                    const QStringList syllables = i.pinyin.split(QLatin1Char(' '));
+                    const int size = i.text.size() > 4 ? 24 : 30;
+                    const qreal width = i.text.size() * size * 1.25;
+                    kit::style::drawRuby(p, QPointF(r.center().x() - width / 2, r.center().y() - size * 0.85),
+                                         i.text, syllables, size);
+                });
+            }
+            QObject::disconnect(results, &yw::TileGrid::clicked, nullptr, nullptr);
+            QObject::connect(results, &yw::TileGrid::clicked, page,
+                             [this, found](int k) { idiom(found[size_t(k)]); });
+        };
+        QObject::connect(field, &QLineEdit::textChanged, page, update);
+        update(query);
+        a.setPage(page);
+        QTimer::singleShot(0, field, [field] { field->setFocus(); });
+        a.instruct({kit::zh(QStringLiteral("打几个字，或者成语拼音的第一个字母。"),
+                            QStringLiteral("dǎ jǐ gè zì, huò zhě chéng yǔ pīn yīn de dì yī gè zì mǔ."))});
+    }
+};
+
+}  // namespace
+
+KALINDO_ENTRY(ywxxs_cyzd) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
+        QString error;
+        auto idioms = yw::loadIdioms(&error);
+        if (!idioms) {
+            a.fail(error);
+            return;
+        }
+        auto* state = new Cyzd{a, std::move(*idioms), 0, {}, kit::NoRepeat()};
+        state->today = yw::idiomOfTheDay(int(state->idioms.size()), QDate::currentDate());
+        QObject::connect(&a, &QObject::destroyed, [state] { delete state; });
+        state->idiom(state->today);
+    });
+}

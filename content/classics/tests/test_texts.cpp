@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The classical texts as the children see them: converted to simplified characters, every character
+// with proofread pinyin, known lines exactly right, the explanations where we promise them.
+#include <gtest/gtest.h>
+
+#include <kit/data.h>
+#include <kit/pinyin.h>
+#include <QFile>
+#include <QJsonArray>
+#include <QSet>
+
+#include "classic.h"
+#include "numbers.h"
+#include "poems.h"
+#include "surnames.h"
+
+namespace {
+
+struct Loaded {
+    jdsds::Text sanzijing, dizigui, baijiaxing;
+    std::vector<jdsds::Poem> poems;
+};
+
+const Loaded& loaded() {
+    static const Loaded all = [] {
+        Loaded l;
+        QString error;
+        auto s = jdsds::loadClassic(jdsds::Classic::Sanzijing, &error);
+        EXPECT_TRUE(s) << error.toStdString();
+        auto d = jdsds::loadClassic(jdsds::Classic::Dizigui, &error);
+        EXPECT_TRUE(d) << error.toStdString();
+        auto b = jdsds::loadClassic(jdsds::Classic::Baijiaxing, &error);
+        EXPECT_TRUE(b) << error.toStdString();
+        auto p = jdsds::loadPoems(&error);
+        EXPECT_TRUE(p) << error.toStdString();
+        if (s) l.sanzijing = *s;
+        if (d) l.dizigui = *d;
+        if (b) l.baijiaxing = *b;
+        if (p) l.poems = *p;
+        return l;
+    }();
+    return all;
+}
+
+// Every line a child can see, with where it comes from.
+std::vector<std::pair<QString, jdsds::Line>> allLines() {
+    std::vector<std::pair<QString, jdsds::Line>> out;
+    for (const auto* t : {&loaded().sanzijing, &loaded().dizigui, &loaded().baijiaxing})
+        for (const auto& s : t->sections)
+            for (const auto& l : s.lines) out.push_back({t->title, l});
+    for (const auto& p : loaded().poems) {
+        out.push_back({p.id, p.title});
+        out.push_back({p.id, p.author});
+        for (const auto& l : p.lines) out.push_back({p.id, l});
+    }
+    return out;
+}
+
+const jdsds::Line* findLine(const QString& text) {
+    static const auto lines = allLines();
+    for (const auto& [where, line] : lines)
+        if (line.text == text) return &line;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Texts, AllLoadWithTheirParts) {
+    const Loaded& l = loaded();
+    EXPECT_EQ(l.sanzijing.sections.size(), 5u);
+    EXPECT_GE(l.sanzijing.lineCount(), 90);
+    EXPECT_EQ(l.dizigui.sections.size(), 8u);
+    EXPECT_EQ(l.dizigui.sections[0].title, "总叙");
+    EXPECT_EQ(l.dizigui.sections[1].title, "入则孝");
+    EXPECT_EQ(l.baijiaxing.lineCount(), 71);
+    EXPECT_GE(l.poems.size(), 40u);
+    for (const auto& p : l.poems) {
+        EXPECT_FALSE(p.explanation.isEmpty()) << p.id.toStdString();
+        EXPECT_GE(p.scene.size(), 2u) << p.id.toStdString();
+        EXPECT_GE(p.lines.size(), 4u) << p.id.toStdString();
+    }
+}
+
+TEST(Texts, NoTraditionalFormsAreLeft) {
+    // The table of known traditional forms (tests/traditional.txt): none may survive the conversion.
+    QFile file(qEnvironmentVariable("KALINDO_SOURCE_DIR") + "/content/classics/tests/traditional.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QSet<QChar> forbidden;
+    for (const QByteArray& row : file.readAll().split('\n'))
+        if (!row.startsWith('#'))
+            for (QChar c : QString::fromUtf8(row)) forbidden.insert(c);
+    EXPECT_GT(forbidden.size(), 1000);
+    for (const auto& [where, line] : allLines()) {
+        for (QChar c : line.text) {
+            EXPECT_FALSE(forbidden.contains(c)) << where.toStdString() << ": " << line.text.toStdString()
+                                                << " keeps " << QString(c).toStdString();
+        }
+    }
+    // The fixes made after the converter: 苟 (not 茍) in 三字经, the surnames 郤 and 於 in 百家姓.
+    EXPECT_TRUE(findLine("苟不教，性乃迁，教之道，贵以专。"));
+    EXPECT_TRUE(findLine("凡训蒙，须讲究，详训诂，明句读。"));
+    EXPECT_TRUE(findLine("郤璩桑桂，濮牛寿通。"));
+    EXPECT_TRUE(findLine("荀羊於惠，甄曲家封。"));
+}
+
+TEST(Texts, EveryCharacterHasWellFormedPinyin) {
+    int checked = 0;
+    for (const auto& [where, line] : allLines()) {
+        EXPECT_TRUE(jdsds::unread(line).isEmpty())
+            << where.toStdString() << ": no pinyin for " << jdsds::unread(line).toStdString();
+        for (int i = 0; i < line.text.size(); ++i) {
+            if (!jdsds::isHan(line.text[i])) continue;
+            ++checked;
+            EXPECT_TRUE(kit::pinyin::wellFormed(line.pinyin[i]))
+                << where.toStdString() << ": " << QString(line.text[i]).toStdString() << " "
+                << line.pinyin[i].toStdString();
+        }
+    }
+    EXPECT_GT(checked, 3000);
+}
+
+TEST(Texts, KnownLinesReadExactlyRight) {
+    // The school texts and the readings a parent would check first, polyphones in context.
+    static const struct {
+        const char* text;
+        const char* pinyin;
+    } cases[] = {
+        {"床前明月光，", "chuáng qián míng yuè guāng"},
+        {"疑是地上霜，", "yí shì dì shàng shuāng"},
+        {"举头望明月，", "jǔ tóu wàng míng yuè"},
+        {"低头思故乡。", "dī tóu sī gù xiāng"},
+        {"花落知多少。", "huā luò zhī duō shǎo"},
+        {"更上一层楼。", "gèng shàng yī céng lóu"},
+        {"朝辞白帝彩云间，", "zhāo cí bái dì cǎi yún jiān"},
+        {"千里江陵一日还。", "qiān lǐ jiāng líng yī rì huán"},
+        {"轻舟已过万重山。", "qīng zhōu yǐ guò wàn chóng shān"},
+        {"少小离家老大回，", "shào xiǎo lí jiā lǎo dà huí"},
+        {"乡音无改鬓毛衰。", "xiāng yīn wú gǎi bìn máo cuī"},
+        {"远上寒山石径斜，", "yuǎn shàng hán shān shí jìng xié"},
+        {"人之初，性本善，性相近，习相远。", "rén zhī chū xìng běn shàn xìng xiāng jìn xí xiāng yuǎn"},
+        {"为人子，方少时，亲师友，习礼仪。", "wéi rén zǐ fāng shào shí qīn shī yǒu xí lǐ yí"},
+        {"融四岁，能让梨，弟于长，宜先知。", "róng sì suì néng ràng lí tì yú zhǎng yí xiān zhī"},
+        {"口而诵，心而惟，朝于斯，夕于斯。", "kǒu ér sòng xīn ér wéi zhāo yú sī xī yú sī"},
+        {"冬则温 夏则凊 晨则省 昏则定", "dōng zé wēn xià zé qìng chén zé xǐng hūn zé dìng"},
+        {"父母呼 应勿缓 父母命 行勿懒", "fù mǔ hū yìng wù huǎn fù mǔ mìng xíng wù lǎn"},
+        {"借人物 及时还 后有急 借不难", "jiè rén wù jí shí huán hòu yǒu jí jiè bù nán"},
+        {"赵钱孙李，周吴郑王。", "zhào qián sūn lǐ zhōu wú zhèng wáng"},
+        {"丁宣贲邓，郁单杭洪。", "dīng xuān bēn dèng yù shàn háng hóng"},
+        {"万俟司马，上官欧阳。", "mò qí sī mǎ shàng guān ōu yáng"},
+        {"赫连皇甫，尉迟公羊。", "hè lián huáng fǔ yù chí gōng yáng"},
+        {"巢关蒯相，查后荆红。", "cháo guān kuǎi xiàng zhā hòu jīng hóng"},
+        {"游竺权逯，盖益桓公。", "yóu zhú quán lù gě yì huán gōng"},
+        {"曾毋沙乜，养鞠须丰。", "zēng wú shā niè yǎng jū xū fēng"},
+    };
+    for (const auto& c : cases) {
+        const jdsds::Line* line = findLine(QString::fromUtf8(c.text));
+        ASSERT_TRUE(line) << c.text;
+        EXPECT_EQ(line->reading().toStdString(), c.pinyin) << c.text;
+    }
+    // 静夜思 is the school text, line by line, under its school title and poet.
+    const auto& poems = loaded().poems;
+    auto jys =
+        std::find_if(poems.begin(), poems.end(), [](const jdsds::Poem& p) { return p.id == "jingyesi"; });
+    ASSERT_NE(jys, poems.end());
+    EXPECT_EQ(jys->title.text, "静夜思");
+    EXPECT_EQ(jys->author.text, "李白");
+    QStringList text;
+    for (const auto& l : jys->lines) text << l.text;
+    EXPECT_EQ(text.join(QString()), "床前明月光，疑是地上霜，举头望明月，低头思故乡。");
+}
+
+TEST(Texts, MeaningsWhereWePromiseThem) {
+    // 三字经: at least its first 40 three-character lines explained, in order from the start.
+    int explained = 0;
+    bool gap = false;
+    for (const auto& s : loaded().sanzijing.sections)
+        for (const auto& l : s.lines) {
+            if (l.meaning.isEmpty())
+                gap = true;
+            else if (!gap)
+                explained += l.syllableCount() / 3;
+        }
+    EXPECT_GE(explained, 40);
+    // 弟子规: the opening and the whole first chapter.
+    for (int s = 0; s < 2; ++s)
+        for (const auto& l : loaded().dizigui.sections[s].lines)
+            EXPECT_FALSE(l.meaning.isEmpty()) << l.text.toStdString();
+}
+
+TEST(Pinyin, ProofreadTableAndItsErrors) {
+    const auto table = jdsds::parsePinyinTable("# comment\n\n人之初，\trén zhī chū\n");
+    ASSERT_TRUE(table);
+    auto line = jdsds::makeLine(QStringLiteral("人之初，"), *table);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->pinyin, (QStringList{"rén", "zhī", "chū", ""}));
+    EXPECT_EQ(line->charOfSyllable(2), 2);
+    EXPECT_EQ(line->charOfSyllable(3), -1);
+    // One syllable too few: the text and the table went apart.
+    const auto shortRow = jdsds::parsePinyinTable("人之初，\trén zhī\n");
+    ASSERT_TRUE(shortRow);
+    EXPECT_FALSE(jdsds::makeLine(QStringLiteral("人之初，"), *shortRow));
+    EXPECT_FALSE(jdsds::parsePinyinTable("人之初，rén zhī chū\n"));
+    EXPECT_FALSE(jdsds::parsePinyinTable("人之初，\t\n"));
+    // A line not in the table falls back to the dictionary, still one syllable per character.
+    auto guessed = jdsds::makeLine(QStringLiteral("小狗。"), {});
+    ASSERT_TRUE(guessed);
+    EXPECT_TRUE(jdsds::unread(*guessed).isEmpty());
+}
+
+TEST(Surnames, FindMySurname) {
+    QString error;
+    const auto ours = kit::data::readJson("jdsds/bjx.json", &error);
+    ASSERT_TRUE(ours) << error.toStdString();
+    QStringList compound, common;
+    for (const auto& v : ours->object().value("compound").toArray()) compound << v.toString();
+    for (const auto& v : ours->object().value("common").toArray()) common << v.toString();
+    const auto all = jdsds::surnamesOf(loaded().baijiaxing.sections[0].lines, compound);
+    // 444 single and 60 compound surnames; "百家姓终" closes the text and is none.
+    EXPECT_EQ(all.size(), 504u);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& p) { return p.length == 2; }), 60);
+    static const struct {
+        const char* surname;
+        int line, start, length, order;
+    } cases[] = {
+        {"赵", 0, 0, 1, 1},     {"王", 0, 8, 1, 8},       {"马", 6, 3, 1, 52},    {"司马", 51, 2, 2, -1},
+        {"欧阳", 51, 7, 2, -1}, {" 诸葛 ", 52, 2, 2, -1}, {"第五", 70, 0, 2, -1}, {"福", 70, 3, 1, 504},
+    };
+    for (const auto& c : cases) {
+        const auto p = jdsds::findSurname(all, QString::fromUtf8(c.surname));
+        EXPECT_EQ(p.line, c.line) << c.surname;
+        EXPECT_EQ(p.start, c.start) << c.surname;
+        EXPECT_EQ(p.length, c.length) << c.surname;
+        if (c.order > 0) {
+            EXPECT_EQ(p.order, c.order) << c.surname;
+        }
+    }
+    EXPECT_EQ(jdsds::findSurname(all, QStringLiteral("付")).line, -1);
+    EXPECT_EQ(jdsds::findSurname(all, QStringLiteral("百家")).line, -1);
+    EXPECT_EQ(jdsds::findSurname(all, QString()).line, -1);
+    for (const QString& s : common) EXPECT_GE(jdsds::findSurname(all, s).line, 0) << s.toStdString();
+}
+
+TEST(Numbers, ChineseNumerals) {
+    static const struct {
+        int n;
+        const char* text;
+    } cases[] = {{1, "一"},         {8, "八"},         {10, "十"},        {15, "十五"},
+                 {20, "二十"},      {71, "七十一"},    {100, "一百"},     {108, "一百零八"},
+                 {110, "一百一十"}, {504, "五百零四"}, {1005, "一千零五"}};
+    for (const auto& c : cases) EXPECT_EQ(jdsds::chineseNumber(c.n).toStdString(), c.text) << c.n;
+}

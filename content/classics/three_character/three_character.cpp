@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 三字经: the whole text with pinyin in five sections, read aloud with the lit line; the first sections
+// explained line by line.
+#include <kit/kit.h>
+
+#include "activity_info.h"
+#include "classic.h"
+#include "classic_page.h"
+
+KALINDO_ENTRY(jdsds_szj) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
+        QString error;
+        const auto text = jdsds::loadClassic(jdsds::Classic::Sanzijing, &error);
+        if (!text) return a.fail(error);
+        a.setPage(new jdsds::ClassicPage(a, *text, 4, true));
+        a.instruct({kit::zh("我们来读三字经。点一点句子，听一听；也可以按“跟我读”，一句一句跟着念。",
+                            "wǒ men lái dú sān zì jīng diǎn yì diǎn jù zi tīng yì tīng yě kě yǐ àn gēn wǒ dú "
+                            "yí jù yí jù gēn zhe niàn")});
+    });
+}

@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 英语乐园: two word games over ten topics. "听音选图": a word is heard, the child picks its picture.
+// "看图拼词": a picture is shown, the child puts its letters in order. Ten questions a round; the level
+// (remembered) adds pictures to choose from and longer words to spell.
+#include <kit/kit.h>
+#include <QPainter>
+#include <QTimer>
+
+#include "activity_info.h"
+#include "english.h"
+#include "rules.h"
+#include "word_card.h"
+
+namespace {
+
+using Topics = std::shared_ptr<const std::vector<yyxxs::Topic>>;
+enum class Game { Listen, Spell };
+
+void showHome(kit::Activity& a, const Topics& topics);
+void startGame(kit::Activity& a, const Topics& topics, Game game, int topic);
+
+std::vector<yyxxs::Word> wordsOf(const Topics& topics, int topic) {
+    std::vector<yyxxs::Word> out;
+    for (int t = 0; t < int(topics->size()); ++t)
+        if (topic < 0 || t == topic)
+            out.insert(out.end(), (*topics)[t].words.begin(), (*topics)[t].words.end());
+    return out;
+}
+
+// Choose the game and the topic.
+class HomePage : public QWidget {
+public:
+    HomePage(kit::Activity& a, Topics topics) : m_activity(a), m_topics(std::move(topics)) {
+        m_games = {new kit::PictureButton("ear", "听音选图", this),
+                   new kit::PictureButton("input-latin-lowercase", "看图拼词", this)};
+        for (int g = 0; g < 2; ++g) {
+            m_games[g]->setColor(kit::style::bright(g + 4));
+            connect(m_games[g], &kit::PictureButton::clicked, this, [this, g] { setGame(Game(g)); });
+        }
+        for (int t = 0; t <= int(m_topics->size()); ++t) {
+            const bool all = t == int(m_topics->size());
+            auto* b =
+                new kit::PictureButton(all ? "globe-showing-asia-australia" : (*m_topics)[t].picture,
+                                       all ? "全部" : (*m_topics)[t].zh + " " + (*m_topics)[t].en, this);
+            b->setColor(kit::style::bright(t));
+            connect(b, &kit::PictureButton::clicked, this,
+                    [this, t, all] { startGame(m_activity, m_topics, m_game, all ? -1 : t); });
+            m_topicButtons.push_back(b);
+        }
+        setGame(Game::Listen);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        for (int g = 0; g < 2; ++g) m_games[g]->setGeometry(width() / 2 - 250 + g * 260, 8, 240, 96);
+        const int columns = 4, gap = 10, w = (width() - 96 - (columns - 1) * gap) / columns, h = 130;
+        for (int i = 0; i < int(m_topicButtons.size()); ++i)
+            m_topicButtons[i]->setGeometry(48 + (i % columns) * (w + gap), 118 + (i / columns) * (h + gap), w,
+                                           h);
+    }
+
+private:
+    void setGame(Game g) {
+        m_game = g;
+        for (int k = 0; k < 2; ++k) m_games[k]->setSelected(int(g) == k);
+    }
+    kit::Activity& m_activity;
+    Topics m_topics;
+    Game m_game = Game::Listen;
+    std::vector<kit::PictureButton*> m_games, m_topicButtons;
+};
+
+// Common to both games: the round, the level and what happens when a question is answered.
+class GamePage : public QWidget {
+public:
+    GamePage(kit::Activity& a, Topics topics, Game game, int topic)
+        : m_activity(a), m_topics(std::move(topics)), m_game(game), m_topic(topic), m_round(10) {
+        m_words = wordsOf(m_topics, topic);
+        m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
+        connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
+    }
+
+protected:
+    void finishQuestion(bool right, QWidget* where) {
+        m_round.answer(right);
+        if (!right) {
+            m_activity.encourage(where);
+            return;
+        }
+        const yyxxs::Word& w = m_words[m_answer];
+        kit::playCue(kit::Cue::Success);
+        kit::voice().say({kit::en(w.en), kit::zh(w.zh)});
+        m_solved = true;
+        update();
+        QTimer::singleShot(2200, this, [this] { next(); });
+    }
+    void next() {
+        m_solved = false;
+        if (m_round.done()) {
+            const int stars = m_round.stars();
+            m_activity.addStars(stars);
+            if (m_round.levelUp()) m_activity.setLevel(std::min(3, m_activity.progress().level() + 1));
+            m_activity.roundFinished(stars, [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] {
+                startGame(*a, t, g, topic);
+            });
+            return;
+        }
+        ask();
+    }
+    virtual void ask() = 0;
+    virtual void say() = 0;
+
+    kit::Activity& m_activity;
+    Topics m_topics;
+    Game m_game;
+    int m_topic;
+    kit::Round m_round;
+    kit::NoRepeat m_pick;
+    std::vector<yyxxs::Word> m_words;
+    int m_answer = 0;
+    bool m_solved = false;
+    kit::PictureButton* m_again;
+};
+
+class ListenPage : public GamePage {
+public:
+    using GamePage::GamePage;
+    void begin() {
+        m_grid = new kit::ChoiceGrid(this);
+        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
+            if (m_solved) return;
+            finishQuestion(m_choices[i] == m_answer, m_grid->button(i));
+            if (m_choices[i] == m_answer) m_grid->button(i)->setCaption(m_words[m_answer].en);
+        });
+        m_grid->show();
+        resizeEvent(nullptr);
+        ask();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (m_grid) m_grid->setGeometry(40, 8, width() - 80, height() - 130);
+        m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
+    }
+    void ask() override {
+        m_answer = m_pick.pick(int(m_words.size()));
+        m_choices = yyxxs::pickChoices(m_words, m_answer,
+                                       yyxxs::choicesAtLevel(m_activity.progress().level()), m_pick.rng());
+        std::vector<kit::ChoiceGrid::Choice> choices(m_choices.size());
+        m_grid->setChoices(choices);
+        for (int i = 0; i < int(m_choices.size()); ++i) {
+            yyxxs::showWordPicture(m_grid->button(i), m_words[m_choices[i]]);
+            m_grid->button(i)->setColor(QColor(0xFF, 0xFF, 0xFF));
+        }
+        say();
+    }
+    void say() override {
+        kit::Utterance word = kit::en(m_words[m_answer].en);
+        word.rate = 0.85;
+        kit::voice().say({kit::zh("找一找：", "zhǎo yì zhǎo"), word});
+    }
+
+private:
+    kit::ChoiceGrid* m_grid = nullptr;
+    std::vector<int> m_choices;
+};
+
+class SpellPage : public GamePage {
+public:
+    using GamePage::GamePage;
+    void begin() {
+        const int longest = yyxxs::longestAtLevel(m_activity.progress().level());
+        std::vector<yyxxs::Word> words;
+        for (const auto& w : m_words)
+            if (yyxxs::spellable(w.en) && w.en.size() <= longest) words.push_back(w);
+        if (words.size() < 3)  // a topic with few short words: allow its other words too
+            for (const auto& w : m_words)
+                if (yyxxs::spellable(w.en) && w.en.size() > longest) words.push_back(w);
+        m_words = words;
+        m_picture = new kit::PictureButton(QString(), QString(), this);
+        connect(m_picture, &kit::PictureButton::clicked, this, [this] { say(); });
+        m_picture->show();
+        resizeEvent(nullptr);
+        ask();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (m_picture) m_picture->setGeometry(width() / 2 - 90, 8, 180, 180);
+        layoutTiles();
+        m_again->setGeometry(width() - 200, 40, 160, 100);
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (!m_spelling) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QString& word = m_spelling->word();
+        const int n = word.size(), w = 64, gap = 10, left = (width() - n * w - (n - 1) * gap) / 2;
+        for (int i = 0; i < n; ++i) {
+            const QRectF slot(left + i * (w + gap), 210, w, 80);
+            kit::style::drawPanel(
+                p, slot, i < m_spelling->placed() ? kit::style::kGood : QColor(0xFF, 0xFF, 0xFF), 14);
+            if (i < m_spelling->placed()) {
+                p.setPen(QColor(0xFF, 0xFF, 0xFF));
+                p.setFont(kit::style::latinFont(48, true));
+                p.drawText(slot, Qt::AlignCenter, QString(word[i]));
+            }
+        }
+        if (m_solved) {
+            p.setPen(kit::style::kInk);
+            p.setFont(kit::style::font(26));
+            p.drawText(QRect(0, 296, width(), 40), Qt::AlignCenter, m_words[m_answer].zh);
+        }
+    }
+    void ask() override {
+        m_answer = m_pick.pick(int(m_words.size()));
+        m_spelling = std::make_unique<yyxxs::Spelling>(m_words[m_answer].en, m_pick.rng());
+        yyxxs::showWordPicture(m_picture, m_words[m_answer]);
+        for (auto* t : m_tiles) t->deleteLater();
+        m_tiles.clear();
+        for (int i = 0; i < m_spelling->tiles().size(); ++i) {
+            auto* t = new kit::PictureButton(QString(), QString(m_spelling->tiles()[i]), this);
+            t->setColor(kit::style::bright(i));
+            connect(t, &kit::PictureButton::clicked, this, [this, i, t] {
+                if (m_solved || m_spelling->used(i)) return;
+                if (m_spelling->touch(i)) {
+                    kit::playCue(kit::Cue::Snap);
+                    t->hide();
+                    update();
+                    if (m_spelling->done()) finishQuestion(true, m_picture);
+                } else {
+                    finishQuestion(false, t);
+                }
+            });
+            t->show();
+            m_tiles.push_back(t);
+        }
+        layoutTiles();
+        update();
+        say();
+    }
+    void say() override {
+        kit::voice().say({kit::zh("拼一拼：", "pīn yì pīn"), kit::en(m_words[m_answer].en)});
+    }
+
+private:
+    void layoutTiles() {
+        const int n = int(m_tiles.size()), w = 80, gap = 12, left = (width() - n * w - (n - 1) * gap) / 2;
+        for (int i = 0; i < n; ++i) m_tiles[i]->setGeometry(left + i * (w + gap), 360, w, 90);
+    }
+    kit::PictureButton* m_picture = nullptr;
+    std::unique_ptr<yyxxs::Spelling> m_spelling;
+    std::vector<kit::PictureButton*> m_tiles;
+};
+
+void showHome(kit::Activity& a, const Topics& topics) {
+    a.setPage(new HomePage(a, topics));
+    a.setBackAction(nullptr);
+}
+
+void startGame(kit::Activity& a, const Topics& topics, Game game, int topic) {
+    if (game == Game::Listen) {
+        auto* page = new ListenPage(a, topics, game, topic);
+        a.setPage(page);
+        page->begin();
+    } else {
+        auto* page = new SpellPage(a, topics, game, topic);
+        a.setPage(page);
+        page->begin();
+    }
+    a.setBackAction([&a, topics] { showHome(a, topics); });
+}
+
+}  // namespace
+
+KALINDO_ENTRY(yyxxs_yyly) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
+        QString error;
+        auto topics = yyxxs::loadTopics(&error);
+        if (!topics) return a.fail(error);
+        showHome(a, std::make_shared<const std::vector<yyxxs::Topic>>(std::move(*topics)));
+        a.instruct({kit::zh("选一个游戏，再选一组单词，我们开始吧！",
+                            "xuǎn yí gè yóu xì zài xuǎn yì zǔ dān cí wǒ men kāi shǐ ba")});
+    });
+}

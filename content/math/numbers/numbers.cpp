@@ -1,0 +1,402 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 认识数字: 0 to 10, then to 20 — each number as a numeral, in 汉字 and as that many things to touch,
+// counted aloud; how each digit is written, traced with a finger; and a counting quiz.
+#include <QPainterPath>
+#include <QTimer>
+
+#include "activity_info.h"
+#include "digits.h"
+#include "draw.h"
+#include "games.h"
+#include "levels.h"
+
+namespace sxxxs {
+namespace {
+
+namespace st = kit::style;
+
+void showMenu(kit::Activity& a);
+
+Words w(const char* hanzi, const char* pinyin) {
+    return {QString::fromUtf8(hanzi), QString::fromUtf8(pinyin)};
+}
+
+// --- 数一数: count by touching ---------------------------------------------------------------------
+
+class CountPage : public QWidget {
+public:
+    CountPage(kit::Activity& a, int first, int last) : m_a(a), m_first(first), m_last(last), m_n(first) {
+        m_canvas = new Canvas(this, [this](QPainter& p, const QRectF&) { paint(p); });
+        m_canvas->setGeometry(0, 0, kit::kStageSize.width(), kit::kStageSize.height());
+        m_canvas->onPress = [this](QPointF at) { press(at); };
+        auto arrow = [this](bool forward) {
+            auto* b = new kit::PictureButton(QString(), QString(), this);
+            b->setPainter([forward](QPainter& p, const QRectF& r) {
+                QPainterPath path;
+                const qreal s = std::min(r.width(), r.height()) * 0.8;
+                const QPointF c = r.center();
+                const qreal dir = forward ? 1 : -1;
+                path.moveTo(c + QPointF(dir * s / 2, 0));
+                path.lineTo(c + QPointF(-dir * s / 3, -s / 2));
+                path.lineTo(c + QPointF(-dir * s / 3, s / 2));
+                path.closeSubpath();
+                p.setPen(Qt::NoPen);
+                p.setBrush(st::kAccent);
+                p.drawPath(path);
+            });
+            b->setGeometry(forward ? 190 : 40, 470, 100, 80);
+            connect(b, &kit::PictureButton::clicked, this,
+                    [this, forward] { go(forward ? m_n + 1 : m_n - 1); });
+            return b;
+        };
+        arrow(false);
+        arrow(true);
+        a.setBackAction([&a] { showMenu(a); });
+        go(first);
+    }
+
+private:
+    void go(int n) {
+        if (n < m_first) n = m_last;
+        if (n > m_last) n = m_first;
+        m_n = n;
+        m_touched.assign(static_cast<size_t>(n), false);
+        m_count = 0;
+        m_thing = &things()[static_cast<size_t>(n) % things().size()];
+        m_canvas->update();
+        const Words number_ = number(n);
+        if (n == 0) {
+            m_a.instruct({say(w("这是零。", "zhè shì líng")), say(w("一个也没有。", "yí gè yě méi yǒu"))});
+        } else {
+            m_a.instruct({say(w("这是", "zhè shì") + number_ + w("。", "")),
+                          say(w("点一点，数一数。", "diǎn yi diǎn shǔ yi shǔ"))});
+        }
+    }
+
+    void press(QPointF at) {
+        for (size_t i = 0; i < m_rects.size(); ++i) {
+            if (!m_rects[i].contains(at) || m_touched[i]) continue;
+            m_touched[i] = true;
+            ++m_count;
+            m_order.resize(m_touched.size());
+            m_order[i] = m_count;
+            m_canvas->update();
+            if (m_count < m_n) {
+                kit::playCue(kit::Cue::Pop);
+                kit::voice().say(say(number(m_count)));
+            } else {
+                // The last one: the number, then the whole group in words ("一共有七个苹果").
+                m_a.celebrate();
+                QTimer::singleShot(1300, this, [this, n = m_n] {
+                    if (n != m_n) return;
+                    const Thing& t = *m_thing;
+                    kit::voice().say(
+                        {say(number(n), 300),
+                         say(w("一共有", "yí gòng yǒu") +
+                             counted(n, QString::fromUtf8(t.measure), QString::fromUtf8(t.measurePinyin)) +
+                             Words{QString::fromUtf8(t.name), QString::fromUtf8(t.namePinyin)})});
+                });
+            }
+            return;
+        }
+    }
+
+    void paint(QPainter& p) {
+        // The number three ways: the numeral, the 汉字 with its pinyin, and the things.
+        const QRectF card(24, 16, 290, 440);
+        st::drawPanel(p, card, Qt::white, 24);
+        drawFitted(p, QRectF(card.left(), card.top() + 10, card.width(), 230), QString::number(m_n), 200,
+                   st::bright(m_n));
+        const Words words = number(m_n);
+        const int size = words.hanzi.size() > 1 ? 70 : 96;
+        const qreal width = size * words.hanzi.size() * 1.05;
+        p.setPen(st::kInk);
+        st::drawRuby(p, QPointF(card.center().x() - width / 2, card.top() + 260), words.hanzi,
+                     words.pinyin.split(' '), size);
+        const QRectF area(340, 16, 536, 530);
+        m_rects = drawThings(p, area, QString::fromUtf8(m_thing->picture), m_n, 5);
+        m_order.resize(m_rects.size());
+        for (size_t i = 0; i < m_rects.size(); ++i) {
+            if (!m_touched[i]) continue;
+            const QRectF r = m_rects[i];
+            p.setPen(QPen(st::kGood, 4));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(-3, -3, 3, 3), 12, 12);
+            const QRectF badge(r.right() - 34, r.top() - 6, 38, 38);
+            p.setPen(Qt::NoPen);
+            p.setBrush(st::kGood);
+            p.drawEllipse(badge);
+            drawFitted(p, badge, QString::number(m_order[i]), 24, Qt::white);
+        }
+        if (m_n > 0 && m_count == m_n) {
+            drawFitted(p, QRectF(area.left(), area.bottom() - 40, area.width(), 40),
+                       QString::fromUtf8("一共有") + QString::number(m_n) +
+                           QString::fromUtf8(m_thing->measure) + QString::fromUtf8(m_thing->name),
+                       30, st::kInk, false);
+        }
+    }
+
+    kit::Activity& m_a;
+    int m_first, m_last, m_n;
+    int m_count = 0;
+    const Thing* m_thing = nullptr;
+    std::vector<bool> m_touched;
+    std::vector<int> m_order;
+    std::vector<QRectF> m_rects;
+    Canvas* m_canvas;
+};
+
+// --- 写一写: trace a digit ----------------------------------------------------------------------------
+
+class TracePage : public QWidget {
+public:
+    explicit TracePage(kit::Activity& a) : m_a(a), m_tracer(1) {
+        m_canvas = new Canvas(this, [this](QPainter& p, const QRectF&) { paint(p); });
+        m_canvas->setGeometry(0, 0, kit::kStageSize.width(), kit::kStageSize.height() - 96);
+        m_canvas->onPress = m_canvas->onMove = [this](QPointF at) { touch(at); };
+        for (int d = 0; d <= 9; ++d) {
+            auto* b = new kit::PictureButton(QString(), QString::number(d), this);
+            b->setGeometry(60 + d * 78, kit::kStageSize.height() - 100, 72, 72);
+            b->setColor(d % 2 ? st::kSoft : QColor(Qt::white));
+            connect(b, &kit::PictureButton::clicked, this, [this, d] { choose(d); });
+            m_buttons.push_back(b);
+        }
+        auto* show = new kit::PictureButton(QString(), QString::fromUtf8("看一看"), this);
+        show->setGeometry(680, 180, 180, 90);
+        show->setColor(QColor(0xC8, 0xE6, 0xC9));
+        connect(show, &kit::PictureButton::clicked, this, [this] { demonstrate(); });
+        m_timer = new QTimer(this);
+        m_timer->setInterval(16);
+        connect(m_timer, &QTimer::timeout, this, [this] {
+            m_demo += 1.2;
+            if (m_demo > demoLength()) {
+                m_timer->stop();
+                m_demo = -1;
+            }
+            m_canvas->update();
+        });
+        a.setBackAction([&a] { showMenu(a); });
+        choose(1);
+    }
+
+private:
+    QRectF box() const { return QRectF(300, 24, 260, 416); }
+    QPointF toScreen(const QPointF& u) const {
+        const QRectF b = box();
+        return {b.left() + u.x() * b.width() / kDigitBoxWidth,
+                b.top() + u.y() * b.height() / kDigitBoxHeight};
+    }
+    QPointF toBox(const QPointF& s) const {
+        const QRectF b = box();
+        return {(s.x() - b.left()) * kDigitBoxWidth / b.width(),
+                (s.y() - b.top()) * kDigitBoxHeight / b.height()};
+    }
+    double demoLength() const {
+        double n = 0;
+        for (const Stroke& s : digitStrokes(m_tracer.digit())) n += s.size();
+        return n;
+    }
+
+    void choose(int d) {
+        m_tracer = Tracer(d);
+        m_demo = -1;
+        m_timer->stop();
+        for (int i = 0; i < 10; ++i) m_buttons[i]->setSelected(i == d);
+        m_canvas->update();
+        const int strokes = static_cast<int>(digitStrokes(d).size());
+        kit::Speech speech{say(w("我们来写", "wǒ men lái xiě") + number(d) + w("。", ""))};
+        if (strokes == 2) speech.push_back(say(w("它要写两笔。", "tā yào xiě liǎng bǐ")));
+        speech.push_back(
+            say(w("从绿点开始，用手指描一描。", "cóng lǜ diǎn kāi shǐ yòng shǒu zhǐ miáo yi miáo")));
+        m_a.instruct(speech);
+    }
+
+    void demonstrate() {
+        m_demo = 0;
+        m_timer->start();
+    }
+
+    void touch(QPointF at) {
+        if (m_tracer.done()) return;
+        const int stroke = m_tracer.stroke();
+        if (!m_tracer.touch(toBox(at))) return;
+        m_canvas->update();
+        if (m_tracer.done()) {
+            m_a.celebrate();
+            m_a.addStars(1);
+            QTimer::singleShot(1300, this, [this, d = m_tracer.digit()] {
+                if (d == m_tracer.digit()) kit::voice().say(say(number(d)));
+            });
+        } else if (m_tracer.stroke() != stroke) {
+            kit::playCue(kit::Cue::Snap);
+        }
+    }
+
+    void paint(QPainter& p) {
+        const QRectF b = box().adjusted(-20, -6, 20, 6);
+        st::drawPanel(p, b, Qt::white, 20);
+        // A 日-shaped grid, as digits are practised in school exercise books.
+        p.setPen(QPen(QColor(0x90, 0xCA, 0xF9), 2, Qt::DashLine));
+        p.drawLine(QPointF(b.left() + 10, b.center().y()), QPointF(b.right() - 10, b.center().y()));
+        const auto& strokes = digitStrokes(m_tracer.digit());
+        const qreal width = box().width() * 22 / kDigitBoxWidth;
+        auto pathOf = [this](const Stroke& s, int upTo) {
+            QPainterPath path;
+            for (int i = 0; i < std::min<int>(upTo, s.size()); ++i) {
+                if (i == 0)
+                    path.moveTo(toScreen(s[i]));
+                else
+                    path.lineTo(toScreen(s[i]));
+            }
+            return path;
+        };
+        for (size_t k = 0; k < strokes.size(); ++k) {
+            p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(pathOf(strokes[k], strokes[k].size()));
+        }
+        // What is traced so far, in colour.
+        for (size_t k = 0; k < strokes.size(); ++k) {
+            const int upTo = static_cast<int>(k) < m_tracer.stroke()    ? static_cast<int>(strokes[k].size())
+                             : static_cast<int>(k) == m_tracer.stroke() ? m_tracer.reached()
+                                                                        : 0;
+            if (upTo < 2) continue;
+            p.setPen(
+                QPen(st::bright(m_tracer.digit()), width * 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(pathOf(strokes[k], upTo));
+        }
+        // Where to start, and which way to go.
+        if (!m_tracer.done()) {
+            const Stroke& s = strokes[m_tracer.stroke()];
+            const QPointF start = toScreen(s[m_tracer.reached()]);
+            p.setPen(Qt::NoPen);
+            p.setBrush(st::kGood);
+            p.drawEllipse(start, width * 0.55, width * 0.55);
+            const int ahead = std::min<int>(m_tracer.reached() + 4, s.size() - 1);
+            const QPointF dir = toScreen(s[ahead]) - start;
+            const qreal len = std::hypot(dir.x(), dir.y());
+            if (len > 1) {
+                const QPointF u = dir / len, n(-u.y(), u.x());
+                const QPointF tip = start + u * width * 1.4;
+                QPainterPath arrowHead;
+                arrowHead.moveTo(tip);
+                arrowHead.lineTo(tip - u * width * 0.6 + n * width * 0.4);
+                arrowHead.lineTo(tip - u * width * 0.6 - n * width * 0.4);
+                arrowHead.closeSubpath();
+                p.setBrush(st::kAccent);
+                p.drawPath(arrowHead);
+            }
+            // The stroke's number, for the two-stroke digits.
+            if (strokes.size() > 1) {
+                drawFitted(p, QRectF(start.x() - 60, start.y() - 50, 40, 40),
+                           QString::number(m_tracer.stroke() + 1), 30, st::kAccent);
+            }
+        }
+        // The demonstration: a pencil dot running along the strokes in order.
+        if (m_demo >= 0) {
+            double left = m_demo;
+            for (const Stroke& s : strokes) {
+                if (left < s.size()) {
+                    p.setPen(QPen(st::kAccent, width * 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                    p.drawPath(pathOf(s, static_cast<int>(left) + 1));
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(st::kInk);
+                    p.drawEllipse(toScreen(s[static_cast<size_t>(left)]), width * 0.4, width * 0.4);
+                    break;
+                }
+                p.setPen(QPen(st::kAccent, width * 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.drawPath(pathOf(s, s.size()));
+                left -= s.size();
+            }
+        }
+        // The digit in 汉字 beside the box.
+        const Words words = number(m_tracer.digit());
+        p.setPen(st::kInk);
+        st::drawRuby(p, QPointF(80, 150), words.hanzi, words.pinyin.split(' '), 110);
+    }
+
+    kit::Activity& m_a;
+    Tracer m_tracer;
+    Canvas* m_canvas;
+    std::vector<kit::PictureButton*> m_buttons;
+    QTimer* m_timer;
+    double m_demo = -1;
+};
+
+// --- 考一考: how many? -------------------------------------------------------------------------------
+
+class CountQuiz : public QuizPage {
+public:
+    CountQuiz(kit::Activity& a, int level, std::function<void()> back)
+        : QuizPage(a, activity::kLevels, std::move(back)), m_level(level) {
+        m_art = new Canvas(this, [this](QPainter& p, const QRectF& r) {
+            st::drawPanel(p, r, Qt::white, 20);
+            drawThings(p, r.adjusted(16, 12, -16, -12), QString::fromUtf8(m_thing->picture), m_q.value, 5);
+        });
+        m_art->setGeometry(24, 14, 852, 330);
+        m_grid = new kit::ChoiceGrid(this);
+        m_grid->setGeometry(kChoiceRect);
+        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
+            answered(m_q.choices[static_cast<size_t>(i)] == m_q.value, m_grid->button(i));
+        });
+    }
+    int value() const { return m_q.value; }
+
+protected:
+    void ask() override {
+        m_q = generateCount(m_level, m_rng, m_has ? &m_q.value : nullptr);
+        m_has = true;
+        m_thing = &things()[static_cast<size_t>(uniform(m_rng, 0, static_cast<int>(things().size()) - 1))];
+        std::vector<kit::ChoiceGrid::Choice> choices;
+        for (int c : m_q.choices) choices.push_back({QString(), QString::number(c), {}});
+        m_grid->setChoices(choices);
+        m_art->update();
+        m_activity.instruct({say(
+            w("数一数，有几", "shǔ yi shǔ yǒu jǐ") +
+            Words{QString::fromUtf8(m_thing->measure), QString::fromUtf8(m_thing->measurePinyin)} +
+            Words{QString::fromUtf8(m_thing->name), QString::fromUtf8(m_thing->namePinyin)} + w("？", ""))});
+    }
+
+private:
+    int m_level;
+    CountQuestion m_q;
+    bool m_has = false;
+    const Thing* m_thing = &things()[0];
+    Canvas* m_art;
+    kit::ChoiceGrid* m_grid;
+};
+
+void showMenu(kit::Activity& a) {
+    auto numerals = [](const char* text) {
+        return [text](QPainter& p, const QRectF& r) {
+            drawFitted(p, r, QString::fromUtf8(text), 80, st::kAccent);
+        };
+    };
+    std::vector<MenuItem> items = {
+        {QString::fromUtf8("数一数 0—10"),
+         QStringLiteral("red-apple"),
+         {},
+         [&a] { a.setPage(new CountPage(a, 0, 10)); }},
+        {QString::fromUtf8("数一数 11—20"), QString(), numerals("11—20"),
+         [&a] { a.setPage(new CountPage(a, 11, 20)); }},
+        {QString::fromUtf8("写一写"), QStringLiteral("pencil"), {}, [&a] { a.setPage(new TracePage(a)); }},
+        {QString::fromUtf8("考一考"), QString(), numerals("?"),
+         [&a] {
+             runLevels(
+                 a, {{"10以内", "shí yǐ nèi"}, {"20以内", "èr shí yǐ nèi"}},
+                 [](kit::Activity& act, int level, std::function<void()> back) {
+                     return new CountQuiz(act, level, std::move(back));
+                 },
+                 [&a] { showMenu(a); });
+         }},
+    };
+    a.setPage(menuPage(a, QString::fromUtf8("认识数字"),
+                       {say(w("数一数，写一写，考一考。", "shǔ yi shǔ xiě yi xiě kǎo yi kǎo"))}, items, 4));
+}
+
+}  // namespace
+}  // namespace sxxxs
+
+KALINDO_ENTRY(sxxxs_rssz) {
+    kit::runActivity(kInfo, [](kit::Activity& a) { sxxxs::showMenu(a); });
+}

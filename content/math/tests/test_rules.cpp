@@ -1,0 +1,571 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules of 数学学习 without any window: numbers in words, the two chants, and every question
+// generator over many seeds.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineF>
+#include <QRegularExpression>
+#include <set>
+
+#include "arith.h"
+#include "chants.h"
+#include "cnum.h"
+#include "digits.h"
+#include "games.h"
+#include "problems.h"
+
+using namespace sxxxs;
+
+namespace {
+
+struct NumberCase {
+    int value;
+    Counting counting;
+    const char* hanzi;
+    const char* pinyin;
+};
+
+TEST(Numbers, ReadAsTeachersDo) {
+    const NumberCase cases[] = {
+        {0, Counting::Plain, "零", "líng"},
+        {2, Counting::Plain, "二", "èr"},
+        {2, Counting::BeforeMeasure, "两", "liǎng"},
+        {7, Counting::Plain, "七", "qī"},
+        {10, Counting::Plain, "十", "shí"},
+        {11, Counting::Plain, "十一", "shí yī"},
+        {12, Counting::BeforeMeasure, "十二", "shí èr"},
+        {20, Counting::Plain, "二十", "èr shí"},
+        {22, Counting::BeforeMeasure, "二十二", "èr shí èr"},
+        {69, Counting::Plain, "六十九", "liù shí jiǔ"},
+        {100, Counting::Plain, "一百", "yì bǎi"},
+        {105, Counting::Plain, "一百零五", "yì bǎi líng wǔ"},
+        {110, Counting::Plain, "一百一十", "yì bǎi yī shí"},
+        {119, Counting::Plain, "一百一十九", "yì bǎi yī shí jiǔ"},
+        {200, Counting::Plain, "二百", "èr bǎi"},
+        {200, Counting::BeforeMeasure, "两百", "liǎng bǎi"},
+        {222, Counting::BeforeMeasure, "两百二十二", "liǎng bǎi èr shí èr"},
+        {1005, Counting::Plain, "一千零五", "yì qiān líng wǔ"},
+        {1050, Counting::Plain, "一千零五十", "yì qiān líng wǔ shí"},
+        {2306, Counting::Plain, "二千三百零六", "èr qiān sān bǎi líng liù"},
+    };
+    for (const NumberCase& c : cases) {
+        const Words w = number(c.value, c.counting);
+        EXPECT_EQ(w.hanzi, QString::fromUtf8(c.hanzi)) << c.value;
+        EXPECT_EQ(w.pinyin, QString::fromUtf8(c.pinyin)) << c.value;
+    }
+}
+
+TEST(Numbers, MeasureWordsTimesAndMoney) {
+    struct Case {
+        Words got;
+        const char* hanzi;
+        const char* pinyin;
+    };
+    const Case cases[] = {
+        {counted(2, "只", "zhī"), "两只", "liǎng zhī"},
+        {counted(1, "只", "zhī"), "一只", "yì zhī"},
+        {counted(1, "个", "gè"), "一个", "yí gè"},
+        {counted(11, "只", "zhī"), "十一只", "shí yī zhī"},
+        {counted(22, "只", "zhī"), "二十二只", "èr shí èr zhī"},
+        {clockTime(3, 0), "三点", "sān diǎn"},
+        {clockTime(3, 30), "三点半", "sān diǎn bàn"},
+        {clockTime(2, 15), "两点一刻", "liǎng diǎn yí kè"},
+        {clockTime(2, 45), "两点三刻", "liǎng diǎn sān kè"},
+        {clockTime(1, 0), "一点", "yī diǎn"},
+        {clockTime(12, 30), "十二点半", "shí èr diǎn bàn"},
+        {clockTime(3, 5), "三点零五分", "sān diǎn líng wǔ fēn"},
+        {money(5), "五角", "wǔ jiǎo"},
+        {money(2), "两角", "liǎng jiǎo"},
+        {money(10), "一元", "yì yuán"},
+        {money(20), "两元", "liǎng yuán"},
+        {money(15), "一元五角", "yì yuán wǔ jiǎo"},
+        {money(12), "一元二角", "yì yuán èr jiǎo"},
+        {money(121), "十二元一角", "shí èr yuán yì jiǎo"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.hanzi, QString::fromUtf8(c.hanzi));
+        EXPECT_EQ(c.got.pinyin, QString::fromUtf8(c.pinyin)) << c.hanzi;
+    }
+}
+
+// The nine-nine table as it is printed in school books, row by row.
+const char* const kNineNine[] = {
+    "一一得一",   "一二得二",   "二二得四",   "一三得三",   "二三得六",   "三三得九",   "一四得四",
+    "二四得八",   "三四十二",   "四四十六",   "一五得五",   "二五一十",   "三五十五",   "四五二十",
+    "五五二十五", "一六得六",   "二六十二",   "三六十八",   "四六二十四", "五六三十",   "六六三十六",
+    "一七得七",   "二七十四",   "三七二十一", "四七二十八", "五七三十五", "六七四十二", "七七四十九",
+    "一八得八",   "二八十六",   "三八二十四", "四八三十二", "五八四十",   "六八四十八", "七八五十六",
+    "八八六十四", "一九得九",   "二九十八",   "三九二十七", "四九三十六", "五九四十五", "六九五十四",
+    "七九六十三", "八九七十二", "九九八十一",
+};
+
+const char* const kAdditionRhyme[] = {
+    "一加一得二", "一加二得三", "一加三得四", "二加二得四", "一加四得五", "二加三得五", "一加五得六",
+    "二加四得六", "三加三得六", "一加六得七", "二加五得七", "三加四得七", "一加七得八", "二加六得八",
+    "三加五得八", "四加四得八", "一加八得九", "二加七得九", "三加六得九", "四加五得九", "一加九得十",
+    "二加八得十", "三加七得十", "四加六得十", "五加五得十",
+};
+
+TEST(Chants, NineNineTableAsTaught) {
+    const auto& lines = multiplicationChant();
+    ASSERT_EQ(lines.size(), std::size(kNineNine));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].words.hanzi, QString::fromUtf8(kNineNine[i])) << i;
+        EXPECT_EQ(lines[i].words.pinyin.split(' ').size(), lines[i].words.hanzi.size()) << kNineNine[i];
+        EXPECT_EQ(lines[i].row, lines[i].b - 1);
+        EXPECT_LE(lines[i].a, lines[i].b);
+    }
+    EXPECT_EQ(lines[11].words.pinyin, QString::fromUtf8("èr wǔ yī shí"));
+    EXPECT_EQ(lines[5].words.pinyin, QString::fromUtf8("sān sān dé jiǔ"));
+    EXPECT_EQ(lines[44].words.pinyin, QString::fromUtf8("jiǔ jiǔ bā shí yī"));
+    EXPECT_EQ(multiplicationLine(7, 3).hanzi, QString::fromUtf8("三七二十一"));
+}
+
+TEST(Chants, AdditionRhymeAsTaught) {
+    const auto& lines = additionChant();
+    ASSERT_EQ(lines.size(), std::size(kAdditionRhyme));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].words.hanzi, QString::fromUtf8(kAdditionRhyme[i])) << i;
+        EXPECT_EQ(lines[i].words.pinyin.split(' ').size(), lines[i].words.hanzi.size()) << kAdditionRhyme[i];
+    }
+    EXPECT_EQ(lines.back().words.pinyin, QString::fromUtf8("wǔ jiā wǔ dé shí"));
+}
+
+// The answer of "a op b = ?" evaluated from the text shown to the child, not through answerOf.
+int evaluateShown(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^(\\d+) (.) (\\d+) = \\?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return -99999;
+    const int a = m.captured(1).toInt(), b = m.captured(3).toInt();
+    const QString op = m.captured(2);
+    if (op == "+") return a + b;
+    if (op == QString::fromUtf8("−")) return a - b;
+    if (op == QString::fromUtf8("×")) return a * b;
+    if (op == QString::fromUtf8("÷")) return b != 0 && a % b == 0 ? a / b : -99999;
+    return -99999;
+}
+
+struct ArithExpectation {
+    int level;  // index into the table
+    bool advanced;
+    std::set<Op> ops;
+    int max;           // nothing shown or answered above this
+    int carry;         // -1 never, 1 always, 0 free
+    int largeOperand;  // the larger operand of + and − is at least this
+};
+
+TEST(Generators, ArithmeticLevelsOverManySeeds) {
+    const ArithExpectation table[] = {
+        {0, false, {Op::Add}, 10, 0, 0},
+        {1, false, {Op::Sub}, 10, 0, 0},
+        {2, false, {Op::Add, Op::Sub}, 10, 0, 0},
+        {3, false, {Op::Add}, 20, -1, 10},
+        {4, false, {Op::Add}, 20, 1, 0},
+        {5, false, {Op::Sub}, 20, -1, 10},
+        {6, false, {Op::Sub}, 20, 1, 0},
+        {7, false, {Op::Add, Op::Sub}, 20, 0, 10},
+        {0, true, {Op::Add}, 100, -1, 10},
+        {1, true, {Op::Sub}, 100, -1, 10},
+        {2, true, {Op::Add}, 100, 1, 10},
+        {3, true, {Op::Sub}, 100, 1, 10},
+        {4, true, {Op::Add, Op::Sub}, 100, 0, 10},
+        {5, true, {Op::Mul}, 81, 0, 0},
+        {6, true, {Op::Div}, 81, 0, 0},
+    };
+    for (const ArithExpectation& e : table) {
+        const ArithLevel& level = (e.advanced ? advancedLevels() : basicLevels()).at(e.level);
+        SCOPED_TRACE(level.name);
+        std::set<Op> seenOps;
+        std::set<bool> seenCarry;
+        for (unsigned seed = 0; seed < 40; ++seed) {
+            std::mt19937 rng(seed);
+            Arith previous{};
+            for (int i = 0; i < 50; ++i) {
+                const Arith q = generate(level, rng, i ? &previous : nullptr);
+                const QString text = shown(q);
+                SCOPED_TRACE(text.toStdString());
+                const int answer = evaluateShown(text);
+                ASSERT_EQ(answerOf(q), answer);
+                ASSERT_TRUE(e.ops.count(q.op));
+                ASSERT_GE(answer, 0);
+                ASSERT_LE(std::max({q.a, q.b, answer}), e.max);
+                if (q.op == Op::Mul || q.op == Op::Div) {
+                    ASSERT_TRUE(q.b >= 1 && q.b <= 9);
+                    ASSERT_TRUE(q.op == Op::Mul ? q.a >= 1 && q.a <= 9 : answer >= 1 && answer <= 9);
+                } else {
+                    ASSERT_GE(std::max(q.a, q.b), e.largeOperand);
+                    ASSERT_GE(std::min(q.a, q.b), 0);
+                    const bool carry = q.op == Op::Add ? q.a % 10 + q.b % 10 >= 10 : q.a % 10 < q.b % 10;
+                    if (e.carry == -1) {
+                        ASSERT_FALSE(carry);
+                    }
+                    if (e.carry == 1) {
+                        ASSERT_TRUE(carry);
+                    }
+                    seenCarry.insert(carry);
+                }
+                if (i) {
+                    ASSERT_FALSE(q == previous) << "asked twice in a row";
+                }
+                seenOps.insert(q.op);
+                previous = q;
+            }
+        }
+        EXPECT_EQ(seenOps, e.ops) << "every operation of the level is asked";
+        if (e.carry == 0 && e.max >= 20 && !e.ops.count(Op::Mul) && !e.ops.count(Op::Div)) {
+            EXPECT_EQ(seenCarry.size(), 2u) << "a free level asks both kinds";
+        }
+    }
+}
+
+TEST(Generators, ColumnStepsSpellTheAnswer) {
+    struct Case {
+        Arith q;
+        std::vector<int> digits;   // ones first
+        std::vector<int> carries;  // carry into each place (addition)
+        std::vector<bool> lends;   // borrows from the left (subtraction)
+    };
+    const Case cases[] = {
+        {{38, 47, Op::Add}, {5, 8}, {0, 1}, {false, false}},
+        {{23, 45, Op::Add}, {8, 6}, {0, 0}, {false, false}},
+        {{99, 1, Op::Add}, {0, 0, 1}, {0, 1, 1}, {false, false, false}},
+        {{52, 27, Op::Sub}, {5, 2}, {0, 0}, {true, false}},
+        {{45, 41, Op::Sub}, {4}, {0}, {false}},
+        {{60, 6, Op::Sub}, {4, 5}, {0, 0}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(shown(c.q).toStdString());
+        const auto steps = columnSteps(c.q);
+        ASSERT_EQ(steps.size(), c.digits.size());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].digit, c.digits[i]);
+            EXPECT_EQ(steps[i].carryIn, c.carries[i]);
+            EXPECT_EQ(steps[i].lends, c.lends[i]);
+        }
+    }
+    // Over every column level: the digits written from the steps are the answer.
+    for (size_t l = 0; l < advancedLevels().size(); ++l) {
+        if (!advancedLevels()[l].column) continue;
+        std::mt19937 rng(static_cast<unsigned>(l));
+        for (int i = 0; i < 500; ++i) {
+            const Arith q = generate(advancedLevels()[l], rng, nullptr);
+            int value = 0, scale = 1;
+            for (const ColumnStep& s : columnSteps(q)) {
+                value += s.digit * scale;
+                scale *= 10;
+            }
+            ASSERT_EQ(value, q.op == Op::Add ? q.a + q.b : q.a - q.b) << shown(q).toStdString();
+        }
+    }
+}
+
+TEST(Generators, NumberSenseLevels) {
+    for (const SenseLevel& level : senseLevels()) {
+        SCOPED_TRACE(level.name);
+        std::set<int> answers;
+        for (unsigned seed = 0; seed < 30; ++seed) {
+            std::mt19937 rng(seed);
+            SenseQuestion previous;
+            for (int i = 0; i < 40; ++i) {
+                const SenseQuestion q = generate(level, rng, i ? &previous : nullptr);
+                if (i) {
+                    ASSERT_FALSE(q == previous);
+                }
+                for (int n : q.numbers) ASSERT_TRUE(n >= 0 && n <= level.max) << n;
+                const int answer = senseAnswer(q);
+                answers.insert(answer);
+                switch (level.kind) {
+                    case SenseKind::MoreGroup:
+                        ASSERT_NE(q.numbers[0], q.numbers[1]);
+                        ASSERT_GE(std::min(q.numbers[0], q.numbers[1]), 1);
+                        ASSERT_EQ(q.numbers[answer], std::max(q.numbers[0], q.numbers[1]));
+                        break;
+                    case SenseKind::FewerGroup:
+                        ASSERT_NE(q.numbers[0], q.numbers[1]);
+                        ASSERT_EQ(q.numbers[answer], std::min(q.numbers[0], q.numbers[1]));
+                        break;
+                    case SenseKind::CompareNumbers:
+                        ASSERT_EQ(answer, q.numbers[0] < q.numbers[1]    ? -1
+                                          : q.numbers[0] == q.numbers[1] ? 0
+                                                                         : 1);
+                        break;
+                    case SenseKind::MissingNumber: {
+                        ASSERT_EQ(q.numbers.size(), 5u);
+                        std::vector<int> row = q.numbers;
+                        row[q.gap] = answer;
+                        const int step = row[1] - row[0];
+                        ASSERT_NE(step, 0);
+                        for (int k = 2; k < 5; ++k) ASSERT_EQ(row[k] - row[k - 1], step);
+                        if (level.max <= 20) {
+                            ASSERT_EQ(step, 1);
+                        }
+                        break;
+                    }
+                    case SenseKind::OddEven:
+                        ASSERT_GE(q.numbers[0], 1);
+                        ASSERT_EQ(answer, q.numbers[0] % 2 ? 1 : 2);
+                        break;
+                }
+                previous = q;
+            }
+        }
+        const size_t kinds = level.kind == SenseKind::CompareNumbers  ? 3
+                             : level.kind == SenseKind::MissingNumber ? 3
+                                                                      : 2;
+        EXPECT_GE(answers.size(), kinds) << "the right answer is not always the same";
+    }
+}
+
+TEST(Generators, ClockMoneyPatternsAndCounting) {
+    const std::set<int> minutesAt[] = {{0}, {0, 30}, {0, 15, 30, 45}};
+    for (int level = 1; level <= 3; ++level) {
+        std::mt19937 rng(level);
+        ClockTime previous{};
+        std::set<int> minutesSeen;
+        for (int i = 0; i < 300; ++i) {
+            const ClockQuestion q = generateClock(level, rng, i ? &previous : nullptr);
+            if (i) {
+                ASSERT_FALSE(q.shown == previous);
+            }
+            ASSERT_EQ(q.choices.size(), 4u);
+            int same = 0;
+            for (const ClockTime& t : q.choices) {
+                same += t == q.shown;
+                ASSERT_TRUE(minutesAt[level - 1].count(t.minute));
+                ASSERT_TRUE(t.hour >= 1 && t.hour <= 12);
+            }
+            ASSERT_EQ(same, 1);
+            ASSERT_TRUE(q.choices[clockAnswer(q)] == q.shown);
+            minutesSeen.insert(q.shown.minute);
+            previous = q.shown;
+        }
+        EXPECT_EQ(minutesSeen, minutesAt[level - 1]);
+    }
+    EXPECT_DOUBLE_EQ(hourHandAngle({3, 0}), 90.0);
+    EXPECT_DOUBLE_EQ(hourHandAngle({3, 30}), 105.0);
+    EXPECT_DOUBLE_EQ(hourHandAngle({12, 45}), 22.5);
+    EXPECT_DOUBLE_EQ(minuteHandAngle({12, 45}), 270.0);
+
+    for (int level = 1; level <= 3; ++level) {
+        std::mt19937 rng(level);
+        MoneyQuestion previous;
+        for (int i = 0; i < 300; ++i) {
+            const MoneyQuestion q = generateMoney(level, rng, i ? &previous : nullptr);
+            if (i) {
+                ASSERT_FALSE(q == previous);
+            }
+            int total = 0;
+            for (const Money& m : q.pieces) total += m.jiao;
+            if (level == 1) {
+                ASSERT_EQ(total % 10, 0);
+                ASSERT_EQ(moneyAnswer(q), total / 10);
+                ASSERT_LE(total, 200);
+            } else if (level == 2) {
+                ASSERT_LT(total, 10);
+                ASSERT_EQ(moneyAnswer(q), total);
+            } else {
+                ASSERT_NE(total % 10, 0);
+                ASSERT_EQ(q.choices.size(), 3u);
+                ASSERT_EQ(std::set<int>(q.choices.begin(), q.choices.end()).size(), 3u);
+                ASSERT_EQ(q.choices[moneyAnswer(q)], total);
+            }
+            previous = q;
+        }
+    }
+
+    for (int level = 1; level <= 4; ++level) {
+        std::mt19937 rng(level);
+        for (int i = 0; i < 300; ++i) {
+            const PatternQuestion q = generatePattern(level, rng, nullptr);
+            const size_t u = q.unit.size();
+            ASSERT_EQ(u, level == 1 ? 2u : level == 4 ? 4u : 3u);
+            ASSERT_GE(q.shownCount, static_cast<int>(2 * u) - (level == 4 ? 0 : 0));
+            ASSERT_EQ(q.choices.size(), 3u);
+            int continuing = 0;
+            for (const Tile& t : q.choices) continuing += t == q.unit[q.shownCount % u];
+            ASSERT_EQ(continuing, 1);
+            ASSERT_TRUE(q.choices[patternAnswer(q)] == q.unit[q.shownCount % u]);
+        }
+    }
+
+    for (int level = 1; level <= 2; ++level) {
+        std::mt19937 rng(level);
+        int previous = -1;
+        for (int i = 0; i < 300; ++i) {
+            const CountQuestion q = generateCount(level, rng, i ? &previous : nullptr);
+            ASSERT_NE(q.value, previous);
+            ASSERT_TRUE(level == 1 ? q.value >= 1 && q.value <= 10 : q.value >= 11 && q.value <= 20);
+            ASSERT_EQ(std::set<int>(q.choices.begin(), q.choices.end()).size(), 3u);
+            ASSERT_EQ(std::count(q.choices.begin(), q.choices.end(), q.value), 1);
+            previous = q.value;
+        }
+    }
+}
+
+std::vector<StoryTemplate> loadStories() {
+    QFile file(qEnvironmentVariable("KALINDO_DATA_DIR") + "/sxxxs/problems.json");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QString error;
+    auto stories = parseStories(QJsonDocument::fromJson(file.readAll()), &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return stories;
+}
+
+TEST(Stories, FortyOrMoreInThreeLevels) {
+    const auto stories = loadStories();
+    ASSERT_GE(stories.size(), 40u);
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        std::mt19937 rng(level);
+        Story previous;
+        std::set<int> used;
+        for (int i = 0; i < 600; ++i) {
+            const Story s = generateStory(stories, level, rng, i ? &previous : nullptr);
+            const StoryTemplate& t = stories.at(s.index);
+            ASSERT_EQ(t.level, level);
+            if (i) {
+                ASSERT_NE(s.index, previous.index);
+            }
+            used.insert(s.index);
+            const int answer = storyAnswer(t, s);
+            switch (t.op.unicode()) {
+                case '+':
+                    ASSERT_EQ(answer, s.a + s.b);
+                    break;
+                case '-':
+                    ASSERT_EQ(answer, s.a - s.b);
+                    break;
+                case '*':
+                    ASSERT_EQ(answer, s.a * s.b);
+                    break;
+                case '/':
+                    ASSERT_EQ(answer * s.b, s.a);
+                    break;
+            }
+            ASSERT_GE(answer, 1);
+            if (level == 1) {
+                ASSERT_LE(std::max({s.a, s.b, answer}), 10);
+            }
+            if (level == 2) {
+                ASSERT_TRUE(std::max({s.a, s.b, answer}) > 10 && std::max({s.a, s.b, answer}) <= 20);
+            }
+            if (level == 3) {
+                ASSERT_LE(std::max(s.a / (t.op == '/' ? s.b : 1), s.b), 5);
+            }
+            const QString text = storyText(t, s);
+            ASSERT_EQ(storyRuby(t, s).size(), text.size());
+            ASSERT_FALSE(text.contains('{'));
+            previous = s;
+        }
+        EXPECT_GE(used.size(), 10u) << "the stories of the level all come round";
+    }
+    int stories10 = 0;
+    for (const auto& t : stories) stories10 += t.level == 1;
+    EXPECT_GE(stories10, 10);
+}
+
+TEST(Stories, ReadAloudWithMeasureWords) {
+    const auto stories = loadStories();
+    ASSERT_FALSE(stories.empty());
+    const StoryTemplate& birds = stories.front();
+    struct Case {
+        int a, b;
+        const char* text;
+        const char* firstClause;
+        const char* firstPinyin;
+    };
+    const Case cases[] = {
+        {5, 2, "树上有5只小鸟，飞走了2只，还剩几只？", "树上有五只小鸟，", "shù shàng yǒu wǔ zhī xiǎo niǎo"},
+        {2, 1, "树上有2只小鸟，飞走了1只，还剩几只？", "树上有两只小鸟，",
+         "shù shàng yǒu liǎng zhī xiǎo niǎo"},
+    };
+    for (const Case& c : cases) {
+        const Story s{0, c.a, c.b};
+        EXPECT_EQ(storyText(birds, s), QString::fromUtf8(c.text));
+        const auto speech = storySpeech(birds, s);
+        ASSERT_EQ(speech.size(), 3u);
+        EXPECT_EQ(speech[0].hanzi, QString::fromUtf8(c.firstClause));
+        EXPECT_EQ(speech[0].pinyin, QString::fromUtf8(c.firstPinyin));
+    }
+    EXPECT_EQ(storySpeech(birds, {0, 2, 1})[1].pinyin, QString::fromUtf8("fēi zǒu le yì zhī"));
+    EXPECT_EQ(storySpeech(birds, {0, 2, 1})[1].hanzi, QString::fromUtf8("飞走了一只，"));
+
+    // A story whose pinyin has lost a syllable is refused, not read wrongly.
+    const QJsonDocument bad = QJsonDocument::fromJson(
+        R"({"problems":[{"level":1,"op":"+","show":"join","picture":"duck","text":"有{a}只小鸭，又来了{b}只。","pinyin":"yǒu {a} zhī xiǎo yā yòu lái {b} zhī"}]})");
+    QString error;
+    EXPECT_TRUE(parseStories(bad, &error).empty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tracing, EachDigitInItsStrokeOrder) {
+    for (int d = 0; d <= 9; ++d) {
+        SCOPED_TRACE(d);
+        const auto& strokes = digitStrokes(d);
+        ASSERT_EQ(strokes.size(), d == 4 || d == 5 ? 2u : 1u);
+        for (const Stroke& s : strokes) {
+            ASSERT_GE(s.size(), 8u);
+            for (const QPointF& pt : s) {
+                ASSERT_TRUE(pt.x() >= 0 && pt.x() <= kDigitBoxWidth && pt.y() >= 0 &&
+                            pt.y() <= kDigitBoxHeight)
+                    << pt.x() << "," << pt.y();
+            }
+            for (size_t i = 1; i < s.size(); ++i) ASSERT_LE(QLineF(s[i - 1], s[i]).length(), 8.0);
+        }
+
+        // Followed along, slightly off the line, every stroke in order: the digit is written.
+        Tracer along(d);
+        for (const Stroke& s : strokes)
+            for (const QPointF& pt : s) along.touch(pt + QPointF(5, -5));
+        EXPECT_TRUE(along.done());
+
+        // Backwards, or only the end points: nothing is written.
+        Tracer backwards(d);
+        for (auto it = strokes[0].rbegin(); it != strokes[0].rend(); ++it) backwards.touch(*it);
+        EXPECT_EQ(backwards.stroke(), 0);
+        EXPECT_LT(backwards.reached(), static_cast<int>(strokes[0].size()) / 2);
+        Tracer ends(d);
+        ends.touch(strokes[0].front());
+        ends.touch(strokes[0].back());
+        EXPECT_EQ(ends.stroke(), 0);
+
+        // Far from the line: no progress at all.
+        Tracer away(d);
+        for (const QPointF& pt : strokes[0])
+            away.touch(pt + QPointF(30, 0) * (pt.x() < 50 ? -1 : 1) + QPointF(0, 200));
+        EXPECT_EQ(away.reached(), 0);
+    }
+    // The second stroke of 4 and 5 first does not count as the first.
+    for (int d : {4, 5}) {
+        Tracer wrongOrder(d);
+        for (const QPointF& pt : digitStrokes(d)[1]) wrongOrder.touch(pt);
+        EXPECT_EQ(wrongOrder.stroke(), 0) << d;
+    }
+}
+
+}  // namespace
+
+// The level counts the activities declare beside their code are the level tables the rules hold.
+TEST(Declarations, LevelsAreTheRulesTables) {
+    struct Case {
+        const char* folder;
+        std::size_t levels;
+    };
+    const Case cases[] = {{"sums_easy", sxxxs::basicLevels().size()},
+                          {"sums_hard", sxxxs::advancedLevels().size()},
+                          {"comparing", sxxxs::senseLevels().size()}};
+    for (const Case& c : cases) {
+        QFile file(qEnvironmentVariable("KALINDO_SOURCE_DIR") + "/content/math/" + c.folder +
+                   "/activity.json");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.folder;
+        const QJsonObject declared = QJsonDocument::fromJson(file.readAll()).object();
+        EXPECT_EQ(declared["levels"].toInt(), static_cast<int>(c.levels)) << c.folder;
+    }
+}

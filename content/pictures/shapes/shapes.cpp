@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "认识形状": the picture cards of data/ktrws/shapes.json.
+#include <kit/entry.h>
+
+#include "activity_info.h"
+#include "game.h"
+
+KALINDO_ENTRY(ktrws_rsxz) { ktrws::runDeck(kInfo, QString::fromUtf8(activity::kDataFiles[0])); }

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 初级拼图: our pictures cut into 2x2, then 3x3, then 4x4 square pieces, dragged onto the board where a
+// faint picture shows the way; pieces snap in generously.
+#include <QJsonValue>
+#include <QTimer>
+#include <random>
+
+#include "activity_info.h"
+#include "common.h"
+#include "puzzle.h"
+
+namespace zlkfs {
+namespace {
+
+class EasyPuzzlePage : public QWidget {
+public:
+    explicit EasyPuzzlePage(kit::Activity& a) : QWidget(&a), m_a(a) {
+        m_table = new PuzzleTable(this);
+        connect(m_table, &PuzzleTable::finished, this, [this] { finished(); });
+        QTimer::singleShot(0, this, [this] { start(); });
+    }
+
+private:
+    kit::Activity& m_a;
+    PuzzleTable* m_table;
+    int m_picture = 0;
+
+    void resizeEvent(QResizeEvent*) override { m_table->setGeometry(rect()); }
+
+    void start() {
+        const int n = std::min(4, m_a.progress().level() + 1);
+        m_picture = m_a.progress().extra().value(QStringLiteral("picture")).toInt() % jigsawPictureCount();
+        PuzzleSetup setup;
+        setup.cols = setup.rows = n;
+        setup.board = QRectF(28, 60, 520, 390);
+        setup.scatter = {QRectF(580, 20, 300, 530)};
+        setup.snapShare = 0.45;
+        QString error;
+        const qreal dpr = devicePixelRatioF();
+        const QImage picture = jigsawPicture(m_picture, (setup.board.size() * dpr).toSize(), &error);
+        if (picture.isNull()) {
+            m_a.fail(error);
+            return;
+        }
+        m_table->start(picture, setup, std::random_device{}());
+        m_a.instruct(say({{"把小方块拖到图画上，", "bǎ xiǎo fāng kuài tuō dào tú huà shang"},
+                          {"拼出一幅", "pīn chū yì fú"},
+                          {QStringLiteral("%1。").arg(jigsawPictureName(m_picture)).toUtf8().constData(),
+                           jigsawPicturePinyin(m_picture).toUtf8().constData()}}));
+    }
+
+    void finished() {
+        auto& extra = m_a.progress().extra();
+        extra[QStringLiteral("picture")] = m_picture + 1;
+        // Two pictures at each size before the pieces get smaller.
+        const int done = extra.value(QStringLiteral("doneAtLevel")).toInt() + 1;
+        extra[QStringLiteral("doneAtLevel")] = done >= 2 ? 0 : done;
+        m_a.addStars(3);
+        if (done >= 2) m_a.setLevel(m_a.progress().level() + 1);
+        m_a.progress().save();
+        m_a.celebrate(this);
+        m_a.roundFinished(3, [this] { start(); });
+    }
+};
+
+}  // namespace
+}  // namespace zlkfs
+
+KALINDO_ENTRY(zlkfs_cjpt) {
+    kit::runActivity(kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::EasyPuzzlePage(a)); });
+}

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 打地鼠: moles pop from their holes; a touch with the hammer sends them down again. The pace grows
+// with the level; level 1 shows one slow mole at a time. No mole ever takes anything away.
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QTimer>
+#include <random>
+
+#include "activity_info.h"
+#include "common.h"
+#include "moles.h"
+
+namespace zlkfs {
+namespace {
+
+// Our mole: a round brown head with a pink nose, big eyes and two teeth.
+void drawMole(QPainter& p, const QRectF& r, bool dazed) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x8D, 0x5B, 0x3F));
+    p.drawRoundedRect(r, r.width() * 0.48, r.width() * 0.48);
+    p.setBrush(QColor(0xC8, 0x9A, 0x72));
+    p.drawEllipse(
+        QRectF(r.left() + r.width() * 0.2, r.top() + r.width() * 0.42, r.width() * 0.6, r.width() * 0.5));
+    const double eye = r.width() * 0.09;
+    const QPointF le(r.left() + r.width() * 0.33, r.top() + r.width() * 0.32),
+        re(r.left() + r.width() * 0.67, r.top() + r.width() * 0.32);
+    if (dazed) {
+        p.setPen(QPen(QColor(0x3A, 0x2E, 0x28), r.width() * 0.035, Qt::SolidLine, Qt::RoundCap));
+        for (QPointF c : {le, re}) {
+            p.drawLine(c + QPointF(-eye, -eye), c + QPointF(eye, eye));
+            p.drawLine(c + QPointF(-eye, eye), c + QPointF(eye, -eye));
+        }
+        p.setPen(Qt::NoPen);
+    } else {
+        p.setBrush(Qt::white);
+        p.drawEllipse(le, eye * 1.2, eye * 1.3);
+        p.drawEllipse(re, eye * 1.2, eye * 1.3);
+        p.setBrush(QColor(0x2B, 0x1D, 0x16));
+        p.drawEllipse(le + QPointF(0, eye * 0.2), eye * 0.7, eye * 0.8);
+        p.drawEllipse(re + QPointF(0, eye * 0.2), eye * 0.7, eye * 0.8);
+    }
+    p.setBrush(QColor(0xF4, 0x8F, 0xB1));
+    p.drawEllipse(QPointF(r.center().x(), r.top() + r.width() * 0.52), r.width() * 0.1, r.width() * 0.075);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(r.center().x() - r.width() * 0.07, r.top() + r.width() * 0.64, r.width() * 0.065,
+                      r.width() * 0.09));
+    p.drawRect(QRectF(r.center().x() + r.width() * 0.005, r.top() + r.width() * 0.64, r.width() * 0.065,
+                      r.width() * 0.09));
+    p.restore();
+}
+
+QCursor hammerCursor() {
+    const qreal dpr = qGuiApp->devicePixelRatio();
+    QPixmap pix(QSize(64, 64) * dpr);
+    pix.setDevicePixelRatio(dpr);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(32, 32);
+    p.rotate(-35);
+    p.setPen(QPen(QColor(0x5D, 0x40, 0x37), 2));
+    p.setBrush(QColor(0xA1, 0x88, 0x7F));
+    p.drawRoundedRect(QRectF(-4, -6, 8, 36), 3, 3);
+    p.setBrush(QColor(0xEF, 0x53, 0x50));
+    p.drawRoundedRect(QRectF(-20, -22, 40, 20), 6, 6);
+    p.end();
+    return QCursor(pix, 20, 18);
+}
+
+class MolesPage : public QWidget {
+public:
+    explicit MolesPage(kit::Activity& a) : QWidget(&a), m_a(a) {
+        setCursor(hammerCursor());
+        m_frame.setInterval(16);
+        connect(&m_frame, &QTimer::timeout, this, [this] { tick(); });
+        start();
+    }
+
+private:
+    kit::Activity& m_a;
+    std::unique_ptr<moles::Field> m_field;
+    QTimer m_frame;
+    QElapsedTimer m_clock;
+    int m_waitMs = 0;  // a short calm moment before the first mole
+    bool m_finished = false;
+    bool m_idle = false;                           // a round ended untouched
+    std::vector<std::pair<QPointF, int>> m_bonks;  // little stars where a mole was hit, with their age
+
+    void start() {
+        m_field =
+            std::make_unique<moles::Field>(moles::paceFor(m_a.progress().level()), std::random_device{}());
+        m_finished = false;
+        m_waitMs = 1800;
+        m_a.instruct(say({{"小地鼠钻出来了，", "xiǎo dì shǔ zuān chū lai le"},
+                          {"快用小锤子敲一敲！", "kuài yòng xiǎo chuí zi qiāo yi qiāo"}}));
+        m_clock.start();
+        m_frame.start();
+    }
+
+    QRectF holeRect(int i) const {
+        const int n = m_field->pace().holes, cols = 3, rows = n / cols;
+        const double cellW = (width() - 120) / double(cols), cellH = (height() - 110) / double(rows);
+        const double w = std::min(cellW * 0.72, 170.0);
+        const QPointF c(60 + cellW * (i % cols + 0.5), 90 + cellH * (i / cols + 0.62));
+        return QRectF(c.x() - w / 2, c.y() - w * 0.16, w, w * 0.32);
+    }
+
+    void tick() {
+        const int ms = static_cast<int>(m_clock.restart());
+        if (m_waitMs > 0) {
+            m_waitMs -= ms;
+        } else {
+            m_field->advance(ms);
+        }
+        for (auto& b : m_bonks) b.second += ms;
+        std::erase_if(m_bonks, [](const auto& b) { return b.second > 600; });
+        if (m_field->over() && !m_finished) finish();
+        update();
+    }
+
+    void finish() {
+        m_finished = true;
+        if (m_field->hits() == 0) {
+            // Nobody played: no stars, and the next round waits for a touch.
+            m_frame.stop();
+            m_idle = true;
+            m_a.instruct(say({{"想玩的时候，", "xiǎng wán de shí hou"},
+                              {"点一点草地就开始。", "diǎn yi diǎn cǎo dì jiù kāi shǐ"}}));
+            return;
+        }
+        const int stars = m_field->stars();
+        m_a.addStars(stars);
+        if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
+        m_a.roundFinished(stars, [this] { start(); });
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        if (m_idle) {
+            m_idle = false;
+            start();
+            return;
+        }
+        if (m_finished || m_waitMs > 0) return;
+        for (int i = 0; i < m_field->pace().holes; ++i) {
+            const QRectF hole = holeRect(i);
+            const QRectF reach(hole.left(), hole.top() - hole.width() * 0.95, hole.width(),
+                               hole.width() * 1.2);
+            if (!reach.contains(e->position())) continue;
+            if (m_field->whack(i)) {
+                kit::playCue(kit::Cue::Pop);
+                m_bonks.push_back({e->position(), 0});
+            }
+            return;
+        }
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawBackdrop(p, QRectF(0, -120, width(), height() + 120), 0);
+        // Score and time left.
+        p.setFont(kit::style::font(30, true));
+        p.setPen(kit::style::kInk);
+        const QPixmap star = kit::picture(QStringLiteral("star"), 40);
+        p.drawPixmap(QPointF(30, 18), star);
+        p.drawText(QRectF(78, 14, 120, 48), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::number(m_field->hits()));
+        const double left = 1.0 - std::min(1.0, m_field->elapsedMs() / double(m_field->pace().roundMs));
+        const QRectF bar(width() - 330, 30, 280, 22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawRoundedRect(bar, 11, 11);
+        p.setBrush(QColor(0xFF, 0xB7, 0x4D));
+        p.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(bar.width() * left, bar.height())), 11, 11);
+        const QPixmap clock = kit::picture(QStringLiteral("alarm-clock"), 40);
+        p.drawPixmap(QPointF(bar.left() - 50, 20), clock);
+
+        for (int i = 0; i < m_field->pace().holes; ++i) {
+            const QRectF hole = holeRect(i);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x6D, 0x4C, 0x41));
+            p.drawEllipse(hole.adjusted(-8, -6, 8, 8));
+            p.setBrush(QColor(0x3E, 0x27, 0x23));
+            p.drawEllipse(hole);
+            const double h = m_field->height(i);
+            if (h <= 0) continue;
+            const double mw = hole.width() * 0.62;
+            const QRectF mole(hole.center().x() - mw / 2, hole.center().y() - mw * 1.05 * h, mw, mw * 1.2);
+            // The mole shows only above the hole's front rim.
+            p.save();
+            QPainterPath clip;
+            clip.addRect(QRectF(hole.left() - 10, hole.center().y() - mw * 1.4, hole.width() + 20, mw * 1.4));
+            clip.addEllipse(hole);
+            clip.setFillRule(Qt::WindingFill);
+            p.setClipPath(clip);
+            drawMole(p, mole, m_field->holes()[static_cast<size_t>(i)].state == moles::State::Hit);
+            p.restore();
+        }
+        for (const auto& [at, age] : m_bonks) {
+            const double t = age / 600.0;
+            const int side = static_cast<int>(40 + 30 * t);
+            p.setOpacity(1.0 - t);
+            p.drawPixmap(at - QPointF(side / 2.0, side / 2.0 + 40 * t),
+                         kit::picture(QStringLiteral("sparkles"), side));
+        }
+        p.setOpacity(1.0);
+    }
+};
+
+}  // namespace
+}  // namespace zlkfs
+
+KALINDO_ENTRY(zlkfs_dds) {
+    kit::runActivity(kInfo, [](kit::Activity& a) { a.setPage(new zlkfs::MolesPage(a)); });
+}

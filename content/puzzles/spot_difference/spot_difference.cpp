@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 找出不同: two scenes side by side that differ in exactly five places (a picture missing, added,
+// swapped, smaller, or upside down). A touch on a difference circles it on both sides. Scenes are
+// generated, so there are always new ones; levels use smaller pictures and subtler changes.
+#include <QMouseEvent>
+#include <QTimer>
+#include <random>
+
+#include "activity_info.h"
+#include "common.h"
+#include "spotdiff.h"
+
+namespace zlkfs {
+namespace {
+
+constexpr double kPanelW = 425, kPanelH = 480, kPanelTop = 76;
+
+class DifferencesPage : public QWidget {
+public:
+    DifferencesPage(kit::Activity& a, const std::vector<Named>& pictures) : QWidget(&a), m_a(a) {
+        for (const Named& n : pictures) m_names << n.picture;
+        m_pulse.setInterval(16);
+        connect(&m_pulse, &QTimer::timeout, this, [this] {
+            m_ring = std::min(1.0, m_ring + 0.06);
+            if (m_ring >= 1.0) m_pulse.stop();
+            update();
+        });
+        start();
+    }
+
+private:
+    kit::Activity& m_a;
+    QStringList m_names;
+    spotdiff::Scene m_scene;
+    std::vector<bool> m_found;
+    std::mt19937 m_rng{std::random_device{}()};
+    QTimer m_pulse;
+    double m_ring = 1.0;  // the newest circle grows in
+    int m_touches = 0;
+    std::array<QPixmap, 2> m_sides;  // each scene drawn once; the frames only add the circles
+
+    void start() {
+        m_scene = spotdiff::makeScene(m_names, m_a.progress().level(), QSizeF(kPanelW, kPanelH), m_rng);
+        m_found.assign(m_scene.differences.size(), false);
+        m_touches = 0;
+        m_sides = {};
+        m_a.instruct(say({{"两幅图有五个地方不一样，", "liǎng fú tú yǒu wǔ gè dì fang bù yí yàng"},
+                          {"你能找出来吗？", "nǐ néng zhǎo chū lai ma"}}));
+        update();
+    }
+
+    QRectF panel(int side) const {
+        return QRectF(side == 0 ? 16 : width() - 16 - kPanelW, kPanelTop, kPanelW, kPanelH);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        for (int side = 0; side < 2; ++side) {
+            const QRectF r = panel(side);
+            if (!r.contains(e->position())) continue;
+            ++m_touches;
+            const int d = spotdiff::differenceAt(m_scene, e->position() - r.topLeft());
+            if (d < 0 || m_found[static_cast<size_t>(d)]) return;
+            m_found[static_cast<size_t>(d)] = true;
+            m_lastFound = static_cast<size_t>(d);
+            m_ring = 0;
+            m_pulse.start();
+            kit::playCue(kit::Cue::Success);
+            const int found = static_cast<int>(std::count(m_found.begin(), m_found.end(), true));
+            if (found == spotdiff::kDifferences) finish();
+            update();
+            return;
+        }
+    }
+
+    void finish() {
+        // Touches that found nothing lower the stars a little, never below one.
+        const int extra = m_touches - spotdiff::kDifferences;
+        const int stars = extra <= 3 ? 3 : extra <= 8 ? 2 : 1;
+        m_a.addStars(stars);
+        m_a.setLevel(m_a.progress().level() + 1);
+        QTimer::singleShot(600, this, [this, stars] {
+            m_a.celebrate(this);
+            m_a.roundFinished(stars, [this] { start(); });
+        });
+    }
+
+    void drawSide(QPainter& p, int side) {
+        const QRectF r = panel(side);
+        kit::style::drawPanel(p, r.adjusted(-6, -6, 6, 6), Qt::white, 16);
+        QPixmap& cached = m_sides[static_cast<size_t>(side)];
+        if (cached.isNull()) {
+            const qreal dpr = devicePixelRatioF();
+            cached = QPixmap((r.size() * dpr).toSize());
+            cached.setDevicePixelRatio(dpr);
+            QPainter q(&cached);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setRenderHint(QPainter::SmoothPixmapTransform);
+            drawBackdrop(q, QRectF(QPointF(0, 0), r.size()), m_scene.backdrop);
+            for (const spotdiff::Item& it : side == 0 ? m_scene.left : m_scene.right) {
+                const int s = static_cast<int>(it.size);
+                q.save();
+                q.translate(it.centre);
+                q.rotate(90.0 * it.turn);
+                q.drawPixmap(QPointF(-s / 2.0, -s / 2.0), kit::picture(it.picture, s));
+                q.restore();
+            }
+        }
+        p.save();
+        p.setClipRect(r);
+        p.translate(r.topLeft());
+        p.drawPixmap(QPointF(0, 0), cached);
+        for (size_t i = 0; i < m_found.size(); ++i) {
+            if (!m_found[i]) continue;
+            const QRectF a = m_scene.differences[i].area;
+            const bool newest = m_ring < 1.0 && i == lastFound();
+            const double grow = newest ? 0.6 + 0.4 * m_ring : 1.0;
+            const QRectF ring(a.center() - QPointF(a.width() * 0.62 * grow, a.height() * 0.62 * grow),
+                              QSizeF(a.width() * 1.24 * grow, a.height() * 1.24 * grow));
+            p.setPen(QPen(QColor(0xE5, 0x39, 0x35), 5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(ring);
+        }
+        p.restore();
+    }
+
+    size_t m_lastFound = 0;
+    size_t lastFound() const { return m_lastFound; }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawTable(p, rect());
+        drawSide(p, 0);
+        drawSide(p, 1);
+        // Five dots at the top: one fills for each difference found.
+        const int found = static_cast<int>(std::count(m_found.begin(), m_found.end(), true));
+        for (int i = 0; i < spotdiff::kDifferences; ++i) {
+            const QPointF c(width() / 2.0 + (i - 2) * 54, 36);
+            p.setPen(QPen(QColor(0xE5, 0x39, 0x35), 3));
+            p.setBrush(i < found ? QColor(0xFF, 0xCA, 0x28) : QColor(255, 255, 255));
+            p.drawEllipse(c, 18, 18);
+        }
+    }
+};
+
+}  // namespace
+}  // namespace zlkfs
+
+KALINDO_ENTRY(zlkfs_zcbt) {
+    kit::runActivity(kInfo, [](kit::Activity& a) {
+        auto pictures = zlkfs::loadPictures(a);
+        if (!pictures) return;
+        a.setPage(new zlkfs::DifferencesPage(a, *pictures));
+    });
+}
