@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/test_support.h"
 
 namespace {

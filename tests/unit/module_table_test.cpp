@@ -15,7 +15,7 @@
 #include <QImage>
 
 #include "modules/module_table.h"
-#include "platform/program.h"
+#include "platform/window/program.h"
 #include "support/test_support.h"
 #include "unit/module_test_helpers.h"
 
