@@ -18,6 +18,8 @@
 #include <SDL_mixer.h>
 
 #include "platform/picture/picture.h"
+#include "platform/sound/kit_channels.h"
+#include "platform/sound/sound_fonts.h"
 
 namespace platform {
 
@@ -26,7 +28,7 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
-constexpr int kMixChannels = 32;
+constexpr int kMixChannels = kit_channels::kMixChannels;
 // Hover cues, clicks and the music overlap freely; at these levels they stay clear of clipping for
 // typical material. The synthesiser is quiet by itself (about -27 dBFS RMS for the program's tune at full
 // volume), so the music keeps its full level and stays beneath the cues. The parent's volumes scale both.
@@ -38,17 +40,14 @@ constexpr int kMusicVolume = MIX_MAX_VOLUME;
 // gives its sounds their levels relative to the channel and never changes a channel's volume, so it
 // needs to know nothing of the parent's settings. The voice's channel keeps its full level: a child must
 // hear the words.
-constexpr int kKitChannels = 3;
-constexpr int kKitCueChannel = 1;
-constexpr int kKitTuneChannel = 2;
+constexpr int kKitChannels = kit_channels::kKitChannels;
+constexpr int kKitCueChannel = kit_channels::kCueChannel;
+constexpr int kKitTuneChannel = kit_channels::kTuneChannel;
 // The program's own channels, the ones a wave may take from the sound that has played longest.
 constexpr int kProgramGroup = 1;
 // Decoded waves are kept for reuse (a hover cue is played again and again); this many at most, beyond
 // those still playing.
 constexpr std::size_t kMaxCachedChunks = 32;
-
-constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
-                                       "/usr/share/sounds/sf2/default-GM.sf2"};
 
 // One note of half a second: loading it makes the synthesiser read its sound font once, before the
 // program's first tune is asked for.
