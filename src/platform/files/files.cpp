@@ -1,5 +1,7 @@
 #include "platform/files/files.h"
 
+#include "platform/files/atomic_write.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -43,19 +45,6 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, Bytes bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string directoryOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -64,7 +53,7 @@ std::string directoryOf(const std::string& path) {
 }
 
 // A name beside the target that no other writer (another thread or another copy of the program) picks
-// at the same moment; O_EXCL turns any clash into a retry.
+// at the same moment; a name already taken is passed over.
 std::string temporaryNameFor(const std::string& path, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
@@ -159,36 +148,27 @@ ByteVector readFileHead(const std::string& path, std::size_t limit) {
 
 bool writeFileReplacing(const std::string& path, Bytes bytes) {
     if (path.empty() || path.back() == '/') return false;
+    // Earlier versions wrote through named temporary files; one left by a killed write goes now.
     removeStaleTemporaries(path);
 
-    std::string temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = temporaryNameFor(path, attempt);
-        // 0666 lets the umask decide, as for any file the user creates.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    FileDescriptor file(fd);
-
-    // A replaced file keeps the permissions it had: the read and write bits of the file itself, never
-    // those of a link's target and never setuid, setgid or sticky, which a photo has no use for.
     struct stat old;
-    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(file.get(), old.st_mode & 0777);
+    if (::lstat(path.c_str(), &old) != 0 || !S_ISLNK(old.st_mode))
+        return replaceFileWhole(path, bytes.data(), bytes.size());
 
-    bool written = writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
-    written = file.close() && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    // The routine writes through a link; here the link itself is replaced and its target neither changed
+    // nor consulted: a fresh file beside it, then renamed over the link.
+    std::string temporary;
+    for (unsigned attempt = 0; attempt < 16; ++attempt) {
+        temporary = temporaryNameFor(path, attempt);
+        if (::lstat(temporary.c_str(), &old) != 0 && errno == ENOENT) break;
+        temporary.clear();
+    }
+    if (temporary.empty() || !replaceFileWhole(temporary, bytes.data(), bytes.size())) return false;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-
-    // The rename itself lives in the directory; without this a crash could bring back the old file.
-    // Some file systems cannot sync a directory: the new content is already in place, so that is no
-    // failure of the replacement.
-    FileDescriptor directory(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.valid()) ::fsync(directory.get());
+    syncDirectoryOf(path);
     return true;
 }
 

@@ -16,12 +16,11 @@ ByteVector readFile(const std::string& path);
 // empty when it cannot be read. Reading stops at the limit, whatever the file's size.
 ByteVector readFileHead(const std::string& path, std::size_t limit);
 
-// Replaces the file with `bytes` so that readers always see either the old or the new content whole:
-// the bytes go to a temporary file beside it, which is flushed and then renamed over the old one.
-// A replaced regular file keeps its permission bits (never setuid, setgid or sticky); a symbolic link
-// at `path` is replaced by the new file and its target is neither changed nor consulted. Temporary files
-// of this pattern left by a write that was killed are removed first. Returns false on any failure (the
-// old file is then untouched).
+// Replaces the file with `bytes` so that readers always see either the old or the new content whole,
+// through the shared replacement routine (atomic_write.h). A replaced regular file keeps its permission
+// bits (never setuid, setgid or sticky); a symbolic link at `path` is replaced by the new file and its
+// target is neither changed nor consulted. Named temporary files left by a killed write of an earlier
+// version are removed first. Returns false on any failure (the old file is then untouched).
 bool writeFileReplacing(const std::string& path, Bytes bytes);
 
 // Removes the file; a missing file is not an error.
