@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/animation_box.h"
-#include "platform/picture.h"
+#include "platform/picture/animation_box.h"
+#include "platform/picture/picture.h"
 
 namespace {
 

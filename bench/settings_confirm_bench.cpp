@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include "platform/files.h"
-#include "platform/program.h"
+#include "platform/files/files.h"
+#include "platform/window/program.h"
 #include "settings/frame_photo.h"
 #include "settings/settings_window.h"
 

@@ -15,8 +15,8 @@
 
 #include "media/catalogue.h"
 #include "modules/module_table.h"
-#include "platform/program.h"
-#include "platform/recording_sound_output.h"
+#include "platform/sound/recording_sound_output.h"
+#include "platform/window/program.h"
 #include "subjects/category_window.h"
 
 namespace {

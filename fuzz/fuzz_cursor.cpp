@@ -2,7 +2,7 @@
 // accepts must be usable by the cursor player without further checks.
 #include <cstdlib>
 
-#include "platform/cursor.h"
+#include "platform/cursor/cursor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::optional<platform::AnimatedCursorData> cursor = platform::parseAnimatedCursor({data, size});

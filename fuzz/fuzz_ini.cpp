@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/shell.h"
+#include "platform/launch/shell.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // it returns must be a picture the drawing code can use as it stands.
 #include <cstdlib>
 
-#include "platform/picture.h"
+#include "platform/picture/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::shared_ptr<const platform::DecodedPicture> picture = platform::decodePicture({data, size});
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sink = reinterpret_cast<const QRgb*>(frame.constScanLine(y))[frame.width() - 1];
         (void)sink;
         // Nothing is kept larger than the program ever shows.
-        if (frame.width() > platform::kMaxShownWidth || frame.height() > platform::kMaxShownHeight) std::abort();
+        if (frame.width() > platform::kMaxShownWidth || frame.height() > platform::kMaxShownHeight)
+            std::abort();
     }
     // An animation's later frames are decoded as it plays: each one the first frame's size, and the
     // player comes back round to the first frame after the last.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/notify_icon.h"
+#include "platform/tray/notify_icon.h"
 #include "tray/tray.h"
 
 namespace {

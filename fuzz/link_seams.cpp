@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/fatal.h"
-#include "platform/program.h"
+#include "platform/window/program.h"
 #include "tray/tray.h"
 
 void ReportFatalError(int code, const std::string& message) {

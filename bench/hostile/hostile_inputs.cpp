@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/picture.h"
-#include "platform/shell.h"
+#include "platform/files/files.h"
+#include "platform/launch/shell.h"
+#include "platform/picture/picture.h"
 #include "support/hostile_pictures.h"
 
 namespace {
@@ -33,7 +33,8 @@ long statusKb(const char* field) {
     std::string line;
     const std::string prefix = std::string(field) + ":";
     while (std::getline(status, line)) {
-        if (line.compare(0, prefix.size(), prefix) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
     }
     return -1;
 }
@@ -47,8 +48,8 @@ struct Case {
 };
 
 void writeBytes(const std::string& path, const hostile::Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The child's report: one line on the pipe.
@@ -59,9 +60,11 @@ void writeBytes(const std::string& path, const hostile::Bytes& bytes) {
         resetPeak();
         const auto start = std::chrono::steady_clock::now();
         const std::string value = platform::readIniValue(c.file, "kaln", "kaln");
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const long peak = statusKb("VmHWM");
-        std::snprintf(line, sizeof line, "%.1f %.1f value of %zu bytes\n", ms, (peak - before) / 1024.0, value.size());
+        std::snprintf(line, sizeof line, "%.1f %.1f value of %zu bytes\n", ms, (peak - before) / 1024.0,
+                      value.size());
     } else {
         // As the frames read the stored photo: the whole file, then the picture decoded.
         const long before = statusKb("VmRSS");
@@ -69,7 +72,8 @@ void writeBytes(const std::string& path, const hostile::Bytes& bytes) {
         const auto start = std::chrono::steady_clock::now();
         const platform::ByteVector bytes = platform::readFile(c.file);
         const auto picture = platform::decodePicture(bytes);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const long peak = statusKb("VmHWM");
         std::string result = "refused";
         if (picture) {
@@ -154,8 +158,9 @@ int main(int argc, char** argv) {
         double ms = 0, mb = 0;
         char result[200] = {};
         if (stopped) {
-            std::printf("%-44s %10s %12s  %s\n", c.name.c_str(), (">" + std::to_string(limitSeconds * 1000)).c_str(),
-                        "-", "stopped at the time limit");
+            std::printf("%-44s %10s %12s  %s\n", c.name.c_str(),
+                        (">" + std::to_string(limitSeconds * 1000)).c_str(), "-",
+                        "stopped at the time limit");
         } else if (n > 0 && std::sscanf(line, "%lf %lf %199[^\n]", &ms, &mb, result) == 3) {
             std::printf("%-44s %10.1f %12.1f  %s\n", c.name.c_str(), ms, mb, result);
         } else {

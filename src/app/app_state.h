@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/cursor.h"
+#include "platform/cursor/cursor.h"
 
 // One hot sprite's rectangle; right and bottom lie one pixel beyond the sprite.
 struct ItemRect {

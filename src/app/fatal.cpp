@@ -1,8 +1,8 @@
 #include "app/fatal.h"
 
 #include "modules/module_table.h"
-#include "platform/controls.h"
-#include "platform/program.h"
+#include "platform/window/controls.h"
+#include "platform/window/program.h"
 
 std::string FormatFatalText(int code, const std::string& message) {
     std::string text = "运行时出错!\r\n\r\n";
@@ -12,8 +12,8 @@ std::string FormatFatalText(int code, const std::string& message) {
 }
 
 void ReportFatalError(int code, const std::string& message) {
-    platform::messageBox(FormatFatalText(code, message), platform::kMessageBoxOk | platform::kMessageBoxIconStop,
-                         "错误");
+    platform::messageBox(FormatFatalText(code, message),
+                         platform::kMessageBoxOk | platform::kMessageBoxIconStop, "错误");
     ReleaseAllModules();
     platform::exitProcess(-1);
 }

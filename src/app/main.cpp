@@ -4,9 +4,9 @@
 #include "app/windows.h"
 #include "media/catalogue.h"
 #include "modules/module_table.h"
-#include "platform/program.h"
-#include "platform/screen_fit.h"
-#include "platform/single_copy.h"
+#include "platform/single_copy/single_copy.h"
+#include "platform/window/program.h"
+#include "platform/window/screen_fit.h"
 
 int main(int argc, char** argv) {
     if (const int answered = AnswerCommandLine(argc, argv); answered >= 0) return answered;

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/files.h"
-#include "platform/shell.h"
-#include "platform/sound.h"
+#include "platform/files/files.h"
+#include "platform/launch/shell.h"
+#include "platform/sound/sound.h"
 
 #ifndef KALINDO_SYSTEM_CONFIG_DIR
 #define KALINDO_SYSTEM_CONFIG_DIR "/etc/kalindo"

@@ -3,8 +3,8 @@
 #include "app/app_state.h"
 #include "app/fatal.h"
 #include "app/windows.h"
-#include "platform/program.h"
-#include "platform/window.h"
+#include "platform/window/program.h"
+#include "platform/window/window.h"
 
 int ProgramEntry() {
     InitAppState();

@@ -7,7 +7,7 @@
 #include "media/catalogue.h"
 #include "menu/kiosk.h"
 #include "menu/menu.h"
-#include "platform/program.h"
+#include "platform/window/program.h"
 #include "tray/tray.h"
 
 using platform::TaskbarButton;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/animation_box.h"
-#include "platform/controls.h"
-#include "platform/window.h"
+#include "platform/picture/animation_box.h"
+#include "platform/window/controls.h"
+#include "platform/window/window.h"
 
 // The catalogue of the program's windows: titles, client sizes and looks. Every window is borderless
 // and opens centred; the definitions' initial positions are never used.

@@ -1,6 +1,6 @@
 #include "media/catalogue.h"
 
-#include "platform/picture.h"
+#include "platform/picture/picture.h"
 
 namespace media {
 

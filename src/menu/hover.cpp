@@ -2,9 +2,9 @@
 #include "media/catalogue.h"
 #include "menu/keyboard.h"
 #include "menu/menu.h"
-#include "platform/cursor.h"
-#include "platform/program.h"
-#include "platform/sound.h"
+#include "platform/cursor/cursor.h"
+#include "platform/sound/sound.h"
+#include "platform/window/program.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/windows.h"
 #include "media/catalogue.h"
 #include "menu/menu.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 std::vector<int> MenuReadingOrder(const std::vector<MenuItemBox>& items) {
     auto centreY = [&](int i) { return items[i].top + items[i].height / 2; };

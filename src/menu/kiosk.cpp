@@ -7,9 +7,9 @@
 #include "app/app_state.h"
 #include "app/preferences.h"
 #include "app/windows.h"
-#include "platform/hold_feedback.h"
-#include "platform/parent_gate.h"
-#include "platform/window.h"
+#include "platform/dialog/hold_feedback.h"
+#include "platform/dialog/parent_gate.h"
+#include "platform/window/window.h"
 #include "tray/tray.h"
 
 namespace {

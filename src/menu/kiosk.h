@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/menu.h"
-#include "platform/handles.h"
+#include "platform/window/handles.h"
 
 // Kiosk mode keeps a child inside Kalindo. Whatever leaves the program from the main menu - the exit
 // and minimize hot spots, settings, the web link and help - waits for a grown-up: the control is held

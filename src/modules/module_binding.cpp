@@ -3,7 +3,7 @@
 
 #include "app/fatal.h"
 #include "modules/module_table.h"
-#include "platform/program.h"
+#include "platform/window/program.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "platform/bytes.h"
-#include "platform/library.h"
+#include "platform/library/library.h"
 
 // Every external library entry the program calls is one row of `ModuleTable`: the content modules
 // behind the subject windows' buttons and the entries of the resource library "dtsj.dll" that give
@@ -46,8 +46,9 @@ ModuleRow* ResourceRowFor(const char* windowTitle);
 
 // Binds the row if it is not bound yet and returns its entry address. A bare file name is loaded from
 // the run directory when a file of that name is there, and only otherwise through the system's library
-// search; a name with ":" or "/" is loaded as it stands. Does not return when the library or the entry cannot be found: the library (if it was
-// loaded) is released, and the fatal error box names the library file and the entry.
+// search; a name with ":" or "/" is loaded as it stands. Does not return when the library or the entry cannot
+// be found: the library (if it was loaded) is released, and the fatal error box names the library file and
+// the entry.
 platform::EntryAddress ResolveRow(ModuleRow& row);
 
 // Binds the row and runs its entry with no arguments; returns when the activity ends. An entry that

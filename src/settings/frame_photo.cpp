@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "media/catalogue.h"
-#include "platform/files.h"
-#include "platform/program.h"
+#include "platform/files/files.h"
+#include "platform/window/program.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/animation_box.h"
+#include "platform/picture/animation_box.h"
 
 // The user's frame photo, "xkt.bmp": beside the program in a portable (writable) run directory, in
 // $XDG_DATA_HOME/kalindo/ where the run directory is read-only (an installed program). The per-user copy

@@ -2,8 +2,8 @@
 #include "app/app_state.h"
 #include "app/windows.h"
 #include "media/catalogue.h"
-#include "platform/files.h"
-#include "platform/picture.h"
+#include "platform/files/files.h"
+#include "platform/picture/picture.h"
 #include "settings/frame_photo.h"
 #include "settings/settings_window.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/animation_box.h"
-#include "platform/common_dialog.h"
-#include "platform/controls.h"
-#include "platform/super_button.h"
-#include "platform/window.h"
+#include "platform/dialog/common_dialog.h"
+#include "platform/picture/animation_box.h"
+#include "platform/window/controls.h"
+#include "platform/window/super_button.h"
+#include "platform/window/window.h"
 
 // The frame picture settings window and its parts; valid from its creation until it is destroyed, null
 // otherwise. Every opening builds them afresh.

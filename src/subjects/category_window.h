@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/animation_box.h"
-#include "platform/controls.h"
-#include "platform/super_button.h"
-#include "platform/window.h"
+#include "platform/picture/animation_box.h"
+#include "platform/window/controls.h"
+#include "platform/window/super_button.h"
+#include "platform/window/window.h"
 
 // The seven subject windows are one template filled from the table below: a 900x675 surface with the
 // subject's background and the photo frame, a two-column grid of content buttons, and an exit hot spot.

@@ -3,8 +3,8 @@
 #include "tray/tray.h"
 
 #include "app/app_state.h"
-#include "platform/notify_icon.h"
-#include "platform/program.h"
+#include "platform/tray/notify_icon.h"
+#include "platform/window/program.h"
 
 platform::NativeHandle TrayWindow = 0;
 platform::WindowProc TraySavedProc = nullptr;

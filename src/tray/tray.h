@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/bytes.h"
-#include "platform/handles.h"
-#include "platform/window.h"
+#include "platform/window/handles.h"
+#include "platform/window/window.h"
 
 struct TrayRecord;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
-#include "platform/notify_icon.h"
+#include "platform/tray/notify_icon.h"
 #include "tray/tray.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "app/preferences.h"
 #include "app/windows.h"
 #include "media/catalogue.h"
-#include "platform/animation_box.h"
-#include "platform/program.h"
-#include "platform/recording_sound_output.h"
-#include "platform/window.h"
+#include "platform/picture/animation_box.h"
+#include "platform/sound/recording_sound_output.h"
+#include "platform/window/program.h"
+#include "platform/window/window.h"
 #include "support/test_support.h"
 
 namespace testsupport {

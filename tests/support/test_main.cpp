@@ -2,7 +2,7 @@
 // object, fonts, audio on the dummy driver), then GoogleTest runs.
 #include <gtest/gtest.h>
 
-#include "platform/program.h"
+#include "platform/window/program.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/animation_box.h"
-#include "platform/picture.h"
+#include "platform/picture/animation_box.h"
+#include "platform/picture/picture.h"
 #include "support/test_support.h"
 
 namespace {

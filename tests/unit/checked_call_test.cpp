@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/library.h"
+#include "platform/library/library.h"
 #include "support/test_support.h"
 #include "unit/module_test_helpers.h"
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/common_dialog.h"
+#include "platform/dialog/common_dialog.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cursor.h"
+#include "platform/cursor/cursor.h"
 #include "support/test_support.h"
 
 namespace {

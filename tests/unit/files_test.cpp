@@ -11,7 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/atomic_write.h"
+#include "platform/files/files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -202,6 +203,39 @@ TEST(Files, AWriteThatFailsHalfwayKeepsTheOldFile) {
     EXPECT_FALSE(written);
     EXPECT_EQ(readText(t.file), "BM old picture");
     EXPECT_EQ(entriesOf(t.dir), before) << "the temporary file is removed";
+}
+
+// The shared routine: a new file's mode is the umask's, limited by the caller's mask; an existing one
+// keeps its bits within that mask; nothing but the file is left in the folder.
+TEST(Files, TheSharedReplacementSetsTheModeWithinTheMask) {
+    struct Case {
+        mode_t umask;
+        mode_t before;  // 0: no file yet
+        unsigned mask;
+        mode_t after;
+    };
+    const Case cases[] = {{022, 0, 0777, 0644},   {0, 0, 0777, 0666},      {0, 0, 0644, 0644},
+                          {002, 0, 0644, 0644},   {022, 0600, 0777, 0600}, {022, 0664, 0644, 0644},
+                          {022, 0755, 0777, 0755}};
+    for (const Case& c : cases) {
+        Tree t;
+        const std::string path = t.dir + "/progress.json";
+        if (c.before) {
+            writeText(path, "old");
+            ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        }
+        const mode_t saved = ::umask(c.umask);
+        const bool written = platform::replaceFileWhole(path, "new", 3, c.mask);
+        ::umask(saved);
+        SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.before) + " " + std::to_string(c.mask));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(readText(path), "new");
+        struct stat info;
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after);
+        EXPECT_EQ(entriesOf(t.dir),
+                  (std::vector<std::string>{"dir.bmp", "empty.bmp", "pipe.bmp", "progress.json", "xkt.bmp"}));
+    }
 }
 
 TEST(Files, DeleteRemovesFilesOnlyAndIsSilent) {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/shell.h"
+#include "platform/launch/shell.h"
 #include "support/test_support.h"
 
 namespace {

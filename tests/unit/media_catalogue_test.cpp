@@ -9,19 +9,21 @@
 #include <string>
 
 #include "media/catalogue.h"
-#include "platform/picture.h"
-#include "platform/sound.h"
+#include "platform/picture/picture.h"
+#include "platform/sound/sound.h"
 
 namespace {
 
 using platform::Bytes;
 
 std::uint32_t be32(Bytes b, std::size_t at) {
-    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) | b[at + 3];
+    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) |
+           b[at + 3];
 }
 std::uint16_t be16(Bytes b, std::size_t at) { return std::uint16_t((b[at] << 8) | b[at + 1]); }
 std::uint32_t le32(Bytes b, std::size_t at) {
-    return b[at] | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);
+    return b[at] | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
+           (std::uint32_t(b[at + 3]) << 24);
 }
 std::uint16_t le16(Bytes b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
 
@@ -30,34 +32,54 @@ enum class Kind { Png, Jpeg, Gif, Wav, Midi, Ico };
 struct Expected {
     const char* name;
     Kind kind;
-    int width;   // pictures
+    int width;  // pictures
     int height;
     double seconds;  // sounds
 };
 
 const Expected kExpected[] = {
     {"bg_main", Kind::Gif, 900, 675, 0},
-    {"item_objects_normal", Kind::Png, 198, 78, 0}, {"item_objects_hot", Kind::Png, 198, 78, 0},
-    {"item_chinese_normal", Kind::Png, 198, 78, 0}, {"item_chinese_hot", Kind::Png, 198, 78, 0},
-    {"item_math_normal", Kind::Png, 198, 78, 0},    {"item_math_hot", Kind::Png, 198, 78, 0},
-    {"item_english_normal", Kind::Png, 198, 78, 0}, {"item_english_hot", Kind::Png, 198, 78, 0},
-    {"item_classics_normal", Kind::Png, 198, 78, 0}, {"item_classics_hot", Kind::Png, 198, 78, 0},
-    {"item_puzzles_normal", Kind::Png, 198, 78, 0}, {"item_puzzles_hot", Kind::Png, 198, 78, 0},
-    {"item_fun_normal", Kind::Png, 198, 78, 0},     {"item_fun_hot", Kind::Png, 198, 78, 0},
-    {"item_web_normal", Kind::Png, 145, 51, 0},     {"item_web_hot", Kind::Png, 145, 51, 0},
-    {"item_settings_normal", Kind::Png, 120, 42, 0}, {"item_settings_hot", Kind::Png, 120, 42, 0},
-    {"item_help_normal", Kind::Png, 130, 46, 0},    {"item_help_hot", Kind::Png, 130, 46, 0},
-    {"toggle_sound_on", Kind::Png, 70, 30, 0},      {"toggle_sound_off", Kind::Png, 70, 30, 0},
-    {"speaker_on", Kind::Png, 40, 40, 0},           {"speaker_off", Kind::Png, 40, 40, 0},
-    {"frame_default", Kind::Jpeg, 250, 188, 0},     {"frame_overlay", Kind::Png, 263, 282, 0},
-    {"button_normal", Kind::Jpeg, 120, 28, 0},      {"button_hot", Kind::Jpeg, 120, 28, 0},
-    {"sound_click", Kind::Wav, 0, 0, 0.358},        {"sound_hover", Kind::Wav, 0, 0, 0.206},
-    {"tray_icon", Kind::Ico, 0, 0, 0},              {"music_main", Kind::Midi, 0, 0, 0},
-    {"splash_picture", Kind::Jpeg, 560, 350, 0},    {"bg_objects_initial", Kind::Jpeg, 900, 675, 0},
+    {"item_objects_normal", Kind::Png, 198, 78, 0},
+    {"item_objects_hot", Kind::Png, 198, 78, 0},
+    {"item_chinese_normal", Kind::Png, 198, 78, 0},
+    {"item_chinese_hot", Kind::Png, 198, 78, 0},
+    {"item_math_normal", Kind::Png, 198, 78, 0},
+    {"item_math_hot", Kind::Png, 198, 78, 0},
+    {"item_english_normal", Kind::Png, 198, 78, 0},
+    {"item_english_hot", Kind::Png, 198, 78, 0},
+    {"item_classics_normal", Kind::Png, 198, 78, 0},
+    {"item_classics_hot", Kind::Png, 198, 78, 0},
+    {"item_puzzles_normal", Kind::Png, 198, 78, 0},
+    {"item_puzzles_hot", Kind::Png, 198, 78, 0},
+    {"item_fun_normal", Kind::Png, 198, 78, 0},
+    {"item_fun_hot", Kind::Png, 198, 78, 0},
+    {"item_web_normal", Kind::Png, 145, 51, 0},
+    {"item_web_hot", Kind::Png, 145, 51, 0},
+    {"item_settings_normal", Kind::Png, 120, 42, 0},
+    {"item_settings_hot", Kind::Png, 120, 42, 0},
+    {"item_help_normal", Kind::Png, 130, 46, 0},
+    {"item_help_hot", Kind::Png, 130, 46, 0},
+    {"toggle_sound_on", Kind::Png, 70, 30, 0},
+    {"toggle_sound_off", Kind::Png, 70, 30, 0},
+    {"speaker_on", Kind::Png, 40, 40, 0},
+    {"speaker_off", Kind::Png, 40, 40, 0},
+    {"frame_default", Kind::Jpeg, 250, 188, 0},
+    {"frame_overlay", Kind::Png, 263, 282, 0},
+    {"button_normal", Kind::Jpeg, 120, 28, 0},
+    {"button_hot", Kind::Jpeg, 120, 28, 0},
+    {"sound_click", Kind::Wav, 0, 0, 0.358},
+    {"sound_hover", Kind::Wav, 0, 0, 0.206},
+    {"tray_icon", Kind::Ico, 0, 0, 0},
+    {"music_main", Kind::Midi, 0, 0, 0},
+    {"splash_picture", Kind::Jpeg, 560, 350, 0},
+    {"bg_objects_initial", Kind::Jpeg, 900, 675, 0},
     {"bg_settings", Kind::Jpeg, 625, 418, 0},
-    {"settings_button_hot", Kind::Jpeg, 115, 27, 0}, {"settings_load_normal", Kind::Jpeg, 115, 27, 0},
-    {"settings_confirm_normal", Kind::Jpeg, 115, 27, 0}, {"settings_confirm_disabled", Kind::Jpeg, 115, 27, 0},
-    {"settings_default_normal", Kind::Jpeg, 115, 27, 0}, {"settings_exit_normal", Kind::Jpeg, 115, 27, 0},
+    {"settings_button_hot", Kind::Jpeg, 115, 27, 0},
+    {"settings_load_normal", Kind::Jpeg, 115, 27, 0},
+    {"settings_confirm_normal", Kind::Jpeg, 115, 27, 0},
+    {"settings_confirm_disabled", Kind::Jpeg, 115, 27, 0},
+    {"settings_default_normal", Kind::Jpeg, 115, 27, 0},
+    {"settings_exit_normal", Kind::Jpeg, 115, 27, 0},
 };
 
 void checkPng(Bytes b, const Expected& e) {
@@ -75,7 +97,8 @@ void checkPng(Bytes b, const Expected& e) {
     const QImage& image = decoded->frames.front();
     bool anyTransparent = false;
     for (int y = 0; y < image.height() && !anyTransparent; ++y)
-        for (int x = 0; x < image.width() && !anyTransparent; ++x) anyTransparent = qAlpha(image.pixel(x, y)) == 0;
+        for (int x = 0; x < image.width() && !anyTransparent; ++x)
+            anyTransparent = qAlpha(image.pixel(x, y)) == 0;
     EXPECT_TRUE(anyTransparent) << "no transparent pixel";
 }
 
@@ -270,12 +293,24 @@ TEST(MediaCatalogue, EveryAssetHasItsFormatAndSize) {
         const Bytes bytes = media::findAsset(e.name);
         ASSERT_FALSE(bytes.empty()) << "missing";
         switch (e.kind) {
-            case Kind::Png: checkPng(bytes, e); break;
-            case Kind::Jpeg: checkJpeg(bytes, e); break;
-            case Kind::Gif: checkGif(bytes, e); break;
-            case Kind::Wav: checkWav(bytes, e); break;
-            case Kind::Midi: checkMidi(bytes, e); break;
-            case Kind::Ico: checkIco(bytes, e); break;
+            case Kind::Png:
+                checkPng(bytes, e);
+                break;
+            case Kind::Jpeg:
+                checkJpeg(bytes, e);
+                break;
+            case Kind::Gif:
+                checkGif(bytes, e);
+                break;
+            case Kind::Wav:
+                checkWav(bytes, e);
+                break;
+            case Kind::Midi:
+                checkMidi(bytes, e);
+                break;
+            case Kind::Ico:
+                checkIco(bytes, e);
+                break;
         }
         if (e.kind == Kind::Png || e.kind == Kind::Jpeg) {
             auto decoded = platform::decodePicture(bytes);

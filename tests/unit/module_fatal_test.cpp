@@ -20,7 +20,7 @@
 #include <string>
 
 #include "modules/module_table.h"
-#include "platform/program.h"
+#include "platform/window/program.h"
 #include "support/test_support.h"
 #include "unit/module_test_helpers.h"
 

@@ -15,9 +15,9 @@
 #include <QSystemTrayIcon>
 
 #include "media/catalogue.h"
-#include "platform/notify_icon.h"
-#include "platform/notify_icon_internal.h"
-#include "platform/window.h"
+#include "platform/tray/notify_icon.h"
+#include "platform/tray/notify_icon_internal.h"
+#include "platform/window/window.h"
 #include "support/test_support.h"
 
 using namespace platform;

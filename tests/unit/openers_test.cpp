@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop_entry.h"
-#include "platform/launch.h"
-#include "platform/shell.h"
+#include "platform/launch/desktop_entry.h"
+#include "platform/launch/launch.h"
+#include "platform/launch/shell.h"
 #include "support/test_support.h"
 
 namespace {
@@ -286,11 +286,13 @@ TEST(DesktopEntry, DashesNeverLeadOutOfTheApplicationsFolders) {
     writeFile(dir + "/x.desktop", "[Desktop Entry]\nExec=outside\n");
     writeFile(dir + "/home/share/applications/sub/y.desktop", "[Desktop Entry]\nExec=inside\n");
     ASSERT_TRUE(fs::exists(dir + "/home/share/applications/../../x.desktop"));
-    for (const char* id : {"..-..-x.desktop", "..-..-..-x.desktop", ".-x.desktop", "sub-..-..-..-x.desktop"}) {
+    for (const char* id :
+         {"..-..-x.desktop", "..-..-..-x.desktop", ".-x.desktop", "sub-..-..-..-x.desktop"}) {
         EXPECT_EQ(platform::desktop::findEntryFile(id), "") << id;
     }
     EXPECT_EQ(platform::desktop::findEntryFile("x.desktop"), dir + "/home/share/applications/x.desktop");
-    EXPECT_EQ(platform::desktop::findEntryFile("sub-y.desktop"), dir + "/home/share/applications/sub/y.desktop");
+    EXPECT_EQ(platform::desktop::findEntryFile("sub-y.desktop"),
+              dir + "/home/share/applications/sub/y.desktop");
 }
 
 // The browser is looked up on PATH; a relative entry there ("." or "bin") means the current directory,

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/parent_gate.h"
-#include "platform/window.h"
+#include "platform/dialog/parent_gate.h"
+#include "platform/window/window.h"
 #include "support/parent_gate_driver.h"
 #include "support/test_support.h"
 

@@ -21,9 +21,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/controls.h"
-#include "platform/picture.h"
-#include "platform/window.h"
+#include "platform/picture/picture.h"
+#include "platform/window/controls.h"
+#include "platform/window/window.h"
 #include "support/test_support.h"
 
 using namespace platform;
@@ -156,7 +156,8 @@ TEST_F(ControlsTest, CaptureWritesAFullSizeBottomUpBitmap) {
     window->load(Modality::NotModal);
     const ByteVector file = box->captureAsBitmapFile();
     if (file.size() != 54u + 141376u || le32(file, 18) != 250 || le32(file, 22) != 188) ::_exit(11);
-    if (!near(bitmapPixel(file, 5, 5), QColor(255, 0, 0)) || !near(bitmapPixel(file, 244, 182), QColor(255, 255, 0)))
+    if (!near(bitmapPixel(file, 5, 5), QColor(255, 0, 0)) ||
+        !near(bitmapPixel(file, 244, 182), QColor(255, 255, 0)))
         ::_exit(12);
     ::_exit(0);
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/picture.h"
+#include "platform/picture/picture.h"
 #include "support/hostile_pictures.h"
 #include "support/test_support.h"
 
@@ -199,8 +199,8 @@ TEST(DecodePictureTest, HostilePicturesAreRefusedOrReadScaledDown) {
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(camera.save(&buffer, "JPEG", 80));
-    const auto photo = platform::decodePicture(
-        platform::Bytes(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())));
+    const auto photo = platform::decodePicture(platform::Bytes(
+        reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())));
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->frames.front().size(), QSize(platform::kMaxShownWidth, platform::kMaxShownHeight));
 

@@ -17,9 +17,9 @@
 #include <SDL_mixer.h>
 #include <unistd.h>
 
-#include "platform/recording_sound_output.h"
-#include "platform/sound.h"
-#include "platform/sound_sdl.h"
+#include "platform/sound/recording_sound_output.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sound_sdl.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/handles.h"
-#include "platform/program.h"
-#include "platform/recording_sound_output.h"
-#include "platform/screen_fit.h"
-#include "platform/window.h"
+#include "platform/sound/recording_sound_output.h"
+#include "platform/window/handles.h"
+#include "platform/window/program.h"
+#include "platform/window/screen_fit.h"
+#include "platform/window/window.h"
 #include "support/test_support.h"
 
 using namespace platform;

@@ -22,8 +22,8 @@
 #include "app/windows.h"
 #include "media/catalogue.h"
 #include "menu/menu.h"
-#include "platform/program.h"
-#include "platform/recording_sound_output.h"
+#include "platform/sound/recording_sound_output.h"
+#include "platform/window/program.h"
 #include "support/menu_fixture.h"
 #include "support/test_support.h"
 

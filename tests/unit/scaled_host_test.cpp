@@ -2,7 +2,7 @@
 
 #include <QRegion>
 
-#include "platform/scaled_host.h"
+#include "platform/window/scaled_host.h"
 
 namespace {
 

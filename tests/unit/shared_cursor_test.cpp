@@ -14,8 +14,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "platform/cursor.h"
-#include "platform/handles.h"
+#include "platform/cursor/cursor.h"
+#include "platform/window/handles.h"
 #include "support/test_support.h"
 
 namespace {

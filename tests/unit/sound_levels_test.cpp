@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "audio/mixer.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

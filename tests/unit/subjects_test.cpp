@@ -19,9 +19,9 @@
 
 #include "media/catalogue.h"
 #include "modules/module_table.h"
-#include "platform/picture.h"
-#include "platform/program.h"
-#include "platform/recording_sound_output.h"
+#include "platform/picture/picture.h"
+#include "platform/sound/recording_sound_output.h"
+#include "platform/window/program.h"
 #include "subjects/category_window.h"
 #include "support/test_support.h"
 #include "unit/module_test_helpers.h"

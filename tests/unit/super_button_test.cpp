@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "media/catalogue.h"
-#include "platform/recording_sound_output.h"
-#include "platform/super_button.h"
-#include "platform/window.h"
+#include "platform/sound/recording_sound_output.h"
+#include "platform/window/super_button.h"
+#include "platform/window/window.h"
 #include "support/test_support.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "app/app_state.h"
 #include "app/windows.h"
 #include "media/catalogue.h"
-#include "platform/notify_icon.h"
-#include "platform/program.h"
-#include "platform/window.h"
+#include "platform/tray/notify_icon.h"
+#include "platform/window/program.h"
+#include "platform/window/window.h"
 #include "support/test_support.h"
 #include "tray/tray.h"
 
@@ -423,7 +423,8 @@ TEST_F(TrayTest, StateTable) {
 TEST_F(TrayTest, RepeatedAddAndRemoveLeakNoIcons) {
     const std::size_t before = platform::liveIconCount();
     for (int cycle = 0; cycle < 200; ++cycle) {
-        TrayAdd(handle, media::tray_icon, TrayUse::Given, "Kalindo", TrayUse::Given, OnTrayMouse, TrayUse::Given);
+        TrayAdd(handle, media::tray_icon, TrayUse::Given, "Kalindo", TrayUse::Given, OnTrayMouse,
+                TrayUse::Given);
         ASSERT_EQ(platform::liveIconCount(), before + 1) << "cycle " << cycle;
         if (cycle % 2 == 1) TrayChangeIcon(media::tray_icon);
         TrayRemove();

@@ -131,6 +131,10 @@ TEST_F(ProgressTest, AWriteKilledMidwayLeavesTheOldFileReadable) {
         EXPECT_EQ(doc.object().value("extra").toObject().value("payload").toString().size(),
                   level == 3 ? big.size() : 0);
     }
+    // Killed writers' temporary files do not pile up: the next save removes them.
+    ASSERT_TRUE(first.save());
+    EXPECT_EQ(QDir(kit::Progress::directory()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("killed.json")});
 }
 
 }  // namespace

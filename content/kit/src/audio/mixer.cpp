@@ -9,14 +9,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/sound/kit_channels.h"
+
 namespace kit::audio {
 
 namespace {
 
-// The kit's channels are the first ones of the mixer, reserved so that the program's own hover cues
-// (played on "any free channel") never land on them. The program allocates 32 channels and keeps
-// per-channel tables of that size, so the kit must not change the count: it only reserves.
-constexpr int kKitChannels = 3;
+// The kit's channels are the first ones of the mixer, shared with the program (kit_channels.h).
+constexpr int kKitChannels = platform::kit_channels::kKitChannels;
+static_assert(static_cast<int>(Channel::Voice) == platform::kit_channels::kVoiceChannel &&
+              static_cast<int>(Channel::Cue) == platform::kit_channels::kCueChannel &&
+              static_cast<int>(Channel::Tune) == platform::kit_channels::kTuneChannel);
 constexpr int kAloneChannels = 8;
 // While the voice speaks the music drops to this share of its level: still there, clearly beneath.
 constexpr int kDuckPercent = 30;

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/progress.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/files/atomic_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 namespace kit {
@@ -23,21 +22,6 @@ QString safeName(const QString& id) {
         name += plain ? c : QChar(u'_');
     }
     return name.isEmpty() ? QStringLiteral("_") : name;
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        at += n;
-        left -= n;
-    }
-    return true;
 }
 
 }  // namespace
@@ -81,25 +65,10 @@ bool Progress::save() const {
     root.insert(QStringLiteral("extra"), m_extra);
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
 
-    // The new content goes to a temporary file in the same folder, reaches the disk, and only then
-    // replaces the old file by a rename; the folder is synced so the rename itself survives a power cut.
-    // Until the rename, readers see the old file whole.
-    const QByteArray target = QFile::encodeName(path());
-    const QByteArray temp = target + ".tmp-" + QByteArray::number(static_cast<qlonglong>(::getpid()));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.constData(), target.constData()) != 0) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    const int dirFd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    // Readers see the old file whole until the new one has reached the disk (atomic_write.h). The
+    // progress file is 0644 at most, as it always was.
+    return platform::replaceFileWhole(QFile::encodeName(path()).toStdString(), bytes.constData(),
+                                      static_cast<std::size_t>(bytes.size()), 0644);
 }
 
 }  // namespace kit

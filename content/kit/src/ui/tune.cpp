@@ -6,13 +6,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "audio/mixer.h"
 #include "kit/sound.h"
+#include "platform/sound/sound_fonts.h"
 
 namespace kit {
 namespace {
@@ -26,8 +27,6 @@ struct Synth {
     fluid_synth_t* synth = nullptr;
     bool ok = false;
     Synth() {
-        const char* fonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                               "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
         fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
         fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
         fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
@@ -39,7 +38,7 @@ struct Synth {
         fluid_settings_setint(settings, "synth.chorus.active", 0);
         synth = new_fluid_synth(settings);
         if (!synth) return;
-        for (const char* font : fonts) {
+        for (const char* font : platform::kSoundFonts) {
             if (QFile::exists(QString::fromLatin1(font)) &&
                 fluid_synth_sfload(synth, font, 1) != FLUID_FAILED) {
                 ok = true;

@@ -1,0 +1,17 @@
+#pragma once
+
+// The mixer's channels as the program and the content kit share them. Both play on the one SDL_mixer
+// device of the process; the kit's channels come first and both sides reserve them, so that the
+// program's waves (played on "any free channel") never land on them. The program allocates the channels
+// and keeps per-channel tables of that size, so the kit never changes the count: it only reserves.
+namespace platform::kit_channels {
+
+// Every channel of the mixer.
+inline constexpr int kMixChannels = 32;
+// The kit's channels: its voice, its cues and its tunes, in that order.
+inline constexpr int kKitChannels = 3;
+inline constexpr int kVoiceChannel = 0;
+inline constexpr int kCueChannel = 1;
+inline constexpr int kTuneChannel = 2;
+
+}  // namespace platform::kit_channels
