@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <kit/art.h>
 #include <kit/pictures.h>
 #include <kit/style.h>
 
@@ -67,16 +68,7 @@ QPainterPath flatShape(const QRectF& b, const QString& name) {
     } else if (name == u"pentagon") {
         path = regular(c + QPointF(0, r * 0.06), r * 0.95, 5);
     } else if (name == u"star") {
-        for (int i = 0; i < 10; ++i) {
-            const qreal a = qDegreesToRadians(-90.0 + i * 36.0);
-            const qreal rr = (i % 2 ? 0.4 : 1.0) * r * 0.98;
-            const QPointF point(c.x() + rr * std::cos(a), c.y() + r * 0.08 + rr * std::sin(a));
-            if (i == 0)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
-        }
-        path.closeSubpath();
+        path = kit::art::star(c + QPointF(0, r * 0.08), r * 0.98, r * 0.98 * 0.4);
     } else if (name == u"heart") {
         const QPointF bottom(c.x(), c.y() + r * 0.85);
         path.moveTo(bottom);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/art.h"
+#include <kit/art.h>
 
 #include <QtMath>
 #include <algorithm>
@@ -67,19 +67,19 @@ void drawSpeaker(QPainter& p, const QRectF& box, const QColor& ink) {
     p.restore();
 }
 
-void drawArrow(QPainter& p, const QRectF& box, const QColor& ink, bool left) {
+void drawArrow(QPainter& p, const QRectF& box, const QColor& ink, bool left, const ArrowLook& look) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = box.width(), h = box.height();
     QPainterPath arrow;
     // Drawn pointing right, mirrored for left.
-    arrow.moveTo(0.12, 0.38);
+    arrow.moveTo(look.tail, 0.38);
     arrow.lineTo(0.5, 0.38);
-    arrow.lineTo(0.5, 0.16);
+    arrow.lineTo(0.5, look.head);
     arrow.lineTo(0.9, 0.5);
-    arrow.lineTo(0.5, 0.84);
+    arrow.lineTo(0.5, 1 - look.head);
     arrow.lineTo(0.5, 0.62);
-    arrow.lineTo(0.12, 0.62);
+    arrow.lineTo(look.tail, 0.62);
     arrow.closeSubpath();
     QTransform t;
     if (left) {
@@ -89,9 +89,27 @@ void drawArrow(QPainter& p, const QRectF& box, const QColor& ink, bool left) {
         t.translate(box.left(), box.top());
         t.scale(w, h);
     }
-    p.setPen(QPen(ink, w * 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(look.outline.isValid() ? look.outline : ink, w * look.rim, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
     p.setBrush(ink);
     p.drawPath(t.map(arrow));
+    p.restore();
+}
+
+void drawPointer(QPainter& p, const QRectF& box, const QColor& fill, const QColor& outline, bool right) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = std::min(box.width(), box.height()) * 0.6;
+    const QPointF c = box.center();
+    const qreal d = right ? 1 : -1;
+    QPainterPath path;
+    path.moveTo(c.x() + d * s / 2, c.y());
+    path.lineTo(c.x() - d * s / 3, c.y() - s / 2);
+    path.lineTo(c.x() - d * s / 3, c.y() + s / 2);
+    path.closeSubpath();
+    p.setPen(QPen(outline, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(path);
     p.restore();
 }
 
@@ -126,6 +144,19 @@ void drawAgain(QPainter& p, const QRectF& box, const QColor& ink) {
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     p.drawPath(head);
+    p.restore();
+}
+
+void drawDot(QPainter& p, const QPointF& centre, qreal radius, const QColor& fill, const QColor& rim,
+             qreal rimWidth) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (rimWidth > 0 && rim.isValid())
+        p.setPen(QPen(rim, rimWidth));
+    else
+        p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(centre, radius, radius);
     p.restore();
 }
 
