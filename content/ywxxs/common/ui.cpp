@@ -140,6 +140,8 @@ void drawStrokeDataNotice(QPainter& p, const QRectF& rect) {
 
 FaceButton::FaceButton(Paint paint, QWidget* parent) : kit::PictureButton({}, {}, parent) {
     m_face = new Canvas(std::move(paint), this);
+    // Only a face: the press, the hover light and the pointer all belong to the button.
+    m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void FaceButton::setFacePaint(Paint paint) { m_face->setPaint(std::move(paint)); }

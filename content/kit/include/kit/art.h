@@ -16,13 +16,27 @@
 
 namespace kit::art {
 
+// A regular polygon with `sides` corners on a circle of `radius`, the first at `startDegrees` (-90: point
+// up; angles grow clockwise on screen, as Qt's y runs down).
+QPainterPath regularPolygon(const QPointF& centre, qreal radius, int sides, qreal startDegrees = -90);
 // A five-pointed star, point up, around `centre`; `inner` (the radius of the notches) defaults to a
 // little under half of `outer`. A path, so a module may fill and stroke it as it likes.
 QPainterPath star(const QPointF& centre, qreal outer, qreal inner = 0);
 // A filled golden star with a darker rim; `lit` false draws an empty slot.
 void drawStar(QPainter& p, const QPointF& centre, qreal outer, bool lit = true);
+// The proportions of drawSpeaker's speaker, as fractions of its box's width (heights: of its height).
+struct SpeakerLook {
+    qreal back = 0.12;  // the body's back edge; the body is 0.4 long, its cone starting at 0.18
+    qreal cone = 0.18;  // where the cone's mouth reaches, from the top and bottom edges
+    qreal rim = 0.05;   // the body's outline (0: none)
+    struct Wave {
+        qreal x, radius;  // an arc's centre (on the middle line) and radius
+    };
+    Wave waves[2] = {{0.5, 0.28}, {0.5, 0.42}};
+    qreal waveWidth = 0.07;
+};
 // A speaker with two sound waves (the "listen again" face), filling `box`.
-void drawSpeaker(QPainter& p, const QRectF& box, const QColor& ink);
+void drawSpeaker(QPainter& p, const QRectF& box, const QColor& ink, const SpeakerLook& look = {});
 
 // The proportions of drawArrow's arrow, as fractions of its box (the defaults are the kit's own).
 struct ArrowLook {

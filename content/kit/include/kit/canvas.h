@@ -6,8 +6,9 @@
 //   auto* art = new kit::Canvas([](QPainter& p, const QRectF& r) { kit::art::drawStar(p, r.center(), 40); },
 //                               page);
 //
-// A canvas without touch handlers is see-through for the mouse: a press lands on whatever lies beneath
-// (the button whose face it draws, say). Give it a handler and it takes the touches itself.
+// A canvas without touch handlers leaves presses to its parent widget, as any plain widget does (a face
+// drawn over a button that should let the mouse through to what lies beneath as well sets
+// Qt::WA_TransparentForMouseEvents). Give it a handler and it takes the touches itself.
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -39,7 +40,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    void takeTouches();
+    bool touchable() const;
     Paint m_paint;
     Touch m_press, m_move, m_release;
 };

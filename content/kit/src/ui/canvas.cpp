@@ -5,33 +5,20 @@
 
 namespace kit {
 
-Canvas::Canvas(Paint paint, QWidget* parent) : QWidget(parent), m_paint(std::move(paint)) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+Canvas::Canvas(Paint paint, QWidget* parent) : QWidget(parent), m_paint(std::move(paint)) {}
 
 void Canvas::setPaint(Paint paint) {
     m_paint = std::move(paint);
     update();
 }
 
-void Canvas::takeTouches() {
-    setAttribute(Qt::WA_TransparentForMouseEvents, m_press || m_move || m_release ? false : true);
-}
+void Canvas::setOnPress(Touch touch) { m_press = std::move(touch); }
 
-void Canvas::setOnPress(Touch touch) {
-    m_press = std::move(touch);
-    takeTouches();
-}
+void Canvas::setOnMove(Touch touch) { m_move = std::move(touch); }
 
-void Canvas::setOnMove(Touch touch) {
-    m_move = std::move(touch);
-    takeTouches();
-}
+void Canvas::setOnRelease(Touch touch) { m_release = std::move(touch); }
 
-void Canvas::setOnRelease(Touch touch) {
-    m_release = std::move(touch);
-    takeTouches();
-}
+bool Canvas::touchable() const { return m_press || m_move || m_release; }
 
 void Canvas::paintEvent(QPaintEvent*) {
     if (!m_paint) return;
@@ -42,15 +29,20 @@ void Canvas::paintEvent(QPaintEvent*) {
     m_paint(p, QRectF(rect()));
 }
 
+// A canvas given no touch handler leaves the mouse to its parent, as a plain widget does; one given any
+// takes every press, so a stray right click does not reach the page beneath.
 void Canvas::mousePressEvent(QMouseEvent* e) {
+    if (!touchable()) return e->ignore();
     if (e->button() == Qt::LeftButton && m_press) m_press(e->position());
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e) {
+    if (!touchable()) return e->ignore();
     if ((e->buttons() & Qt::LeftButton) && m_move) m_move(e->position());
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* e) {
+    if (!touchable()) return e->ignore();
     if (e->button() == Qt::LeftButton && m_release) m_release(e->position());
 }
 
