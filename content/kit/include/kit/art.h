@@ -4,8 +4,7 @@
 // kit's own header buttons use them, and so should a module: one arrow, one star and one speaker
 // across all activities keep the program's look of a piece.
 //
-//   button->setPainter([](QPainter& p, const QRectF& r) { kit::art::drawArrow(p, r, kit::style::kInk, true);
-//   });
+//   next->setPainter([](QPainter& p, const QRectF& r) { kit::art::drawArrow(p, r, style::kInk, true); });
 //
 // Every draw* function saves and restores the painter and turns antialiasing on for itself.
 #include <QColor>
