@@ -138,24 +138,10 @@ void drawStrokeDataNotice(QPainter& p, const QRectF& rect) {
              13, QColor(0x8A, 0x7F, 0x76), Qt::AlignCenter | Qt::TextWordWrap);
 }
 
-Canvas::Canvas(Paint paint, QWidget* parent) : QWidget(parent), m_paint(std::move(paint)) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void Canvas::setPaint(Paint paint) {
-    m_paint = std::move(paint);
-    update();
-}
-
-void Canvas::paintEvent(QPaintEvent*) {
-    if (!m_paint) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    m_paint(p, QRectF(rect()));
-}
-
 FaceButton::FaceButton(Paint paint, QWidget* parent) : kit::PictureButton({}, {}, parent) {
     m_face = new Canvas(std::move(paint), this);
+    // Only a face: the press, the hover light and the pointer all belong to the button.
+    m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void FaceButton::setFacePaint(Paint paint) { m_face->setPaint(std::move(paint)); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <kit/activity.h>
+#include <kit/canvas.h>
 #include <kit/voice.h>
 #include <kit/widgets.h>
 
@@ -35,18 +36,7 @@ void drawText(QPainter& p, const QRectF& rect, const QString& text, int pixelSiz
 // The small line naming where the stroke data comes from and under which licence.
 void drawStrokeDataNotice(QPainter& p, const QRectF& rect);
 
-// A widget that only draws.
-class Canvas : public QWidget {
-public:
-    explicit Canvas(Paint paint, QWidget* parent = nullptr);
-    void setPaint(Paint paint);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    Paint m_paint;
-};
+using Canvas = kit::Canvas;
 
 // A kit::PictureButton whose whole face is drawn by `paint` (the kit's own painter gets a square in
 // the middle; pinyin and tone cards want the full width).

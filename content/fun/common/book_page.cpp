@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <memory>
 
+#include <kit/art.h>
 #include <kit/style.h>
 #include <kit/voice.h>
 
@@ -19,27 +20,12 @@ namespace {
 
 const QRectF kPicture(20, 10, 860, 252);
 
+// Smaller in its button than the kit's own, and without an outline.
 void paintSpeaker(QPainter& p, const QRectF& r) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
     const qreal s = std::min(r.width(), r.height());
-    const QPointF c = r.center() - QPointF(s * 0.12, 0);
-    QPainterPath body;
-    body.moveTo(c + QPointF(-s * 0.3, -s * 0.12));
-    body.lineTo(c + QPointF(-s * 0.12, -s * 0.12));
-    body.lineTo(c + QPointF(s * 0.1, -s * 0.3));
-    body.lineTo(c + QPointF(s * 0.1, s * 0.3));
-    body.lineTo(c + QPointF(-s * 0.12, s * 0.12));
-    body.lineTo(c + QPointF(-s * 0.3, s * 0.12));
-    body.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(kit::style::kInk);
-    p.drawPath(body);
-    p.setPen(QPen(kit::style::kInk, s * 0.06, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(c.x() - s * 0.05, c.y() - s * 0.2, s * 0.4, s * 0.4), -45 * 16, 90 * 16);
-    p.drawArc(QRectF(c.x() - s * 0.15, c.y() - s * 0.35, s * 0.7, s * 0.7), -45 * 16, 90 * 16);
-    p.restore();
+    kit::art::drawSpeaker(
+        p, QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s), kit::style::kInk,
+        {.back = 0.08, .cone = 0.2, .rim = 0, .waves = {{0.53, 0.2}, {0.58, 0.35}}, .waveWidth = 0.06});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include <kit/activity.h>
+#include <kit/art.h>
 #include <kit/style.h>
 
 namespace ylzhs {
@@ -24,20 +25,7 @@ void keepAlive(QObject* owner, std::shared_ptr<void> thing) {
 }
 
 void paintArrow(QPainter& p, const QRectF& r, bool right) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = std::min(r.width(), r.height()) * 0.6;
-    const QPointF c = r.center();
-    QPainterPath path;
-    const qreal d = right ? 1 : -1;
-    path.moveTo(c.x() + d * s / 2, c.y());
-    path.lineTo(c.x() - d * s / 3, c.y() - s / 2);
-    path.lineTo(c.x() - d * s / 3, c.y() + s / 2);
-    path.closeSubpath();
-    p.setPen(QPen(kit::style::kInk, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(kit::style::kAccent);
-    p.drawPath(path);
-    p.restore();
+    kit::art::drawPointer(p, r, kit::style::kAccent, kit::style::kInk, right);
 }
 
 ListPage::ListPage(std::vector<ListItem> items, std::function<void(int)> open, int firstScreen,

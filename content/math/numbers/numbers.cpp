@@ -28,7 +28,7 @@ public:
     CountPage(kit::Activity& a, int first, int last) : m_a(a), m_first(first), m_last(last), m_n(first) {
         m_canvas = new Canvas(this, [this](QPainter& p, const QRectF&) { paint(p); });
         m_canvas->setGeometry(0, 0, kit::kStageSize.width(), kit::kStageSize.height());
-        m_canvas->onPress = [this](QPointF at) { press(at); };
+        m_canvas->setOnPress([this](QPointF at) { press(at); });
         auto arrow = [this](bool forward) {
             auto* b = new kit::PictureButton(QString(), QString(), this);
             b->setPainter([forward](QPainter& p, const QRectF& r) {
@@ -153,7 +153,8 @@ public:
     explicit TracePage(kit::Activity& a) : m_a(a), m_tracer(1) {
         m_canvas = new Canvas(this, [this](QPainter& p, const QRectF&) { paint(p); });
         m_canvas->setGeometry(0, 0, kit::kStageSize.width(), kit::kStageSize.height() - 96);
-        m_canvas->onPress = m_canvas->onMove = [this](QPointF at) { touch(at); };
+        m_canvas->setOnPress([this](QPointF at) { touch(at); });
+        m_canvas->setOnMove([this](QPointF at) { touch(at); });
         for (int d = 0; d <= 9; ++d) {
             auto* b = new kit::PictureButton(QString(), QString::number(d), this);
             b->setGeometry(60 + d * 78, kit::kStageSize.height() - 100, 72, 72);

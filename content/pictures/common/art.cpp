@@ -6,25 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <kit/art.h>
 #include <kit/pictures.h>
 #include <kit/style.h>
 
 namespace ktrws {
 namespace {
-
-QPainterPath regular(const QPointF& c, qreal r, int sides, qreal startDegrees = -90) {
-    QPainterPath path;
-    for (int i = 0; i < sides; ++i) {
-        const qreal a = qDegreesToRadians(startDegrees + i * 360.0 / sides);
-        const QPointF point(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        if (i == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    path.closeSubpath();
-    return path;
-}
 
 QPainterPath polygon(const QRectF& b, std::initializer_list<QPointF> unitPoints) {
     QPainterPath path;
@@ -52,7 +39,7 @@ QPainterPath flatShape(const QRectF& b, const QString& name) {
     } else if (name == u"rectangle") {
         path.addRect(QRectF(c.x() - r * 0.95, c.y() - r * 0.55, r * 1.9, r * 1.1));
     } else if (name == u"triangle") {
-        path = regular(c + QPointF(0, r * 0.18), r * 0.98, 3);
+        path = kit::art::regularPolygon(c + QPointF(0, r * 0.18), r * 0.98, 3);
     } else if (name == u"oval") {
         path.addEllipse(c, r * 0.95, r * 0.62);
     } else if (name == u"semicircle") {
@@ -65,18 +52,9 @@ QPainterPath flatShape(const QRectF& b, const QString& name) {
     } else if (name == u"rhombus") {
         path = polygon(b, {{0.5, 0.03}, {0.86, 0.5}, {0.5, 0.97}, {0.14, 0.5}});
     } else if (name == u"pentagon") {
-        path = regular(c + QPointF(0, r * 0.06), r * 0.95, 5);
+        path = kit::art::regularPolygon(c + QPointF(0, r * 0.06), r * 0.95, 5);
     } else if (name == u"star") {
-        for (int i = 0; i < 10; ++i) {
-            const qreal a = qDegreesToRadians(-90.0 + i * 36.0);
-            const qreal rr = (i % 2 ? 0.4 : 1.0) * r * 0.98;
-            const QPointF point(c.x() + rr * std::cos(a), c.y() + r * 0.08 + rr * std::sin(a));
-            if (i == 0)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
-        }
-        path.closeSubpath();
+        path = kit::art::star(c + QPointF(0, r * 0.08), r * 0.98, r * 0.98 * 0.4);
     } else if (name == u"heart") {
         const QPointF bottom(c.x(), c.y() + r * 0.85);
         path.moveTo(bottom);

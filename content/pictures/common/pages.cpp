@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include <kit/art.h>
 #include <kit/pictures.h>
 #include <kit/sound.h>
 #include <kit/style.h>
@@ -54,28 +55,8 @@ kit::PictureButton* arrowButton(QWidget* parent, bool left) {
     button->setPainter([left](QPainter& p, const QRectF& r) {
         const QRectF box(r.center().x() - r.width() * 0.42, r.center().y() - r.width() * 0.42,
                          r.width() * 0.84, r.width() * 0.84);
-        QPainterPath arrow;
-        arrow.moveTo(0.14, 0.38);
-        arrow.lineTo(0.5, 0.38);
-        arrow.lineTo(0.5, 0.14);
-        arrow.lineTo(0.9, 0.5);
-        arrow.lineTo(0.5, 0.86);
-        arrow.lineTo(0.5, 0.62);
-        arrow.lineTo(0.14, 0.62);
-        arrow.closeSubpath();
-        QTransform t;
-        if (left) {
-            t.translate(box.right(), box.top());
-            t.scale(-box.width(), box.height());
-        } else {
-            t.translate(box.left(), box.top());
-            t.scale(box.width(), box.height());
-        }
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(
-            QPen(QColor(0xE6, 0x51, 0x00), box.width() * 0.05, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(QColor(0xFF, 0x70, 0x43));
-        p.drawPath(t.map(arrow));
+        kit::art::drawArrow(p, box, QColor(0xFF, 0x70, 0x43), left,
+                            {.tail = 0.14, .head = 0.14, .rim = 0.05, .outline = QColor(0xE6, 0x51, 0x00)});
     });
     return button;
 }
@@ -304,24 +285,13 @@ void FindPage::paintEvent(QPaintEvent*) {
     for (int i = 0; i < n; ++i) {
         const QPointF c(x0 + i * step, y);
         if (m_marks[i] == 2) {
-            QPainterPath star;
-            for (int k = 0; k < 10; ++k) {
-                const qreal a = -M_PI / 2 + k * M_PI / 5;
-                const qreal r = k % 2 ? 6.5 : 15;
-                const QPointF point(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-                if (k == 0)
-                    star.moveTo(point);
-                else
-                    star.lineTo(point);
-            }
-            star.closeSubpath();
+            const QPainterPath star = kit::art::star(c, 15, 6.5);
             p.setPen(QPen(QColor(0xE0, 0x82, 0x00), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(QColor(0xFF, 0xCA, 0x28));
             p.drawPath(star);
         } else {
-            p.setPen(QPen(QColor(0xC8, 0xB8, 0xA0), 2));
-            p.setBrush(m_marks[i] == 1 ? kit::style::kGood : QColor(255, 255, 255));
-            p.drawEllipse(c, 9, 9);
+            kit::art::drawDot(p, c, 9, m_marks[i] == 1 ? kit::style::kGood : QColor(255, 255, 255),
+                              QColor(0xC8, 0xB8, 0xA0), 2);
         }
     }
 }

@@ -10,6 +10,8 @@
 //
 // and in its CMakeLists.txt:  kalindo_content_module(rsdw ktrws_rsdw SOURCES rsdw.cpp)
 #include "kit/activity.h"
+#include "kit/art.h"
+#include "kit/canvas.h"
 #include "kit/data.h"
 #include "kit/entry.h"
 #include "kit/pictures.h"

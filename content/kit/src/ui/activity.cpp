@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <exception>
 
+#include <kit/art.h>
 #include "kit/sound.h"
 #include "kit/style.h"
 #include "kit/widgets.h"
-#include "ui/art.h"
 #include "ui/feedback.h"
 #include "ui/warmup.h"
 

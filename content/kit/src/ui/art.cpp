@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/art.h"
+#include <kit/art.h>
 
 #include <QtMath>
 #include <algorithm>
 
 namespace kit::art {
 
-QPainterPath star(const QPointF& centre, qreal outer, qreal inner) {
-    if (inner <= 0) inner = outer * 0.48;
+namespace {
+
+// A closed path through `corners` points around `centre`, evenly turned from `startDegrees`, corner i at
+// the distance `radius(i)`.
+template <class Radius>
+QPainterPath around(const QPointF& centre, int corners, qreal startDegrees, Radius radius) {
     QPainterPath path;
-    for (int i = 0; i < 10; ++i) {
-        const qreal angle = -M_PI / 2 + i * M_PI / 5;
-        const qreal r = i % 2 == 0 ? outer : inner;
+    for (int i = 0; i < corners; ++i) {
+        const qreal angle = qDegreesToRadians(startDegrees + i * 360.0 / corners);
+        const qreal r = radius(i);
         const QPointF point(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
         if (i == 0)
             path.moveTo(point);
@@ -20,6 +24,17 @@ QPainterPath star(const QPointF& centre, qreal outer, qreal inner) {
     }
     path.closeSubpath();
     return path;
+}
+
+}  // namespace
+
+QPainterPath regularPolygon(const QPointF& centre, qreal radius, int sides, qreal startDegrees) {
+    return around(centre, sides, startDegrees, [radius](int) { return radius; });
+}
+
+QPainterPath star(const QPointF& centre, qreal outer, qreal inner) {
+    if (inner <= 0) inner = outer * 0.48;
+    return around(centre, 10, -90, [outer, inner](int i) { return i % 2 == 0 ? outer : inner; });
 }
 
 void drawStar(QPainter& p, const QPointF& centre, qreal outer, bool lit) {
@@ -42,44 +57,48 @@ void drawStar(QPainter& p, const QPointF& centre, qreal outer, bool lit) {
     p.restore();
 }
 
-void drawSpeaker(QPainter& p, const QRectF& box, const QColor& ink) {
+void drawSpeaker(QPainter& p, const QRectF& box, const QColor& ink, const SpeakerLook& look) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = box.width(), h = box.height();
+    const qreal back = box.left() + w * look.back;
     QPainterPath body;
-    body.moveTo(box.left() + w * 0.12, box.top() + h * 0.38);
-    body.lineTo(box.left() + w * 0.3, box.top() + h * 0.38);
-    body.lineTo(box.left() + w * 0.52, box.top() + h * 0.18);
-    body.lineTo(box.left() + w * 0.52, box.top() + h * 0.82);
-    body.lineTo(box.left() + w * 0.3, box.top() + h * 0.62);
-    body.lineTo(box.left() + w * 0.12, box.top() + h * 0.62);
+    body.moveTo(back, box.top() + h * 0.38);
+    body.lineTo(back + w * 0.18, box.top() + h * 0.38);
+    body.lineTo(back + w * 0.4, box.top() + h * look.cone);
+    body.lineTo(back + w * 0.4, box.bottom() - h * look.cone);
+    body.lineTo(back + w * 0.18, box.top() + h * 0.62);
+    body.lineTo(back, box.top() + h * 0.62);
     body.closeSubpath();
-    p.setPen(QPen(ink, w * 0.05, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (look.rim > 0)
+        p.setPen(QPen(ink, w * look.rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    else
+        p.setPen(Qt::NoPen);
     p.setBrush(ink);
     p.drawPath(body);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ink, w * 0.07, Qt::SolidLine, Qt::RoundCap));
-    const QPointF c(box.left() + w * 0.5, box.center().y());
-    for (int i = 1; i <= 2; ++i) {
-        const qreal r = w * (0.14 + 0.14 * i);
+    p.setPen(QPen(ink, w * look.waveWidth, Qt::SolidLine, Qt::RoundCap));
+    for (const SpeakerLook::Wave& wave : look.waves) {
+        const QPointF c(box.left() + w * wave.x, box.center().y());
+        const qreal r = w * wave.radius;
         p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
     }
     p.restore();
 }
 
-void drawArrow(QPainter& p, const QRectF& box, const QColor& ink, bool left) {
+void drawArrow(QPainter& p, const QRectF& box, const QColor& ink, bool left, const ArrowLook& look) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = box.width(), h = box.height();
     QPainterPath arrow;
     // Drawn pointing right, mirrored for left.
-    arrow.moveTo(0.12, 0.38);
+    arrow.moveTo(look.tail, 0.38);
     arrow.lineTo(0.5, 0.38);
-    arrow.lineTo(0.5, 0.16);
+    arrow.lineTo(0.5, look.head);
     arrow.lineTo(0.9, 0.5);
-    arrow.lineTo(0.5, 0.84);
+    arrow.lineTo(0.5, 1 - look.head);
     arrow.lineTo(0.5, 0.62);
-    arrow.lineTo(0.12, 0.62);
+    arrow.lineTo(look.tail, 0.62);
     arrow.closeSubpath();
     QTransform t;
     if (left) {
@@ -89,9 +108,27 @@ void drawArrow(QPainter& p, const QRectF& box, const QColor& ink, bool left) {
         t.translate(box.left(), box.top());
         t.scale(w, h);
     }
-    p.setPen(QPen(ink, w * 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(look.outline.isValid() ? look.outline : ink, w * look.rim, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
     p.setBrush(ink);
     p.drawPath(t.map(arrow));
+    p.restore();
+}
+
+void drawPointer(QPainter& p, const QRectF& box, const QColor& fill, const QColor& outline, bool right) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = std::min(box.width(), box.height()) * 0.6;
+    const QPointF c = box.center();
+    const qreal d = right ? 1 : -1;
+    QPainterPath path;
+    path.moveTo(c.x() + d * s / 2, c.y());
+    path.lineTo(c.x() - d * s / 3, c.y() - s / 2);
+    path.lineTo(c.x() - d * s / 3, c.y() + s / 2);
+    path.closeSubpath();
+    p.setPen(QPen(outline, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(path);
     p.restore();
 }
 
@@ -126,6 +163,19 @@ void drawAgain(QPainter& p, const QRectF& box, const QColor& ink) {
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     p.drawPath(head);
+    p.restore();
+}
+
+void drawDot(QPainter& p, const QPointF& centre, qreal radius, const QColor& fill, const QColor& rim,
+             qreal rimWidth) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (rimWidth > 0 && rim.isValid())
+        p.setPen(QPen(rim, rimWidth));
+    else
+        p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(centre, radius, radius);
     p.restore();
 }
 

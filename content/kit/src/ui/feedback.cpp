@@ -10,10 +10,10 @@
 #include <cmath>
 #include <random>
 
+#include <kit/art.h>
 #include "kit/sound.h"
 #include "kit/style.h"
 #include "kit/widgets.h"
-#include "ui/art.h"
 
 namespace kit::feedback {
 namespace {

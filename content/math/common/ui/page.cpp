@@ -20,35 +20,6 @@ kit::Utterance say(const char* hanzi, const char* pinyin, int pauseAfterMs) {
     return say(Words{QString::fromUtf8(hanzi), QString::fromUtf8(pinyin)}, pauseAfterMs);
 }
 
-// --- Canvas ------------------------------------------------------------------------------------------
-
-Canvas::Canvas(QWidget* parent, Paint paint) : QWidget(parent), m_paint(std::move(paint)) {}
-
-void Canvas::setPaint(Paint paint) {
-    m_paint = std::move(paint);
-    update();
-}
-
-void Canvas::paintEvent(QPaintEvent*) {
-    if (!m_paint) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_paint(p, QRectF(rect()));
-}
-
-void Canvas::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && onPress) onPress(e->position());
-}
-
-void Canvas::mouseMoveEvent(QMouseEvent* e) {
-    if ((e->buttons() & Qt::LeftButton) && onMove) onMove(e->position());
-}
-
-void Canvas::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && onRelease) onRelease(e->position());
-}
-
 // --- menus -------------------------------------------------------------------------------------------
 
 QWidget* menuPage(kit::Activity& a, const QString& title, const kit::Speech& spoken,
@@ -190,9 +161,8 @@ void QuizPage::paintEvent(QPaintEvent*) {
     const qreal left = 40;
     const qreal y = kit::kStageSize.height() - 34;
     for (int i = 0; i < n; ++i) {
-        p.setPen(QPen(st::kAccent, 2));
-        p.setBrush(i < m_round.asked() ? st::kAccent : Qt::white);
-        p.drawEllipse(QRectF(left + i * (d + gap), y, d, d));
+        kit::art::drawDot(p, QPointF(left + i * (d + gap) + d / 2, y + d / 2), d / 2,
+                          i < m_round.asked() ? st::kAccent : QColor(Qt::white), st::kAccent, 2);
     }
 }
 

@@ -18,23 +18,7 @@ namespace sxxxs {
 
 using Paint = std::function<void(QPainter&, const QRectF&)>;
 
-// Paints with a function and forwards presses, moves and releases (in its own coordinates).
-class Canvas : public QWidget {
-    Q_OBJECT
-public:
-    Canvas(QWidget* parent, Paint paint = {});
-    void setPaint(Paint paint);
-    std::function<void(QPointF)> onPress, onMove, onRelease;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-
-private:
-    Paint m_paint;
-};
+using Canvas = kit::Canvas;
 
 struct MenuItem {
     QString caption;
