@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hover handler sets ten item pictures on every pointer event, nearly always the ones already shown.
 // These measure that path on a surface built like the main menu, and what a real change costs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one pointer event over the real main menu: the handler refreshes eleven rectangles,
 // applies the default cursor, tests ten items (setting each item's picture) and the sound switch.
 #include <benchmark/benchmark.h>

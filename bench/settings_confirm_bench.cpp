@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window's confirm: the preview captured as a bitmap, the photo file replaced (written
 // beside the old one, flushed to the disk, renamed over it) and read back into two frames. What the
 // user waits for between pressing "确认" and seeing the new photo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a subject window inside the program, without the window system's part: making the window
 // from the template, the creation steps (background fetched from the resource library and decoded, the
 // frame, the buttons' faces) and the first full paint, then closing it. The end-to-end figure, from the

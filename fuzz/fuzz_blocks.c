@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The library the resource-block fuzzer loads: one entry that returns whatever address the fuzzer set,
  * and a writable arena in the library's own memory where the fuzzer puts counts and block bytes. */
 #include <stdint.h>

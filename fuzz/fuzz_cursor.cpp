@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated-cursor reader over arbitrary bytes: it must never read out of bounds, and whatever it
 // accepts must be usable by the cursor player without further checks.
 #include <cstdlib>

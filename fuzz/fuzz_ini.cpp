@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI read over arbitrary file contents. The first bytes of the input choose the section and key
 // asked for (up to a NUL each), the rest is the file. The read works on files only, so the input is
 // written to one; a value found must come from the file and respect the classic length limit.

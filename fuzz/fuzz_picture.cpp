@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture decoding through the platform's one entry, every format it tells from the content. Whatever
 // it returns must be a picture the drawing code can use as it stands.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource-block check over fuzzed (offset, count) pairs into a real loaded library. The input
 // gives an offset from the middle of the library's arena (anywhere from far below the library to far
 // above it), the 32-bit count written just before that address when it lies in the arena, and bytes

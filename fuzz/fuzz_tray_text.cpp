@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cut of tray texts to their record fields (tip 127 bytes, balloon text 255, title 63, each with its
 // NUL) over arbitrary UTF-8-ish input: the field must hold the start of the GBK text, zero-filled and
 // NUL-terminated, cut as late as fits and never leaving half of a GBK character at the end.

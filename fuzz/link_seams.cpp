@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzzed readers' files name but no fuzzer reaches: the fatal error box and the run directory
 // (the module binding calls them only when a library or an entry is missing or the stack moved, and the
 // fuzzer's library always has its entry), and the shell call of the tray record (only the text cut is

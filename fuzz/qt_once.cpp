@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's image readers need an application object (plugins are found through it). One is made before the
 // first input, off screen, and lives as long as the fuzzer.
 #include <cstdlib>

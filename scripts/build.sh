@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds Kalindo into build/ (or $KALINDO_BUILD_DIR). Extra arguments go to cmake's configure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

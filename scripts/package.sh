@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package kalindo_<version>-1_<arch>.deb from the ordinary build (installing what is
 # missing first) and checks it with lintian. The package lands in dist-packages/ (or $1).
 #   scripts/package.sh [OUTPUT_DIR]

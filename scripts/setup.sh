@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package Kalindo needs to build, run, test, benchmark and fuzz, and the pinned
 # third-party content data (content/data/*/package.json, through npm ci).
 # Idempotent: when everything is present it only checks and prints nothing.
@@ -27,7 +28,7 @@ TEST_PACKAGES=(
   xvfb xdotool x11-utils x11-xserver-utils imagemagick trayer openbox dbus-x11
   sox desktop-file-utils appstream lintian
   fp-utils xchm libxcb1-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   python3
 )
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs the whole test suite (unit, integration, end-to-end).
 #   scripts/test.sh              normal build in build/
 #   scripts/test.sh --sanitize   the same suite built with AddressSanitizer + UBSan in build-asan/

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The set-up script, run again on a machine that has everything, must do nothing: no output, and no
 # package tool called. apt-get and sudo are replaced on PATH by recorders for the second run.
 set -euo pipefail

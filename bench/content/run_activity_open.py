@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Activity window benchmark: the real program under a private Xvfb. From the release of the mouse button
 on a 看图识物 button to its activity window fully painted on the screen; the first opening of each module
 (its library loaded) apart from the later ones, and the run's very first one (the kit loaded, its first

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds bench/hostile/hostile_inputs.cpp against the picture, file and INI readers of two revisions of
 # the launcher and runs it for each, so that the figures compare the readers alone:
 #   bench/hostile/compare.sh OLD-REVISION [NEW-REVISION] [SECONDS-PER-CASE]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pointer move over a main-menu item to its hot picture on the screen.
 
 The real program under a private Xvfb; the pointer is warped straight from bare background onto an item

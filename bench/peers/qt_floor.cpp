@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of any Qt Widgets program on this machine: a frameless window of Kalindo's size with one
 // colour and nothing else. The bench starts it like the others, to show how much of a start-up time is
 // the toolkit's own.

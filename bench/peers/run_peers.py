@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The same start-up figures as bench/startup for two children's suites from Debian, and the ratios.
 
 GCompris (`gcompris-qt`, windowed, audio off) and Tux Paint (`tuxpaint`, windowed, no sound), each

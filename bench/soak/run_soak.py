@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Soak: the real program under a private Xvfb, used for a long time, must neither crash nor grow.
 
 1. Random pointer moves and clicks over the main window (and over whatever subject window a click opens:

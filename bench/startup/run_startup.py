@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up benchmark: the real program under a private Xvfb, run several times.
 
 For each run: the time from exec to the main window being mapped (seen by a watcher on the X server), to

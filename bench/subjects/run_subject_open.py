@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Subject window benchmark: the real program under a private Xvfb; the time from the release of the
 mouse button on a subject picture of the main menu to the subject window fully painted on the screen.
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource library's entries. Each takes nothing and returns the address of one subject's picture;
 // the four bytes before that address hold the picture's byte count. Their exported names are the
 // subjects' words in GBK, so they are given as assembler labels in byte escapes.
 extern const unsigned char dtsj_picture_0[], dtsj_picture_1[], dtsj_picture_2[], dtsj_picture_3[],
     dtsj_picture_4[], dtsj_picture_5[], dtsj_picture_6[];
 
-#define SUBJECT(symbol, gbk, picture) \
+#define SUBJECT(symbol, gbk, picture)      \
     const void* symbol(void) __asm__(gbk); \
     const void* symbol(void) { return picture; }
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by the build (cmake -P): lays the help sources out in WORK_DIR, the project files in GBK, compiles
 # them with chmcmd and puts the result at OUTPUT.
 file(REMOVE_RECURSE ${WORK_DIR})

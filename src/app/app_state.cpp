@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app_state.h"
 
 #include <cstdio>
@@ -55,12 +56,15 @@ ItemRect& ItemRectAt(int index) { return *App.itemRects.at(index); }
 std::int32_t& HoverFlag(int index) { return App.hoverFlags[index]; }
 
 void InitAppState() {
-    for (int i = 1; i <= kItemRectCount; ++i) App.itemRects[i] = allocateZeroed<ItemRect>(1, "alloc ItemRect");
+    for (int i = 1; i <= kItemRectCount; ++i)
+        App.itemRects[i] = allocateZeroed<ItemRect>(1, "alloc ItemRect");
     App.hoverFlags = allocateZeroed<std::int32_t>(kHoverFlagCount + 1, "alloc HoverFlags");
     App.trayRecord = allocateZeroed<TrayRecord>(1, "alloc TrayRecord");
     App.trayRecord->tip = allocateZeroed<char>(kTrayTipBytes, "alloc TrayRecord tip");
-    App.trayRecord->balloonText = allocateZeroed<char>(kTrayBalloonTextBytes, "alloc TrayRecord balloon text");
-    App.trayRecord->balloonTitle = allocateZeroed<char>(kTrayBalloonTitleBytes, "alloc TrayRecord balloon title");
+    App.trayRecord->balloonText =
+        allocateZeroed<char>(kTrayBalloonTextBytes, "alloc TrayRecord balloon text");
+    App.trayRecord->balloonTitle =
+        allocateZeroed<char>(kTrayBalloonTitleBytes, "alloc TrayRecord balloon title");
 }
 
 void ReleaseAppState() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/fatal.h"
 
 #include "modules/module_table.h"

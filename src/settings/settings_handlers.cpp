@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the settings window does: each handler in the order of its steps.
 #include "app/app_state.h"
 #include "app/windows.h"

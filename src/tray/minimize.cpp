@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's way into the notification area and back out of it.
 #include "app/windows.h"
 #include "media/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray module: one notification-area icon for one window, described by App.trayRecord, and a
 // replacement window procedure that sees the window's messages while the icon exists.
 #include "tray/tray.h"

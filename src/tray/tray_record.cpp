@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TrayRecord as the shell sees it: one 488-byte block, its fields in order.
 #include <array>
 #include <cstring>

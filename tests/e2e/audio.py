@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the program really played: SDL's disk audio driver writes the mixed output to a raw file.
 
 The program opens its device at 44100 Hz, signed 16-bit samples in the machine's order (little-endian

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A StatusNotifierItem host and a notification service on a private session bus, for the tray test:
 it owns org.kde.StatusNotifierWatcher (with a host registered) and org.freedesktop.Notifications, and
 writes one line per call it receives to the file named on its command line:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end harness: the real program from the run directory under a private X server.
 
     with Session() as s:                  # Xvfb on a free display, a copy of the run directory

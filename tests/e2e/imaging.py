@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Screenshots as plain RGB pixel arrays: read pixels, crop, compare, save for a human to look at."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The main menu as it should look, drawn independently of the program: ImageMagick composites the
 committed artwork at the places of the scene table, and tests compare that with the real screen."""
 

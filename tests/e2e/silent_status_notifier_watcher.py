@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A panel that hangs: owns org.kde.StatusNotifierWatcher on the session bus and never answers a call.
 
 Runs under the system Python (it needs PyGObject): /usr/bin/python3 silent_status_notifier_watcher.py LOG

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Scaled to the screen: with --fullscreen the main menu covers the screen with its scene scaled to fill
 it (or, on a screen smaller than the scene, to fit it), aspect kept, the rest in the scene's own colours;
 on a small screen without it, every window is drawn scaled down to fit. Every item is hit where it is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The launcher under conditions its users meet outside the lab: a logout or kill, a photo copied in by
 hand, and the like. Each scenario runs the real program."""
 

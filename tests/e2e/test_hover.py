@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Hover feedback with the real pointer: an item lights up with one short sound on entry and goes back
 when the pointer leaves."""
 

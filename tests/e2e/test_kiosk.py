@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Kiosk mode as a family meets it: started with --kiosk, a child's click on the exit hot spot and the
 window manager's Alt+F4 leave Kalindo running; a parent holds the settings item for three seconds (the
 ring fills), answers the sum in the gate window, and the settings window opens; Alt+F4 and the right sum

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The music switch with real clicks: off stops the music after the click sound and changes the switch
 and the lamp; on brings the music back from the beginning of the tune, not from where it stopped."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One copy per session, and Escape. A second start of the program in the same session (same user,
 same display, same runtime directory) hands over to the copy that runs: that copy's main window comes
 forward, from the notification area or from minimized, and the second process ends with code 0 without

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A parent's settings file: with `music = off` the menu comes up silent with the music switch showing its
 off picture, and a click brings the music; with `remember_music = on` the switch's last position holds
 over a restart (stored in the state folder), also against `music`."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A parent changes the frame photo: opens the settings from the main menu, chooses a picture in the
 real file dialog by typing its path, confirms, leaves the settings, and sees the photo in the main
 menu's frame. Then resets it to the built-in photo after answering the question box."""

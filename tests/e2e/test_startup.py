@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up and the two normal ways of ending, seen from outside: the splash, the rounded centred main
 window with its scene, the music, the exit hot spot, and closing through the window manager."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The subject windows with the real pointer: a click on a subject picture opens its window with the
 subject's background, the photo frame and the captioned buttons; a button lights up under the pointer;
 pressing one runs its content module and the window comes back; the exit hot spot closes the window and

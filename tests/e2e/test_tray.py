@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The notification-area icon with a real XEmbed tray (trayer) and a real window manager (openbox): the
 minimize hot spot hides the window behind the icon with its tip and a balloon for five seconds, a
 double-click on the icon brings the window back and takes the icon away, the icon survives a restart of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small X11 protocol client: just what the end-to-end tests need and the command-line tools lack.
 
 xdotool and friends start a process per question, which is too slow to catch a window that lives for a

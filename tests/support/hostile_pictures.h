@@ -122,7 +122,8 @@ inline Bytes gifPixels(std::size_t pixels) {
     for (std::size_t at = 0; at < packed.size(); at += 255) {
         const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
         data.push_back(static_cast<std::uint8_t>(n));
-        data.insert(data.end(), packed.begin() + static_cast<long>(at), packed.begin() + static_cast<long>(at + n));
+        data.insert(data.end(), packed.begin() + static_cast<long>(at),
+                    packed.begin() + static_cast<long>(at + n));
     }
     data.push_back(0);
     return data;
@@ -137,7 +138,7 @@ inline Bytes animatedGif(int width, int height, int frames, int delayCs = 10, in
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
     put16(out, static_cast<std::uint32_t>(width));
     put16(out, static_cast<std::uint32_t>(height));
-    out.insert(out.end(), {0x81, 0, 0});                      // global table of 4 colours
+    out.insert(out.end(), {0x81, 0, 0});  // global table of 4 colours
     out.insert(out.end(), {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
     out.insert(out.end(), {0x21, 0xff, 11});
     for (char c : std::string("NETSCAPE2.0")) out.push_back(static_cast<std::uint8_t>(c));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The real main menu, offscreen, in a run directory of the test's own: the system-wide settings folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the parent gate from inside its modal loop, the way a grown-up would: by reading the sum it
 // shows and typing on its pad or keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library that loads fine but lacks every entry the program asks for.
 #include "record.h"
 

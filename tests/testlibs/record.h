@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test libraries tell the tests what happened to them by appending lines to the file named by
 // $KALINDO_TEST_RECORD: "load <path>" when loaded, "unload <path>" when unloaded, "call <entry> <path>"
 // for each entry call. The path is the library's own file, so copies under other names stay apart.

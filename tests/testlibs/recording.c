@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A content module that only records that it ran. It exports several of the table's entry names so
 // that a test can copy it into a run directory under the matching library name.
 #include "record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource entries returning good and bad blocks. A block is a 32-bit little-endian byte count
 // followed by that many bytes; the entry returns the address just past the count.
 #include <stdint.h>

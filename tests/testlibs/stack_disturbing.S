@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // Entries that break the calling contract by returning with the stack pointer moved, the way an entry
 // in the callee-cleans convention does when it pops arguments it was never given.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A stand-in for the resource library "dtsj.dll": the seven subject entries under their GBK names. Every
  * call appends "fetch <n>" to the marker file and returns a fresh 2x2 bitmap whose colour changes with
  * each call, so a test sees both how often a window fetched its background and that it showed the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A test module tells the test that it ran by appending one line, "<entry> ran", to the file named by
  * $KALINDO_TEST_MARKER, or to "testmodule-marker.txt" in the current directory (the program's run
  * directory) when that is not set. */

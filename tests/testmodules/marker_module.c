@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The smallest content module: its entry records that it ran and returns at once. */
 #include "marker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A content module with a window of its own: the entry shows a small Qt window and returns once the
 // window has been closed, the way a real activity runs its own event loop inside the program's.
 // Nothing may be thrown across the entry, so the whole body is wrapped.

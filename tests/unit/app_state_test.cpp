@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application state's create/release order and the fatal box's text.
 #include <gtest/gtest.h>
 
@@ -75,7 +76,8 @@ TEST(FatalText, AssemblesLinesByCodeAndMessage) {
     const Case cases[] = {
         {0, "", "运行时出错!\r\n\r\n"},
         {0, "载入启动窗口失败", "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"},
-        {6, "调用DLL命令后发现堆栈错误", "运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n"},
+        {6, "调用DLL命令后发现堆栈错误",
+         "运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n"},
         {-3, "", "运行时出错!\r\n\r\n错误代码：-3\r\n\r\n"},
         {0, "分配 44 字节内存失败!", "运行时出错!\r\n\r\n错误信息：分配 44 字节内存失败!\r\n"},
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's library operations and the checked entry call, against the test libraries.
 #include <gtest/gtest.h>
 

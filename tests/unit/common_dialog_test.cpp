@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open-file dialog, driven through the real Qt dialog it shows: its configuration, what OK and
 // cancel leave in the file name, files that must exist, and the current directory left alone.
 #include <gtest/gtest.h>

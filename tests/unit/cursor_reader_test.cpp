@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated-cursor reader: the committed fixtures read back as drawn, and a table of broken files,
 // built from a known-good one by changing one thing each, is refused without reading out of bounds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kiosk mode on the real main window (Qt offscreen): the sum generator, the hold before the gate, the
 // gate's answers, Alt+F4, and the same controls outside kiosk mode. Time is a fake clock the tests move;
 // the hold's timer is fired by hand.

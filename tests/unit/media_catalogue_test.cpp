@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conformance of every embedded asset: each is a complete file of its stated format with the stated
 // pixel size or encoding, because the windows and controls are laid out on those sizes.
 #include <gtest/gtest.h>

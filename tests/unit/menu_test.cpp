@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: the scene as built, hover feedback and the actions, on the real main window (Qt
 // offscreen) with a recording sound output.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fatal paths of module binding, each in a child process: a row that cannot be bound and an entry
 // that disturbs the stack must end the program through the fatal error box with the exact text, exit
 // code -1 (255), the libraries released, and the end-of-program clean-up not run. The child presses the

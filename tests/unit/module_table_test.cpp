@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module table: its rows against the subject windows' button grids, lazy binding, the resource
 // block copy, and the release at the end. The fatal paths are in module_fatal_test.cpp.
 #include <gtest/gtest.h>

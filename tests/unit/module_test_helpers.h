@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the module binding tests: library copies in a private run directory, the record
 // the test libraries keep (tests/testlibs/record.h), and the process's own map of loaded files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notification-icon service of the platform: icons from icon-file images, GBK texts, and the service
 // itself on QSystemTrayIcon (headless here, so no tray host: the icon is kept for a host to come).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parent gate window on its own: modality, placement and keyboard, typing on the pad and the keys,
 // and how it ends (Qt offscreen).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simple controls: picture box (drawing and capture), transparent label, the shared tooltip, the
 // edit box and the message box.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound output: format detection and routing, and what is really heard. The audio is recorded through
 // SDL's disk driver (chosen here, before the platform opens the device) and measured from the file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows of the platform: properties, the queued close, modal loads, the event loop's end, the
 // procedure chain, registered messages, timers and the rounded shape.
 #include <gtest/gtest.h>

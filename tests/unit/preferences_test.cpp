@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parent's settings: the system file, the user's file over it, the command line over both; the
 // remembered music switch and its state file; the menu starting with the music off.
 #include <gtest/gtest.h>

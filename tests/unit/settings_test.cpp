@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame picture settings window on the real main window (Qt offscreen): what it shows at opening,
 // choosing a picture through the real file dialog, storing it as "xkt.bmp", resetting it, and the
 // frames of the main menu and a subject window that follow.
@@ -5,10 +6,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading cursor files (handles, the cache of parsed files) and the cursor shared by the registered
 // controls, with its animation.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parent's volumes on the real mixer: what SDL_mixer holds and what is heard, with the content kit's
 // mixer in the same process as an activity has it (its voice, cues and tunes on the program's device, the
 // music lowered while the voice speaks). Heard through SDL's disk driver, chosen before the platform

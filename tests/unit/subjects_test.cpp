@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subject windows: the seven instances of the template, the creation steps and the frame rules,
 // the English window's raised surface, fetching and binding of the background, the exit label, and a
 // content button running a real module (one that returns at once, one with a window of its own).

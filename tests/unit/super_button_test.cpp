@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SuperButton: the hover cue once per entry, the click on release over the button, the disabled
 // state, and what it draws (faces, caption colours, border), with real pointer events delivered to the
 // window the way the window system would and a recording sound output.

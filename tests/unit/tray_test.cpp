@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray module: the record's 488-byte block, texts cut into their buffers, and the icon's states
 // driven through the real window procedure chain and timers, with the shell replaced by a model that
 // keeps the icons the way the notification area does (an add of an existing icon fails, a modify of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the sound generator: its file writers on known values, and the sounds it makes
 // against the formats the program's players are built for.
 

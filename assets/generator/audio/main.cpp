@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's sound effects and background tune into the given folder (assets/media).
 
 #include <cstdio>

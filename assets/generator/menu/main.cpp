@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the main menu's artwork, the program emblem and the two animated cursors, and writes them
 // where the program's build picks them up: assets/media/, dist/ani/ and the desktop icons in
 // dist/desktop/icons/.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """语文学习 through the real program, in one session: each of its eight buttons opens its activity window
 painted in the activity look; a first touch inside leads to the activity's next page; in 学汉字上 the
 child writes the first stroke of 一 with the pointer and the stroke is judged right (the green verdict);

@@ -2,9 +2,9 @@
 // The English tables as shipped, the game rules, and the voice saying letters as letters.
 #include <gtest/gtest.h>
 
-#include <QSet>
 #include <kit/pictures.h>
 #include <kit/voice.h>
+#include <QSet>
 
 #include "english.h"
 #include "rules.h"
@@ -52,7 +52,8 @@ TEST(Tables, LettersWordsSymbolsPhrasesAreCompleteWithPictures) {
         for (const auto& s : g.symbols) {
             (g.kind == "vowel" ? vowels : consonants)++;
             ipa.insert(s.ipa);
-            for (const auto& e : s.examples) EXPECT_TRUE(kit::hasPicture(e.picture)) << e.picture.toStdString();
+            for (const auto& e : s.examples)
+                EXPECT_TRUE(kit::hasPicture(e.picture)) << e.picture.toStdString();
         }
     EXPECT_EQ(vowels, 20);
     EXPECT_EQ(consonants, 28);
@@ -84,7 +85,7 @@ TEST(Rules, ChoicesHaveOneRightAnswerAndNoLookAlikes) {
     std::mt19937 rng(7);
     const std::vector<yyxxs::Word> pool{{"orange", "橙子", "tangerine"}, {"orange", "橙色", "colour:#FB8C00"},
                                         {"ball", "球", "soccer-ball"},   {"kick", "踢", "soccer-ball"},
-                                        {"cat", "猫", "cat-face"},        {"dog", "狗", "dog-face"}};
+                                        {"cat", "猫", "cat-face"},       {"dog", "狗", "dog-face"}};
     for (int round = 0; round < 50; ++round) {
         const int answer = round % int(pool.size());
         const auto c = yyxxs::pickChoices(pool, answer, 4, rng);
@@ -153,7 +154,8 @@ TEST(Rules, TracingAStroke) {
     // The shipped strokes trace themselves.
     const auto letters = loaded(yyxxs::loadLetters);
     for (const auto& l : letters)
-        for (const auto& s : l.upperForm.strokes) EXPECT_TRUE(yyxxs::traceMatches(s, s, 0.33)) << l.upper.toStdString();
+        for (const auto& s : l.upperForm.strokes)
+            EXPECT_TRUE(yyxxs::traceMatches(s, s, 0.33)) << l.upper.toStdString();
 }
 
 TEST(Rules, AlphabetSongLightsEveryLetterOnceInOrder) {
@@ -188,7 +190,8 @@ TEST(Voice, LetterNamesAreSaidAsLettersNotAsTheArticle) {
     const kit::Pcm sentence = kit::voice().synthesize({kit::en("a cat")});
     ASSERT_EQ(sentence.unitStarts.size(), 1u);
     ASSERT_GE(sentence.unitStarts[0].size(), 2u);
-    const double articleMs = (sentence.unitStarts[0][1] - sentence.unitStarts[0][0]) * 1000.0 / sentence.sampleRate;
+    const double articleMs =
+        (sentence.unitStarts[0][1] - sentence.unitStarts[0][0]) * 1000.0 / sentence.sampleRate;
     const double letterMs = firstWordMs({letter, kit::en("cat")});
     EXPECT_GT(letterMs, articleMs * 2) << "letter " << letterMs << " ms, article " << articleMs << " ms";
     // Every letter, said by name, is a real sound of its own.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """英语学习 and 经典诵读 through the real program, in one session: each of their eight buttons opens its
 activity window, which closes by its exit button or Escape while the subject window answers again; in
 三字经 "朗读" is heard with a line lit, in 英文字母 a letter is heard when it is touched."""

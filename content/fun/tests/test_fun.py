@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """娱乐综合 through the real program, in one session: each of its ten buttons opens its activity window,
 painted in the activity look, and the exit button or Escape closes it with the subject window answering
 again. Inside 中文儿歌 a song is heard with its words lit in turn, and stopping it brings the menu music

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The path every content end-to-end test walks through a subject window of the real program: open the
 subject from the main menu, press each of its picture buttons in turn, wait for the activity window to
 be painted in the kit's look, let the test do its own part inside, close the window by its exit button

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # For content authors: builds into build-<name>/ (one folder per author, so several can build at
 # once), only the targets given (default: the kit, kalindo-say and the program), and fills the run
 # directory build-<name>/run/. Objects are shared through ccache.

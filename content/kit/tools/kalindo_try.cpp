@@ -2,11 +2,11 @@
 // kalindo-try MODULE.dll ENTRY: opens one activity without the launcher, as Kalindo would call it (on
 // the GUI thread, inside an event handler, with a QApplication already running). For content authors
 // and for screenshots of a single activity.
+#include <dlfcn.h>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
-#include <dlfcn.h>
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """数学学习 through the real program, in one session: each of its eight buttons opens its activity window,
 which closes by its exit button or Escape while the subject window answers again; in 乘法口诀 the chant
 is heard with its lines lit one after another, and in 初级算数 a level opens a quiz with its number pad."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """看图识物 through the real program: each of its eight buttons opens its activity window (no fatal box);
 the exit button and Escape close it and the subject window answers again; the same button opens its
 activity again without loading the library a second time; in 找一找 a right choice earns its star and the

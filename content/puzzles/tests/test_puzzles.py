@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """智力开发 through the real program, in one session: each of its ten buttons opens its game window (no
 fatal box), the game draws itself (more than a blank stage), a first touch or key is taken, and the
 exit button or Escape closes it; the subject window answers again after each."""

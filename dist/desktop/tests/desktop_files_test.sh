@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop integration files pass the tools software centres and menus use, and the program
 # answers --help and --version on the terminal without a display.
 #   desktop_files_test.sh SOURCE_DIR BUILD_DIR

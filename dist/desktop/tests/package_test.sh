@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package builds from the build folder, lintian finds no error in it, it carries the
 # program folder and the desktop files, and apt can resolve everything it depends on.
 #   package_test.sh BUILD_DIR

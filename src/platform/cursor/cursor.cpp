@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded cursors and the one cursor shared by every drawing surface and picture box of the program.
 //
 // The hover handler loads, releases and sets a cursor on every pointer event, often switching to the

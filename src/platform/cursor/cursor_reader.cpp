@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading animated cursor files: a RIFF "ACON" container whose frames are whole icon or cursor files.
 // Every size and offset comes from outside the program, so each one is checked against what is really
 // there before it is used; anything that does not add up makes the whole file unusable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI read with the lookup rules of the classic profile read, on top of inih.
 //
 // inih alone does not read the way those files were always read: it cuts lines at a fixed 200 bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Starting other programs for the shell openers: never through a shell, every argument passed as it is.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 // kalindo_call_entry_checked(entry, result) -> 1 when the stack pointer came back where it was, else 0.
 //
 // An external entry may return with the stack pointer moved (one that pops arguments it was never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The per-format decoders behind decodePicture. Each returns null for anything it cannot decode within

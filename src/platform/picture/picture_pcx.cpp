@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PCX through SDL_image. Its loader sizes its surface from the header without a bound, so the header is
 // checked here first.
 

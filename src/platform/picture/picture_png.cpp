@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG through libpng itself: every colour type is brought to 8-bit BGRA so that one row of libpng output
 // is one row of a QImage, then premultiplied for blending.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF, JPEG, BMP, ICO, CUR and TIFF through Qt's image readers, read from memory. The declared size is
 // checked before any pixel buffer exists, and the reader's own allocation limit backs that up for files
 // that do not declare one honestly.

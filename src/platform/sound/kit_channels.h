@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The mixer's channels as the program and the content kit share them. Both play on the one SDL_mixer

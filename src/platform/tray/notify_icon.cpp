@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notification-area service on top of QSystemTrayIcon. Qt docks the icon into an XEmbed tray or
 // registers it with a StatusNotifierItem host, whichever the desktop offers; this file adds what the
 // record-based service needs around it: icons keyed by (window, id), icon events as posted window

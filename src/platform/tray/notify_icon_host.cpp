@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which tray host shows the icons, and desktop notifications for the balloons of a StatusNotifierItem
 // host (Qt's own notifications there cannot be taken back).
 #include <map>

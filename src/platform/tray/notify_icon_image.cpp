@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons from the image bytes of one icon-file entry. A DIB entry is wrapped into a one-image icon file and
 // handed to Qt's icon reader, which knows every bit depth and applies the AND mask; a PNG entry is
 // decoded as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GBK text for the notification record, through glibc's iconv: Qt's codecs only reach GBK through ICU,
 // which a build of Qt need not have.
 #include <iconv.h>

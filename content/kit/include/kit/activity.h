@@ -4,7 +4,8 @@
 // Kalindo's other windows, centred and modal over the subject window that opened it.
 //
 //   +--------------------------------------------------------------------------------------+
-//   | [listen again]   认识动物  rèn shi dòng wù        level 2  ★★☆      [back]  [exit X]  |  header, kHeaderHeight
+//   | [listen again]   认识动物  rèn shi dòng wù        level 2  ★★☆      [back]  [exit X]  |  header,
+//   kHeaderHeight
 //   +--------------------------------------------------------------------------------------+
 //   |                                                                                      |
 //   |                      the stage: one page at a time (setPage)                         |  kStageSize

@@ -15,7 +15,7 @@ public:
     // child tries again, but only a first-try answer counts toward the stars.
     // Returns true when the answer was right (the question is over).
     bool answer(bool right);
-    int asked() const { return m_asked; }          // questions finished
+    int asked() const { return m_asked; }  // questions finished
     int questions() const { return m_questions; }
     int firstTry() const { return m_firstTry; }
     bool done() const { return m_asked >= m_questions; }
@@ -38,6 +38,7 @@ public:
     explicit NoRepeat(unsigned seed = std::random_device{}()) : m_rng(seed) {}
     int pick(int count);
     std::mt19937& rng() { return m_rng; }
+
 private:
     std::mt19937 m_rng;
     int m_last = -1;

@@ -14,16 +14,16 @@ enum class Cue { Tap, Success, Wrong, Star, Pop, Whoosh, LevelUp, Snap };
 void playCue(Cue cue);
 
 struct Note {
-    int pitch;      // MIDI note number, 0 for a rest
-    double beats;   // length in beats
-    int lyric = -1; // index of the lyric unit sung on this note (-1: none, a tie or a rest)
+    int pitch;       // MIDI note number, 0 for a rest
+    double beats;    // length in beats
+    int lyric = -1;  // index of the lyric unit sung on this note (-1: none, a tie or a rest)
 };
 
 struct Tune {
-    int tempo = 100;                 // beats per minute
-    int program = 0;                 // General MIDI instrument of the melody (0: piano)
+    int tempo = 100;  // beats per minute
+    int program = 0;  // General MIDI instrument of the melody (0: piano)
     std::vector<Note> melody;
-    std::vector<Note> bass;          // optional accompaniment on program 32 (may be empty)
+    std::vector<Note> bass;  // optional accompaniment on program 32 (may be empty)
 };
 
 // Renders the tune to 44.1 kHz mono PCM through the synthesiser. Empty on failure.
@@ -37,8 +37,8 @@ public:
     void stop();  // resumes the menu music
     bool playing() const;
 signals:
-    void noteStarted(int index);   // index into tune.melody, as it is heard
-    void finished();               // ended by itself; the menu music has resumed
+    void noteStarted(int index);  // index into tune.melody, as it is heard
+    void finished();              // ended by itself; the menu music has resumed
 private:
     friend TunePlayer& tunePlayer();
     TunePlayer();

@@ -22,7 +22,7 @@ QColor bright(int index);
 
 // Chinese text: Noto Sans CJK SC (school-style Kai where available for characters being learned).
 QFont font(int pixelSize, bool bold = false);
-QFont kaiFont(int pixelSize);      // the shapes children learn to write (AR PL UKai)
+QFont kaiFont(int pixelSize);  // the shapes children learn to write (AR PL UKai)
 QFont latinFont(int pixelSize, bool bold = false);
 
 // The four-line grid (四线三格) schools print for pinyin and Latin letters, in `rect`.

@@ -22,8 +22,8 @@ namespace kit {
 struct Utterance {
     enum class Language { Chinese, English };
     Language language = Language::Chinese;
-    QString text;    // what is shown: 汉字 or English words
-    QString pinyin;  // Chinese: tone-marked or tone-numbered syllables separated by spaces
+    QString text;               // what is shown: 汉字 or English words
+    QString pinyin;             // Chinese: tone-marked or tone-numbered syllables separated by spaces
     bool spellLetters = false;  // English: read each letter by its name ("A", not the article "a")
     double rate = 1.0;          // 0.6 slow … 1.0 normal … 1.5 fast
     int pauseAfterMs = 250;

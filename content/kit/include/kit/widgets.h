@@ -23,11 +23,13 @@ public:
     void wiggle();
 signals:
     void clicked();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+
 private:
     struct State;
     State* s;
@@ -49,8 +51,10 @@ public:
     int count() const;
 signals:
     void chosen(int index);
+
 protected:
     void resizeEvent(QResizeEvent*) override;
+
 private:
     std::vector<PictureButton*> m_buttons;
     void layoutButtons();
@@ -67,6 +71,7 @@ public:
 signals:
     void changed(const QString& text);
     void entered(int value);
+
 private:
     QString m_text;
     int m_maxDigits = 3;
