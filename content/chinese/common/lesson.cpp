@@ -12,6 +12,12 @@
 #include "ui.h"
 
 namespace yw {
+
+void paintWordFace(QPainter& p, const QRectF& face, const QString& word, const QStringList& syllables) {
+    // As large as the face allows, never cut: the whole word with its pinyin stays inside the face.
+    kit::style::drawRubyIn(p, face, word, syllables, 46);
+}
+
 namespace {
 
 constexpr int kPerPage = 24;
@@ -128,15 +134,10 @@ struct Lessons {
             const QString word = c.words[w];
             const QStringList syllables = c.wordPinyin[w].split(QLatin1Char(' '));
             auto* button = new FaceButton(
-                [word, syllables](QPainter& p, const QRectF& r) {
-                    const int size = 46;
-                    const qreal width = word.size() * size * 1.25;
-                    kit::style::drawRuby(p, QPointF(r.center().x() - width / 2, r.top() + 2), word, syllables,
-                                         size);
-                },
+                [word, syllables](QPainter& p, const QRectF& r) { paintWordFace(p, r, word, syllables); },
                 page);
             button->setColor(kit::style::bright(w + 3));
-            button->setGeometry(460, 150 + w * 112, 410, 106);
+            button->setGeometry(kWordButton.translated(0, w * 112));
             QObject::connect(button, &kit::PictureButton::clicked, page,
                              [word, p = c.wordPinyin[w]] { kit::voice().say(kit::zh(word, p)); });
         }

@@ -146,10 +146,7 @@ FaceButton::FaceButton(Paint paint, QWidget* parent) : kit::PictureButton({}, {}
 
 void FaceButton::setFacePaint(Paint paint) { m_face->setPaint(std::move(paint)); }
 
-void FaceButton::resizeEvent(QResizeEvent*) {
-    // The kit's button face: 5 px in from the sides and the top, 8 from the bottom, then a 10 px margin.
-    m_face->setGeometry(rect().adjusted(15, 15, -15, -18));
-}
+void FaceButton::resizeEvent(QResizeEvent*) { m_face->setGeometry(faceArea(size())); }
 
 TileGrid::TileGrid(int columns, QWidget* parent) : QWidget(parent), m_columns(columns) {}
 

@@ -42,6 +42,12 @@ using Canvas = kit::Canvas;
 // the middle; pinyin and tone cards want the full width).
 class FaceButton : public kit::PictureButton {
 public:
+    // Where the face lies in a button of `size`: the kit's button face, 5 px in from the sides and the
+    // top, 8 from the bottom, then a 10 px margin.
+    static constexpr QRect faceArea(QSize size) {
+        return QRect(0, 0, size.width(), size.height()).adjusted(15, 15, -15, -18);
+    }
+
     FaceButton(Paint paint, QWidget* parent = nullptr);
     void setFacePaint(Paint paint);
 

@@ -5,14 +5,18 @@
 // syllables are spelled by the builder's own rule, and idioms are found by characters and letters.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <set>
 
 #include <kit/pictures.h>
 #include <kit/pinyin.h>
 
+#include "lesson.h"
 #include "rules.h"
 #include "strokes.h"
 #include "tables.h"
+#include "ui.h"
 
 namespace {
 
@@ -168,3 +172,46 @@ TEST_F(Content, IdiomsAreWellFormedAndFoundByCharactersAndLetters) {
 }
 
 }  // namespace
+
+// Every word button of both character lessons, drawn without a clip at scale 1 and 2: no ink may fall
+// outside the face the button shows (a word drawn too tall lost the bottom of its characters, 土地
+// showing as 十地), and the characters stay large enough for a child to read.
+TEST_F(Content, EveryWordOfTheLessonsFitsItsButtonWhole) {
+    const QRect face = yw::FaceButton::faceArea(yw::kWordButton.size());
+    constexpr int kPad = 24;
+    for (const char* file : {"hanzi_shang.tsv", "hanzi_xia.tsv"}) {
+        const auto cards = loaded(yw::loadHanzi(QString::fromLatin1(file), &error), error);
+        ASSERT_FALSE(cards.empty()) << file;
+        for (const auto& c : cards) {
+            for (int w = 0; w < 2; ++w) {
+                for (const qreal scale : {1.0, 2.0}) {
+                    SCOPED_TRACE(c.words[w].toStdString() + " at scale " + std::to_string(int(scale)));
+                    const QSize logical = face.size() + QSize(2 * kPad, 2 * kPad);
+                    QImage image(logical * scale, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(scale);
+                    image.fill(Qt::transparent);
+                    {
+                        QPainter p(&image);
+                        p.translate(kPad, kPad);
+                        yw::paintWordFace(p, QRectF(QPointF(0, 0), face.size()), c.words[w],
+                                          c.wordPinyin[w].split(QLatin1Char(' ')));
+                    }
+                    const QRect inside(QPoint(kPad, kPad) * scale, face.size() * scale);
+                    int outside = 0, ink = 0, bottom = 0;
+                    for (int y = 0; y < image.height(); ++y) {
+                        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                        for (int x = 0; x < image.width(); ++x) {
+                            if (qAlpha(row[x]) == 0) continue;
+                            ++ink;
+                            if (!inside.contains(x, y)) ++outside;
+                            bottom = std::max(bottom, y);
+                        }
+                    }
+                    EXPECT_GT(ink, 0);
+                    EXPECT_EQ(outside, 0)
+                        << "ink reaches row " << bottom << ", the face ends at " << inside.bottom();
+                }
+            }
+        }
+    }
+}

@@ -5,8 +5,10 @@
 #include <QFont>
 #include <QPainter>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kit::style {
 
@@ -34,6 +36,12 @@ void drawTianGrid(QPainter& p, const QRectF& rect);
 // Returns the rectangles of the characters drawn.
 std::vector<QRectF> drawRuby(QPainter& p, const QPointF& topLeft, const QString& hanzi,
                              const QStringList& pinyin, int charSize, int litFrom = -1, int litTo = -1);
+// The size drawRuby takes for this text at `charSize` (the lit box included).
+QSizeF rubySize(const QString& hanzi, const QStringList& pinyin, int charSize);
+// drawRuby at the largest size up to `maxCharSize` whose whole drawing fits `box`, centred in it: a
+// word on a button never loses the bottom of its characters.
+std::vector<QRectF> drawRubyIn(QPainter& p, const QRectF& box, const QString& hanzi,
+                               const QStringList& pinyin, int maxCharSize, int litFrom = -1, int litTo = -1);
 // A rounded, softly shaded panel.
 void drawPanel(QPainter& p, const QRectF& rect, const QColor& fill, qreal radius = 24);
 

@@ -75,42 +75,76 @@ void drawTianGrid(QPainter& p, const QRectF& rect) {
     p.restore();
 }
 
+namespace {
+
+// Where drawRuby puts each character: one cell per character, wide enough for its syllable.
+struct RubyLayout {
+    QStringList units;
+    std::vector<qreal> cells;
+    std::vector<qreal> charWidths;
+    qreal pinyinBand = 0;
+    qreal gap = 0;
+    qreal width = 0;   // from the first cell's left to the last cell's right
+    qreal height = 0;  // the pinyin band and the characters, lit box included
+};
+
+RubyLayout layoutRuby(const QString& hanzi, const QStringList& pinyin, int charSize) {
+    RubyLayout layout;
+    const QFontMetricsF pyMetrics(latinFont(std::max(8, charSize * 2 / 5)));
+    const QFontMetricsF hanMetrics(font(charSize));
+    layout.pinyinBand = pyMetrics.height() * 1.05;
+    layout.gap = charSize * 0.12;
+    // Characters are read as units of one code point (or a surrogate pair for rare characters).
+    for (int i = 0; i < hanzi.size(); ++i) {
+        if (hanzi[i].isHighSurrogate() && i + 1 < hanzi.size()) {
+            layout.units << hanzi.mid(i, 2);
+            ++i;
+        } else {
+            layout.units << QString(hanzi[i]);
+        }
+    }
+    for (int i = 0; i < layout.units.size(); ++i) {
+        const QString syllable = i < pinyin.size() ? pinyin[i] : QString();
+        const bool isSpace = layout.units[i].trimmed().isEmpty();
+        const qreal charWidth =
+            isSpace ? charSize * 0.4
+                    : std::max<qreal>(charSize, hanMetrics.horizontalAdvance(layout.units[i]));
+        // A long syllable over one character ("zhuàng") widens its cell so neighbours never touch.
+        const qreal pyWidth = syllable.isEmpty() ? 0 : pyMetrics.horizontalAdvance(syllable) + layout.gap / 4;
+        layout.charWidths.push_back(charWidth);
+        layout.cells.push_back(std::max(charWidth, pyWidth));
+        layout.width += layout.cells.back() + (i > 0 ? layout.gap : 0);
+    }
+    layout.height = layout.pinyinBand + charSize * 1.15;
+    return layout;
+}
+
+}  // namespace
+
+QSizeF rubySize(const QString& hanzi, const QStringList& pinyin, int charSize) {
+    const RubyLayout layout = layoutRuby(hanzi, pinyin, charSize);
+    return {layout.width, layout.height};
+}
+
 std::vector<QRectF> drawRuby(QPainter& p, const QPointF& topLeft, const QString& hanzi,
                              const QStringList& pinyin, int charSize, int litFrom, int litTo) {
     std::vector<QRectF> rects;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    const RubyLayout layout = layoutRuby(hanzi, pinyin, charSize);
     const QFont hanFont = font(charSize);
-    const int pinyinSize = std::max(8, charSize * 2 / 5);
-    const QFont pyFont = latinFont(pinyinSize);
-    const QFontMetricsF pyMetrics(pyFont);
-    const QFontMetricsF hanMetrics(hanFont);
-    const qreal pinyinBand = pyMetrics.height() * 1.05;
-    const qreal gap = charSize * 0.12;
+    const QFont pyFont = latinFont(std::max(8, charSize * 2 / 5));
+    const qreal pinyinBand = layout.pinyinBand;
+    const qreal gap = layout.gap;
     const QColor ink = p.pen().color().alpha() > 0 && p.pen().style() != Qt::NoPen ? p.pen().color() : kInk;
-
-    // Characters are read as units of one code point (or a surrogate pair for rare characters).
-    QStringList units;
-    for (int i = 0; i < hanzi.size(); ++i) {
-        if (hanzi[i].isHighSurrogate() && i + 1 < hanzi.size()) {
-            units << hanzi.mid(i, 2);
-            ++i;
-        } else {
-            units << QString(hanzi[i]);
-        }
-    }
 
     qreal x = topLeft.x();
     const qreal charTop = topLeft.y() + pinyinBand;
-    for (int i = 0; i < units.size(); ++i) {
+    for (int i = 0; i < layout.units.size(); ++i) {
         const QString syllable = i < pinyin.size() ? pinyin[i] : QString();
-        const bool isSpace = units[i].trimmed().isEmpty();
-        const qreal charWidth =
-            isSpace ? charSize * 0.4 : std::max<qreal>(charSize, hanMetrics.horizontalAdvance(units[i]));
-        // A long syllable over one character ("zhuàng") widens its cell so neighbours never touch.
-        const qreal pyWidth = syllable.isEmpty() ? 0 : pyMetrics.horizontalAdvance(syllable) + gap / 4;
-        const qreal cell = std::max(charWidth, pyWidth);
+        const qreal charWidth = layout.charWidths[i];
+        const qreal cell = layout.cells[i];
         const QRectF charRect(x + (cell - charWidth) / 2, charTop, charWidth, charSize * 1.1);
         const bool lit = i >= litFrom && i < litTo;
         if (lit) {
@@ -129,12 +163,23 @@ std::vector<QRectF> drawRuby(QPainter& p, const QPointF& topLeft, const QString&
         }
         p.setFont(hanFont);
         p.setPen(colour);
-        p.drawText(charRect, Qt::AlignCenter, units[i]);
+        p.drawText(charRect, Qt::AlignCenter, layout.units[i]);
         rects.push_back(charRect);
         x += cell + gap;
     }
     p.restore();
     return rects;
+}
+
+std::vector<QRectF> drawRubyIn(QPainter& p, const QRectF& box, const QString& hanzi,
+                               const QStringList& pinyin, int maxCharSize, int litFrom, int litTo) {
+    int size = maxCharSize;
+    QSizeF need = rubySize(hanzi, pinyin, size);
+    while (size > 8 && (need.width() > box.width() || need.height() > box.height())) {
+        need = rubySize(hanzi, pinyin, --size);
+    }
+    const QPointF topLeft(box.center().x() - need.width() / 2, box.center().y() - need.height() / 2);
+    return drawRuby(p, topLeft, hanzi, pinyin, size, litFrom, litTo);
 }
 
 void drawPanel(QPainter& p, const QRectF& rect, const QColor& fill, qreal radius) {
