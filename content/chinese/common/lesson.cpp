@@ -92,10 +92,9 @@ struct Lessons {
                 drawText(p, QRectF(r.left(), r.top(), r.width(), 40),
                          QStringLiteral("第 %1 / %2 页").arg(listPage + 1).arg(pages), 24, kit::style::kInk,
                          Qt::AlignCenter, true);
-                drawStrokeDataNotice(p, QRectF(r.left(), r.top() + 44, r.width(), 50));
             },
             page);
-        footer->setGeometry(270, 440, 360, 100);
+        footer->setGeometry(270, 440, 360, 44);
         a.setPage(page);
         a.instruct({kit::zh(QStringLiteral("选一个字，看看它怎么写。"),
                             QStringLiteral("xuǎn yí gè zì, kàn kan tā zěn me xiě."))});

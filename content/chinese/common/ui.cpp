@@ -131,13 +131,6 @@ void drawText(QPainter& p, const QRectF& rect, const QString& text, int pixelSiz
     p.restore();
 }
 
-void drawStrokeDataNotice(QPainter& p, const QRectF& rect) {
-    drawText(p, rect,
-             QStringLiteral("笔顺数据来自 hanzi-writer-data（由 Make Me a Hanzi 与文鼎 AR PL 字体整理），"
-                            "按 Arphic Public License 发布，许可全文见 licences/ARPHICPL.TXT。"),
-             13, QColor(0x8A, 0x7F, 0x76), Qt::AlignCenter | Qt::TextWordWrap);
-}
-
 FaceButton::FaceButton(Paint paint, QWidget* parent) : kit::PictureButton({}, {}, parent) {
     m_face = new Canvas(std::move(paint), this);
     // Only a face: the press, the hover light and the pointer all belong to the button.

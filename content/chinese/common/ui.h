@@ -33,8 +33,6 @@ void drawHanzi(QPainter& p, const QRectF& rect, const QString& hanzi, const QCol
 // Text wrapped in `rect` with the kit's Chinese font, shrunk until it fits.
 void drawText(QPainter& p, const QRectF& rect, const QString& text, int pixelSize, const QColor& ink,
               int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, bool bold = false);
-// The small line naming where the stroke data comes from and under which licence.
-void drawStrokeDataNotice(QPainter& p, const QRectF& rect);
 
 using Canvas = kit::Canvas;
 

@@ -45,9 +45,6 @@ struct Qwyw {
             QObject::connect(b, &kit::PictureButton::clicked, page,
                              [this, start = games[g].start] { (this->*start)(); });
         }
-        auto* footer =
-            new yw::Canvas([](QPainter& p, const QRectF& r) { yw::drawStrokeDataNotice(p, r); }, page);
-        footer->setGeometry(100, 500, 700, 50);
         a.setPage(page);
         a.instruct({kit::zh(QStringLiteral("选一个游戏吧！"), QStringLiteral("xuǎn yí gè yóu xì ba!"))});
     }

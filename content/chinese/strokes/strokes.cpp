@@ -50,9 +50,6 @@ struct Rsbh {
             });
         }
         QObject::connect(grid, &yw::TileGrid::clicked, page, [this](int i) { detail(i); });
-        auto* footer =
-            new yw::Canvas([](QPainter& p, const QRectF& r) { yw::drawStrokeDataNotice(p, r); }, page);
-        footer->setGeometry(100, 516, 700, 40);
         a.setPage(page);
         a.instruct(
             {kit::zh(QStringLiteral("点一点，认识笔画。"), QStringLiteral("diǎn yi diǎn, rèn shi bǐ huà."))});
