@@ -105,6 +105,16 @@ TEST_F(Content, CharacterCardsHaveWellFormedPinyinWordsAndPictures) {
 TEST_F(Content, PinyinTablesAreCompleteAndWellFormed) {
     const auto initials = loaded(yw::loadInitials(&error), error);
     EXPECT_EQ(initials.size(), 23u);
+    // In school order, each with the syllable teachers read it with (d as dé, like t tè, n nè, l lè).
+    const QStringList order = QStringLiteral(
+                                  "b bō p pō m mō f fó d dé t tè n nè l lè g gē k kē h hē j jī q qī x xī "
+                                  "zh zhī ch chī sh shī r rì z zī c cī s sī y yī w wū")
+                                  .split(QLatin1Char(' '));
+    ASSERT_EQ(initials.size() * 2, size_t(order.size()));
+    for (size_t k = 0; k < initials.size(); ++k) {
+        EXPECT_EQ(initials[k].letter, order[int(2 * k)]);
+        EXPECT_EQ(initials[k].carrier, order[int(2 * k + 1)]) << initials[k].letter.toStdString();
+    }
     for (const auto& i : initials) {
         SCOPED_TRACE(i.letter.toStdString());
         EXPECT_TRUE(kit::pinyin::wellFormed(i.carrier));
