@@ -114,7 +114,13 @@ TEST(Decks, ShapesAndColoursHaveWhatTheyPromise) {
     EXPECT_GE(solid, 4);
     const auto colours = ktrws::loadDeck("ktrws/colours.json", &error);
     ASSERT_TRUE(colours);
-    for (const auto& card : colours->cards) EXPECT_GE(card.things.size(), 2u) << qPrintable(card.hanzi);
+    for (const auto& card : colours->cards) {
+        EXPECT_GE(card.things.size(), 2u) << qPrintable(card.hanzi);
+        // Said as "黑色的小猫": a thing named by its colour ("黑色的黑猫") says the colour twice.
+        for (const auto& thing : card.things)
+            EXPECT_FALSE(thing.hanzi.startsWith(card.hanzi.left(1)))
+                << qPrintable(card.hanzi + QStringLiteral("的") + thing.hanzi);
+    }
     ASSERT_GE(colours->mixes.size(), 3u);
     // Mixing is the same either way round, and the three primaries make the three secondaries.
     auto index = [&](const char* hanzi) {
