@@ -184,10 +184,92 @@ bool drawShape(QPainter& p, const QRectF& box, const QString& name, const QColor
     return true;
 }
 
-QStringList drawingNames() { return {QStringLiteral("pumpkin")}; }
+namespace {
+
+// A white radish (白萝卜): a long root that tapers to a tail, pale green at the shoulder, and a tuft
+// of leaves. No picture set has one that does not look like a red beet.
+void drawRadish(QPainter& p, const QRectF& box) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = std::min(box.width(), box.height());
+    const QPointF c(box.center().x(), box.center().y());
+    const QColor leafInk(0x33, 0x69, 0x1E);
+    // Leaves first, so the root's shoulder lies over their stalks.
+    const struct {
+        qreal angle, length;
+    } leaves[] = {{-38, 0.36}, {38, 0.36}, {-14, 0.42}, {14, 0.42}, {0, 0.3}};
+    for (const auto& l : leaves) {
+        p.save();
+        p.translate(c.x(), c.y() - s * 0.14);
+        p.rotate(l.angle);
+        QPainterPath leaf;
+        leaf.moveTo(0, 0);
+        leaf.cubicTo(-s * 0.11, -s * l.length * 0.45, -s * 0.09, -s * l.length * 0.85, 0, -s * l.length);
+        leaf.cubicTo(s * 0.09, -s * l.length * 0.85, s * 0.11, -s * l.length * 0.45, 0, 0);
+        QLinearGradient green(0, 0, 0, -s * l.length);
+        green.setColorAt(0, QColor(0x7C, 0xB3, 0x42));
+        green.setColorAt(1, QColor(0x43, 0xA0, 0x47));
+        p.setPen(QPen(leafInk, s / 110));
+        p.setBrush(green);
+        p.drawPath(leaf);
+        p.setPen(QPen(leafInk, s / 160));
+        p.drawLine(QPointF(0, -s * 0.02), QPointF(0, -s * l.length * 0.8));
+        p.restore();
+    }
+    QPainterPath root;
+    const qreal top = c.y() - s * 0.16, half = s * 0.13;
+    root.moveTo(c.x() - half, top + s * 0.04);
+    root.cubicTo(c.x() - half, top - s * 0.03, c.x() + half, top - s * 0.03, c.x() + half, top + s * 0.04);
+    root.cubicTo(c.x() + half * 1.05, top + s * 0.3, c.x() + s * 0.05, top + s * 0.5, c.x() + s * 0.01,
+                 top + s * 0.62);
+    root.lineTo(c.x() - s * 0.005, top + s * 0.62);
+    root.cubicTo(c.x() - s * 0.06, top + s * 0.5, c.x() - half * 1.05, top + s * 0.3, c.x() - half,
+                 top + s * 0.04);
+    QLinearGradient body(QPointF(0, top), QPointF(0, top + s * 0.6));
+    body.setColorAt(0, QColor(0xC5, 0xE1, 0xA5));
+    body.setColorAt(0.22, QColor(0xF1, 0xF8, 0xE9));
+    body.setColorAt(1, QColor(0xFF, 0xFF, 0xFF));
+    p.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), s / 100));
+    p.setBrush(body);
+    p.drawPath(root);
+    // A few fine rings across the root, as a real radish has.
+    p.setPen(QPen(QColor(0xBD, 0xBD, 0xBD), s / 220, Qt::SolidLine, Qt::RoundCap));
+    for (qreal t : {0.22, 0.34, 0.44}) {
+        const qreal y = top + s * t, w = half * (1.0 - t * 0.9);
+        p.drawLine(QPointF(c.x() - w * 0.5, y), QPointF(c.x() + w * 0.2, y + s * 0.01));
+    }
+    p.restore();
+}
+
+void drawPumpkin(QPainter& p, const QRectF& box);
+
+struct Drawing {
+    const char* name;
+    void (*draw)(QPainter&, const QRectF&);
+};
+constexpr Drawing kDrawings[] = {{"pumpkin", drawPumpkin}, {"radish", drawRadish}};
+
+}  // namespace
+
+QStringList drawingNames() {
+    QStringList names;
+    for (const Drawing& d : kDrawings) names << QString::fromLatin1(d.name);
+    return names;
+}
 
 bool drawDrawing(QPainter& p, const QRectF& box, const QString& name) {
-    if (name != u"pumpkin") return false;
+    for (const Drawing& d : kDrawings) {
+        if (name == QLatin1String(d.name)) {
+            d.draw(p, box);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+void drawPumpkin(QPainter& p, const QRectF& box) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = std::min(box.width(), box.height());
@@ -236,8 +318,9 @@ bool drawDrawing(QPainter& p, const QRectF& box, const QString& name) {
                  c.y() - s * 0.39);
     p.drawPath(curl);
     p.restore();
-    return true;
 }
+
+}  // namespace
 
 void drawPaint(QPainter& p, const QRectF& box, const QColor& colour) {
     p.save();

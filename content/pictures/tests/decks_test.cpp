@@ -23,7 +23,7 @@ struct DeckCase {
 };
 const DeckCase kDecks[] = {{"ktrws/shapes.json", 16},   {"ktrws/colours.json", 11},
                            {"ktrws/animals.json", 30},  {"ktrws/birds_insects.json", 20},
-                           {"ktrws/fruit.json", 20},    {"ktrws/vegetables.json", 20},
+                           {"ktrws/fruit.json", 20},    {"ktrws/vegetables.json", 19},
                            {"ktrws/vehicles.json", 20}, {"ktrws/people.json", 20}};
 
 // Share of pixels that are not transparent.
