@@ -29,7 +29,7 @@ children who cannot read yet can play alone.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${KALINDO_RUN_DIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "espeak-ng-data, timgm6mb-soundfont | fluid-soundfont-gm, fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, qt6-image-formats-plugins, xdg-utils, sensible-utils")
+  "espeak-ng-data, timgm6mb-soundfont | fluid-soundfont-gm, fonts-noto-cjk, fonts-sil-andika, fonts-arphic-ukai, fonts-arphic-uming, qt6-image-formats-plugins, xdg-utils, sensible-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xchm | kchmviewer, xdg-user-dirs")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

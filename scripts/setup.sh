@@ -11,7 +11,7 @@ RUNTIME_PACKAGES=(
   libqt6widgets6 libqt6svg6 qt6-image-formats-plugins
   libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libfluidsynth3 timgm6mb-soundfont
   libpng16-16 libinih1 libespeak-ng1 espeak-ng-data librsvg2-2
-  fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core xdg-utils xdg-user-dirs
+  fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-sil-andika xdg-utils xdg-user-dirs
 )
 # What building needs on top (compilers, headers, the data converters).
 BUILD_PACKAGES=(

@@ -11,6 +11,7 @@
 
 #include <kit/pictures.h>
 #include <kit/pinyin.h>
+#include <kit/style.h>
 
 #include "lesson.h"
 #include "rules.h"
@@ -224,4 +225,19 @@ TEST_F(Content, EveryWordOfTheLessonsFitsItsButtonWhole) {
             }
         }
     }
+}
+
+// Schools print pinyin with a single-storey ɑ: the pinyin face draws "a" exactly as it draws "ɑ".
+TEST_F(Content, PinyinIsPrintedWithTheSchoolsA) {
+    auto drawn = [](const QString& text) {
+        QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(kit::style::latinFont(60));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(0, 0, 80, 80), Qt::AlignCenter, text);
+        return image;
+    };
+    EXPECT_EQ(drawn(QStringLiteral("a")), drawn(QString(QChar(0x0251))));
+    EXPECT_NE(drawn(QStringLiteral("a")), drawn(QStringLiteral("o")));
 }

@@ -36,9 +36,12 @@ QFont kaiFont(int pixelSize) {
 }
 
 QFont latinFont(int pixelSize, bool bold) {
-    // The CJK face carries every tone-marked vowel (ǎ ǘ ǚ …) in one consistent design.
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
+    // Andika is drawn for children learning to read: a single-storey ɑ and g as schools print them in
+    // pinyin and English, and every tone-marked vowel (ǎ ǘ ǚ …) in the same design. The CJK face
+    // stands in where it is missing.
+    QFont f(QStringLiteral("Andika"));
+    f.setFamilies(
+        {QStringLiteral("Andika"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(std::max(1, pixelSize));
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
