@@ -58,12 +58,13 @@ struct Cxsm {
         auto* letter = new kit::PictureButton({}, {}, page);
         letter->setColor(kit::style::kPaper);
         letter->setPainter([l = i.letter, c = i.carrier](QPainter& p, const QRectF& r) {
-            yw::drawPinyin(p, r.adjusted(-20, 10, 20, -10), l, kit::style::kInk);
-            // The syllable it is read with, small in the corner: "读作 bō".
+            // The syllable it is read with, small in a band of its own above the letter's four lines, so
+            // no line runs through it: "读作 bō".
+            const QRectF band(r.left() - 10, r.top() - 12, r.width() + 20, 44);
+            yw::drawPinyin(p, r.adjusted(-20, band.bottom() - r.top() + 8, 20, -10), l, kit::style::kInk);
             p.setFont(kit::style::font(26, true));
             p.setPen(kit::style::kAccent);
-            p.drawText(r.adjusted(-10, -12, 10, 0), Qt::AlignRight | Qt::AlignTop,
-                       QStringLiteral("读作 ") + c);
+            p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("读作 ") + c);
         });
         letter->setGeometry(30, 20, 470, 380);
         QObject::connect(letter, &kit::PictureButton::clicked, page,
