@@ -143,10 +143,18 @@ TEST_F(Content, PinyinTablesAreCompleteAndWellFormed) {
     EXPECT_GT(syllables.size(), 390);
     for (const QString& s : syllables) EXPECT_TRUE(kit::pinyin::wellFormed(s)) << s.toStdString();
 
+    // 初学韵母 teaches the 16 whole syllables as read whole (云 is yún, never y + ün): the picture game,
+    // which spells a syllable from its parts, offers none of them.
+    QStringList wholeSyllables;
+    for (const auto& f : finals)
+        if (f.wholeSyllable()) wholeSyllables << f.final;
+    ASSERT_EQ(wholeSyllables.size(), 16);
     const auto pictures = loaded(yw::loadPinyinPictures(&error), error);
     EXPECT_GE(pictures.size(), 30u);
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.hanzi.toStdString());
+        EXPECT_FALSE(wholeSyllables.contains(yw::composeSyllable(p.initial, p.final)))
+            << "a whole syllable spelled from parts";
         expectPinyin(p.hanzi, p.pinyin);
         const QString spelled = yw::composeSyllable(p.initial, p.final);
         EXPECT_TRUE(syllables.contains(spelled)) << spelled.toStdString();
