@@ -170,7 +170,8 @@ TEST_F(Content, IdiomsAreWellFormedAndFoundByCharactersAndLetters) {
     for (const auto& i : idioms) {
         SCOPED_TRACE(i.text.toStdString());
         EXPECT_TRUE(seen.insert(i.text).second) << "listed twice";
-        EXPECT_GE(i.text.size(), 4);
+        // Four-character idioms only: a proverb (一寸光阴一寸金) or a story title is no 成语.
+        EXPECT_EQ(i.text.size(), 4);
         expectPinyin(i.text, i.pinyin);
         EXPECT_FALSE(i.meaning.isEmpty());
         // The example sentence uses the idiom (or, for a saying, its last four characters).
