@@ -62,11 +62,9 @@ struct Cyzd {
         auto* page = new QWidget;
         auto* head = new yw::FaceButton(
             [i, isToday](QPainter& p, const QRectF& r) {
-                const QStringList syllables = i.pinyin.split(QLatin1Char(' '));
-                const int size = i.text.size() > 4 ? 56 : 72;
-                const qreal width = i.text.size() * size * 1.2;
-                kit::style::drawRuby(p, QPointF(r.center().x() - width / 2, r.top() + 4), i.text, syllables,
-                                     size);
+                // Between the label on the left and its mirror on the right, as large as the face allows.
+                kit::style::drawRubyIn(p, r.adjusted(150, 0, -150, 0), i.text,
+                                       i.pinyin.split(QLatin1Char(' ')), 72);
                 if (isToday)
                     yw::drawText(p, QRectF(r.left(), r.top(), 140, 40), QStringLiteral("今日成语"), 24,
                                  kit::style::kAccent, Qt::AlignLeft | Qt::AlignTop, true);
@@ -153,32 +151,60 @@ struct Cyzd {
         });
 
         auto* results = new yw::TileGrid(2, page);
-        results->setGeometry(28, 232, 844, 336);
+        results->setGeometry(28, 232, 760, 336);
         results->setMinimumRows(kResults / 2);
-        auto update = [this, results, count, page](const QString& text) {
-            query = text;
-            results->clear();
-            const std::vector<int> found = yw::searchIdioms(idioms, text);
-            const int total = int(found.size());
-            count->setPaint([total, text](QPainter& p, const QRectF& r) {
+        // Every idiom found can be reached: eight at a time, with arrows to page through the rest.
+        auto* previous = new kit::PictureButton({}, {}, page);
+        previous->setPainter(
+            [](QPainter& p, const QRectF& r) { kit::art::drawArrow(p, r, kit::style::kInk, true); });
+        previous->setGeometry(800, 236, 72, 160);
+        auto* next = new kit::PictureButton({}, {}, page);
+        next->setPainter(
+            [](QPainter& p, const QRectF& r) { kit::art::drawArrow(p, r, kit::style::kInk, false); });
+        next->setGeometry(800, 404, 72, 160);
+        auto shownPage = std::make_shared<int>(0);
+        auto found = std::make_shared<std::vector<int>>();
+        auto show = [this, results, count, previous, next, shownPage, found] {
+            const int total = int(found->size());
+            const int pages = std::max(1, (total + kResults - 1) / kResults);
+            *shownPage = std::clamp(*shownPage, 0, pages - 1);
+            const QString text = query;
+            const int pageNumber = *shownPage;
+            count->setPaint([total, text, pages, pageNumber](QPainter& p, const QRectF& r) {
                 if (text.trimmed().isEmpty()) return;
-                yw::drawText(p, r,
-                             total ? QStringLiteral("找到 %1 个").arg(total) : QStringLiteral("没有找到"), 26,
-                             kit::style::kInk, Qt::AlignCenter, true);
+                QString line = total ? QStringLiteral("找到 %1 个").arg(total) : QStringLiteral("没有找到");
+                if (pages > 1) line += QStringLiteral("  %1/%2").arg(pageNumber + 1).arg(pages);
+                yw::drawText(p, r, line, 26, kit::style::kInk, Qt::AlignCenter, true);
             });
-            for (int k = 0; k < std::min(kResults, total); ++k) {
-                const yw::Idiom& i = idioms[size_t(found[size_t(k)])];
+            results->clear();
+            const int first = pageNumber * kResults;
+            for (int k = first; k < std::min(first + kResults, total); ++k) {
+                const yw::Idiom& i = idioms[size_t((*found)[size_t(k)])];
                 results->add({}, {}, [i](QPainter& p, const QRectF& r) {
-                    const QStringList syllables = i.pinyin.split(QLatin1Char(' '));
-                    const int size = i.text.size() > 4 ? 24 : 30;
-                    const qreal width = i.text.size() * size * 1.25;
-                    kit::style::drawRuby(p, QPointF(r.center().x() - width / 2, r.center().y() - size * 0.85),
-                                         i.text, syllables, size);
+                    kit::style::drawRubyIn(p, r.adjusted(6, 4, -6, -4), i.text,
+                                           i.pinyin.split(QLatin1Char(' ')), 30);
                 });
             }
-            QObject::disconnect(results, &yw::TileGrid::clicked, nullptr, nullptr);
-            QObject::connect(results, &yw::TileGrid::clicked, page,
-                             [this, found](int k) { idiom(found[size_t(k)]); });
+            previous->setVisible(pageNumber > 0);
+            next->setVisible(pageNumber + 1 < pages);
+        };
+        QObject::connect(previous, &kit::PictureButton::clicked, page, [shownPage, show] {
+            --*shownPage;
+            show();
+        });
+        QObject::connect(next, &kit::PictureButton::clicked, page, [shownPage, show] {
+            ++*shownPage;
+            show();
+        });
+        QObject::connect(results, &yw::TileGrid::clicked, page, [this, shownPage, found](int k) {
+            const size_t at = size_t(*shownPage * kResults + k);
+            if (at < found->size()) idiom((*found)[at]);
+        });
+        auto update = [this, found, shownPage, show](const QString& text) {
+            query = text;
+            *found = yw::searchIdioms(idioms, text);
+            *shownPage = 0;
+            show();
         };
         QObject::connect(field, &QLineEdit::textChanged, page, update);
         update(query);
