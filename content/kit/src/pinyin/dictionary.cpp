@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "kit/data.h"
@@ -65,23 +67,83 @@ const Dictionary& dictionary() {
 
 bool isHan(char32_t cp) { return QChar::script(cp) == QChar::Script_Han && QChar::isLetter(cp); }
 
-// Syllables for one run of Han characters (as code points).
-QStringList readRun(const QList<uint>& run) {
+// "bà" -> "ba": the same syllable in the light tone.
+QString toneless(const QString& syllable) {
+    QString numberedSyllable = numbered(syllable);
+    if (!numberedSyllable.isEmpty() && numberedSyllable.back().isDigit()) numberedSyllable.chop(1);
+    return numberedSyllable;
+}
+
+template <std::size_t N>
+bool among(const char32_t (&set)[N], char32_t cp) {
+    return std::find(std::begin(set), std::end(set), cp) != std::end(set);
+}
+
+// Rules of context a phrase table cannot hold, because the words around them are open-ended. Each is
+// applied only where no phrase of the table matched, so a listed word (子弹, 了解, 过来) always wins.
+
+// Particles that are always said light after another word: the plural 们, 么 of 什么/怎么, the
+// structural 的, the aspect marks 着 and 了, and the sentence particles. (Where one of them heads a
+// word, 的确 dí, 了解 liǎo, 着急 zháo, the phrase table has it.)
+struct Light {
+    char32_t hanzi;
+    const char16_t* syllable;
+};
+constexpr Light kLightParticles[] = {{U'们', u"men"}, {U'么', u"me"}, {U'的', u"de"},
+                                     {U'着', u"zhe"}, {U'了', u"le"}, {U'吗', u"ma"},
+                                     {U'呢', u"ne"},  {U'吧', u"ba"}, {U'啊', u"a"}};
+// 呀 is ya at the end of a sentence ("好呀！"), yā where it starts one ("呀，下雪了").
+// 头 is the light noun suffix after these (木头, 里头, 前头); elsewhere it is tóu (头发, 牛头, 点头).
+constexpr char32_t kBeforeSuffixTou[] = {U'木', U'石', U'舌', U'骨', U'枕', U'馒', U'码',
+                                         U'苦', U'甜', U'念', U'里', U'外', U'前', U'后',
+                                         U'上', U'下', U'锄', U'斧', U'罐', U'指'};
+// Doubled kinship and baby words: the second of the pair is light (爸爸 bà ba, 奶奶 nǎi nai).
+constexpr char32_t kDoubledLight[] = {U'爸', U'妈', U'哥', U'姐', U'弟', U'妹', U'爷', U'奶', U'姥', U'叔',
+                                      U'婶', U'舅', U'姑', U'伯', U'宝', U'星', U'娃', U'谢', U'猩', U'蝈'};
+// 过 after a verb marks an experience and is light (去过, 吃过, 看过); before 来/去 it is a verb itself.
+constexpr char32_t kVerbsBeforeGuo[] = {U'去', U'吃', U'看', U'见', U'听', U'来', U'做', U'玩', U'到', U'说',
+                                        U'学', U'想', U'坐', U'用', U'住', U'写', U'唱', U'读', U'画', U'试'};
+// Characters that stand in a count, where 一 between them is the number yī (一五一十, 十一), not the
+// light 一 of a tried action (看一看 kàn yi kàn).
+constexpr char32_t kNumerals[] = {U'零', U'〇', U'一', U'二', U'三', U'四', U'五', U'六', U'七',
+                                  U'八', U'九', U'十', U'百', U'千', U'万', U'两', U'第'};
+// 儿 is said as an -r on the syllable before it in these words (哪儿 nǎr, 一点儿 yì diǎnr); in 儿子,
+// 女儿, 儿童 and after words like 花/鸟 in songs it stays a syllable of its own.
+constexpr char32_t kBeforeErhua[] = {U'哪', U'这', U'那', U'点', U'玩', U'会', U'块', U'事', U'活', U'空',
+                                     U'边', U'味', U'劲', U'样', U'圈', U'份', U'伴', U'馅', U'孩', U'个'};
+
+// Syllables for one run of Han characters (as code points). `endsSentence`: the run is followed by
+// punctuation or the end of the text, so a final particle is said at the end of a sentence.
+QStringList readRun(const QList<uint>& run, bool endsSentence) {
     const Dictionary& dict = dictionary();
-    QStringList out(run.size());
-    std::vector<bool> fromPhrase(run.size(), false);
+    const int n = int(run.size());
+    QStringList out(n);
+    std::vector<bool> fromPhrase(n, false);
     int i = 0;
-    while (i < run.size()) {
+    while (i < n) {
         int matched = 0;
-        for (int len = std::min<int>(dict.longestPhrase, run.size() - i); len >= 2; --len) {
+        for (int len = std::min<int>(dict.longestPhrase, n - i); len >= 2; --len) {
             const QString key =
                 QString::fromUcs4(reinterpret_cast<const char32_t*>(run.constData() + i), len);
             const auto it = dict.phrases.constFind(key);
             if (it == dict.phrases.constEnd()) continue;
             const QStringList syllables = it->split(u' ', Qt::SkipEmptyParts);
-            if (syllables.size() != len) continue;
+            // A phrase may end a syllable in -r for a 儿 that has none of its own (哪儿 nǎr).
+            QStringList aligned;
+            for (int k = 0, s = 0; k < len; ++k) {
+                const bool erhua = run[i + k] == U'儿' && k > 0 && aligned.back().endsWith(u'r') &&
+                                   (s >= syllables.size() ||
+                                    !(syllables[s].startsWith(u'e') || syllables[s].startsWith(u'é')));
+                if (erhua) {
+                    aligned << QString();
+                } else if (s < syllables.size()) {
+                    aligned << syllables[s++];
+                }
+                if (k + 1 == len && s != syllables.size()) aligned.clear();
+            }
+            if (aligned.size() != len) continue;
             for (int k = 0; k < len; ++k) {
-                out[i + k] = syllables[k];
+                out[i + k] = aligned[k];
                 fromPhrase[i + k] = true;
             }
             matched = len;
@@ -92,12 +154,39 @@ QStringList readRun(const QList<uint>& run) {
             continue;
         }
         out[i] = dict.chars.value(run[i]);
+        ++i;
+    }
+    // Rules of context over the characters no phrase covered.
+    for (i = 0; i < n; ++i) {
+        const char32_t c = run[i];
+        const char32_t prev = i > 0 ? run[i - 1] : 0;
+        const char32_t next = i + 1 < n ? run[i + 1] : 0;
+        // V一V and V不V: the middle of a doubled action is light (看一看 kàn yi kàn, 是不是 shì bu shì);
+        // between numerals it is counting (一五一十 keeps yī).
+        if ((c == U'一' || c == U'不') && prev && prev == next && !among(kNumerals, prev))
+            out[i] = c == U'一' ? QStringLiteral("yi") : QStringLiteral("bu");
+        if (fromPhrase[i]) continue;
+        const bool last = i + 1 == n;
         // 子 after another character is the light noun suffix (桌子, 孩子); first in a word it keeps
         // its tone (子弹, and the 子 of the classics, which the phrase table knows).
-        if (run[i] == U'子' && i > 0) out[i] = QStringLiteral("zi");
+        if (c == U'子' && prev) out[i] = QStringLiteral("zi");
         // 地 after a doubled word is the particle of manner (慢慢地, 高高兴兴地).
-        if (run[i] == U'地' && i >= 2 && run[i - 1] == run[i - 2]) out[i] = QStringLiteral("de");
-        ++i;
+        if (c == U'地' && i >= 2 && prev == run[i - 2]) out[i] = QStringLiteral("de");
+        for (const Light& light : kLightParticles) {
+            if (c == light.hanzi && prev) out[i] = QString::fromUtf16(light.syllable);
+        }
+        if (c == U'呀' && prev && last && endsSentence) out[i] = QStringLiteral("ya");
+        if (c == U'头' && among(kBeforeSuffixTou, prev)) out[i] = QStringLiteral("tou");
+        if (c == U'过' && among(kVerbsBeforeGuo, prev) && next != U'来' && next != U'去')
+            out[i] = QStringLiteral("guo");
+        // A doubled kinship word: the second is light, unless a third follows (宝宝宝).
+        if (prev == c && among(kDoubledLight, c) && (i < 2 || run[i - 2] != c) && !out[i].isEmpty())
+            out[i] = toneless(out[i - 1]);
+        // 儿化: the -r joins the syllable before, and 儿 itself is not a syllable of its own.
+        if (c == U'儿' && among(kBeforeErhua, prev) && !out[i - 1].isEmpty() && !out[i - 1].endsWith(u'r')) {
+            out[i - 1] += u'r';
+            out[i] = QString();
+        }
     }
     return out;
 }
@@ -109,9 +198,10 @@ QStringList perCharacter(const QString& text) {
     // Positions (in QChar units) of each code point, so the result lines up with the string.
     QList<uint> run;
     QList<int> runPositions;
-    auto flush = [&] {
+    auto flush = [&](QChar after) {
         if (run.isEmpty()) return;
-        const QStringList syllables = readRun(run);
+        const bool endsSentence = after.isNull() || after.isPunct() || after.isSpace();
+        const QStringList syllables = readRun(run, endsSentence);
         for (int k = 0; k < run.size(); ++k) out[runPositions[k]] = syllables[k];
         run.clear();
         runPositions.clear();
@@ -127,10 +217,10 @@ QStringList perCharacter(const QString& text) {
             run << cp;
             runPositions << start;
         } else {
-            flush();
+            flush(text[start]);
         }
     }
-    flush();
+    flush(QChar());
     return out;
 }
 
@@ -148,7 +238,9 @@ bool covers(const QString& text) {
         char32_t cp = text[i].unicode();
         if (text[i].isHighSurrogate() && i + 1 < text.size())
             cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        if (isHan(cp) && readings[i].isEmpty()) return false;
+        // A 儿 said as the -r of the syllable before has no syllable of its own.
+        const bool erhua = cp == U'儿' && i > 0 && readings[i - 1].endsWith(u'r');
+        if (isHan(cp) && readings[i].isEmpty() && !erhua) return false;
     }
     return true;
 }
