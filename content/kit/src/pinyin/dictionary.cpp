@@ -102,7 +102,8 @@ constexpr char32_t kDoubledLight[] = {U'爸', U'妈', U'哥', U'姐', U'弟', U'
                                       U'婶', U'舅', U'姑', U'伯', U'宝', U'星', U'娃', U'谢', U'猩', U'蝈',
                                       // … and a doubled action said lightly, "try it" (看看, 想想).
                                       U'看', U'试', U'帮', U'听', U'想', U'说', U'走', U'坐', U'找', U'玩',
-                                      U'问', U'等', U'尝', U'摸', U'闻', U'猜', U'歇', U'洗', U'擦',
+                                      U'问', U'等', U'尝', U'摸', U'闻', U'猜', U'歇', U'洗', U'擦', U'摇',
+                                      U'挠', U'伸', U'动', U'毛', U'婆', U'量',
                                       // … and the pet names of the stories (豆豆, 兜兜).
                                       U'豆', U'兜'};
 // 过 after a verb marks an experience and is light (去过, 吃过, 看过); before 来/去 it is a verb itself.
@@ -122,7 +123,12 @@ constexpr char32_t kCounters[] = {U'零', U'一', U'二', U'三', U'四', U'五'
 constexpr char32_t kBeforeParticleDi[] = {
     U'意', U'气', U'过', U'悔', U'热', U'兴', U'真', U'声', U'静', U'细', U'奇', U'停', U'悄', U'紧',
     U'急', U'怕', U'喜', U'笑', U'默', U'渐', U'然', U'般', U'乐', U'劲', U'忙', U'慌', U'切', U'巧',
-    U'狠', U'猛', U'稳', U'柔', U'勇', U'耐', U'貌', U'暖', U'痛', U'力', U'心', U'快', U'轻', U'慢'};
+    U'狠', U'猛', U'稳', U'柔', U'勇', U'耐', U'貌', U'暖', U'痛', U'力', U'心', U'快', U'轻', U'慢',
+    U'口', U'去', U'摆', U'下', U'动', U'怪', U'回', U'命', U'思', U'利', U'语'};
+// 干 before these is the verb "to do", gàn (干活, 干不动, 干最累的活), even where the table has read
+// the character before it into a word (每天干活, not the 天干 of the calendar).
+constexpr char32_t kAfterGan[] = {U'活', U'事', U'不', U'最', U'完', U'吗',
+                                  U'嘛', U'什', U'啥'};
 // 儿 is said as an -r on the syllable before it in these words (哪儿 nǎr, 一点儿 yì diǎnr); in 儿子,
 // 女儿, 儿童 and after words like 花/鸟 in songs it stays a syllable of its own.
 constexpr char32_t kBeforeErhua[] = {U'哪', U'这', U'那', U'点', U'玩', U'会', U'块', U'事', U'活', U'空',
@@ -135,6 +141,7 @@ QStringList readRun(const QList<uint>& run, bool afterNumber) {
     const int n = int(run.size());
     QStringList out(n);
     std::vector<bool> fromPhrase(n, false);
+    std::vector<int> phraseLength(n, 0);
     int i = 0;
     while (i < n) {
         int matched = 0;
@@ -161,6 +168,7 @@ QStringList readRun(const QList<uint>& run, bool afterNumber) {
             for (int k = 0; k < len; ++k) {
                 out[i + k] = aligned[k];
                 fromPhrase[i + k] = true;
+                phraseLength[i + k] = len;
             }
             matched = len;
             break;
@@ -183,6 +191,23 @@ QStringList readRun(const QList<uint>& run, bool afterNumber) {
         if ((c == U'一' || c == U'不') && prev && prev == next && !among(kNumerals, prev) &&
             (i < 2 || run[i - 2] != U'一'))
             out[i] = c == U'一' ? QStringLiteral("yi") : QStringLiteral("bu");
+        // A doubled kinship word or action: the second is light, unless a third follows (呱呱呱), even
+        // where the phrase table has the pair with both tones.
+        // (Not in AABB words, 摇摇摆摆, where every syllable keeps its tone.)
+        const bool aabb = (i + 2 < n && run[i + 1] == run[i + 2]) || (i >= 3 && run[i - 2] == run[i - 3]);
+        if (prev == c && among(kDoubledLight, c) && (i < 2 || run[i - 2] != c) && next != c && !aabb &&
+            !out[i].isEmpty())
+            out[i] = toneless(out[i - 1]);
+        // 地 closing a word of manner is the particle, even where the table knows the pair as a word
+        // (用心地 yòng xīn de, not the 心地 xīn dì of a kind heart).
+        // Longer phrases (欢天喜地, 心地善良) keep their 地.
+        if (c == U'地' && phraseLength[i] <= 2 &&
+            (among(kBeforeParticleDi, prev) || (i >= 3 && prev == run[i - 3] && run[i - 2] == U'一')))
+            out[i] = QStringLiteral("de");
+        if (c == U'干' && among(kAfterGan, next) &&
+            !(i + 1 < n && phraseLength[i + 1] > 0 && fromPhrase[i] &&
+              phraseLength[i] == phraseLength[i + 1]))
+            out[i] = QStringLiteral("gàn");
         if (fromPhrase[i]) continue;
         // 子 after another character is the light noun suffix (桌子, 孩子); first in a word it keeps
         // its tone (子弹, and the 子 of the classics, which the phrase table knows).
@@ -197,17 +222,11 @@ QStringList readRun(const QList<uint>& run, bool afterNumber) {
         if (c == U'种' && (prev || next))
             out[i] =
                 counted || next == U'子' || next == U'类' ? QStringLiteral("zhǒng") : QStringLiteral("zhòng");
-        if (c == U'地' &&
-            (among(kBeforeParticleDi, prev) || (i >= 3 && prev == run[i - 3] && run[i - 2] == U'一')))
-            out[i] = QStringLiteral("de");
         // 睡不着, 睡得着: 着 is the verb "to manage to", zháo.
         if (c == U'着' && (prev == U'不' || prev == U'得')) out[i] = QStringLiteral("zháo");
         if (c == U'头' && among(kBeforeSuffixTou, prev)) out[i] = QStringLiteral("tou");
         if (c == U'过' && among(kVerbsBeforeGuo, prev) && next != U'来' && next != U'去')
             out[i] = QStringLiteral("guo");
-        // A doubled kinship word: the second is light, unless a third follows (宝宝宝).
-        if (prev == c && among(kDoubledLight, c) && (i < 2 || run[i - 2] != c) && !out[i].isEmpty())
-            out[i] = toneless(out[i - 1]);
         // 儿化: the -r joins the syllable before, and 儿 itself is not a syllable of its own.
         if (c == U'儿' && among(kBeforeErhua, prev) && !out[i - 1].isEmpty() && !out[i - 1].endsWith(u'r')) {
             out[i - 1] += u'r';

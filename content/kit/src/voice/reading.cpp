@@ -224,12 +224,14 @@ Chinese fromPinyin(const QString& pinyinText, const QString& hanzi) {
     struct Han {
         QChar c;
         char pauseAfter = 0;  // the punctuation of the text after this character
+        bool erhua = false;   // a 儿 the dictionary says as the -r of the syllable before
     };
     std::vector<Han> han;
     bool textPauses = false;
+    const QStringList dictionary = hanzi.isEmpty() ? QStringList() : pinyin::perCharacter(hanzi);
     for (int i = 0; i < hanzi.size(); ++i) {
         if (QChar::script(hanzi[i].unicode()) == QChar::Script_Han) {
-            han.push_back({hanzi[i]});
+            han.push_back({hanzi[i], 0, hanzi[i] == u'儿' && dictionary.value(i).isEmpty()});
         } else if (const char pause = pauseOf(hanzi[i]); pause && !han.empty()) {
             if (!han.back().pauseAfter) han.back().pauseAfter = pause;
             textPauses = true;
@@ -259,7 +261,20 @@ Chinese fromPinyin(const QString& pinyinText, const QString& hanzi) {
             }
             Token withHan = t;
             withHan.hanzi = han[owner[s]].c;
-            lined.push_back(withHan);
+            // Pinyin shown one syllable over each character writes the 儿 of 一会儿 as its own "ér";
+            // it is said as the -r of the syllable before (huìr), never as a syllable of its own.
+            const QString bare = pinyin::numbered(t.syllable).chopped(1);
+            Token* before = nullptr;
+            for (auto it = lined.rbegin(); it != lined.rend() && !before; ++it) {
+                if (it->syllable.isEmpty()) break;
+                before = &*it;
+            }
+            if (han[owner[s]].erhua && bare == QLatin1String("er") && before &&
+                !before->syllable.endsWith(u'r')) {
+                before->syllable += u'r';
+            } else {
+                lined.push_back(withHan);
+            }
             // Pinyin written without punctuation still pauses and asks where the text does.
             const int last = s + 1 < owner.size() ? owner[s + 1] - 1 : int(han.size()) - 1;
             char pause = 0;
