@@ -116,6 +116,6 @@ KALINDO_ENTRY(jdsds_bjx) {
         showReading(a, book, nullptr);
         a.instruct({kit::zh(
             "我们来读百家姓。按“朗读”听一听，按“找姓氏”找一找你的姓。",
-            "wǒ men lái dú bǎi jiā xìng àn lǎng dú tīng yì tīng àn zhǎo xìng shì zhǎo yì zhǎo nǐ de xìng")});
+            "wǒ men lái dú bǎi jiā xìng àn lǎng dú tīng yi tīng àn zhǎo xìng shì zhǎo yi zhǎo nǐ de xìng")});
     });
 }

@@ -179,6 +179,6 @@ KALINDO_ENTRY(jdsds_xts) {
         if (!poems) return a.fail(error);
         showList(a, std::make_shared<const std::vector<jdsds::Poem>>(std::move(*poems)), 0);
         a.instruct({kit::zh("我们来学唐诗。点一首诗，听一听，再跟着读一读。",
-                            "wǒ men lái xué táng shī diǎn yì shǒu shī tīng yì tīng zài gēn zhe dú yì dú")});
+                            "wǒ men lái xué táng shī diǎn yì shǒu shī tīng yi tīng zài gēn zhe dú yi dú")});
     });
 }

@@ -14,7 +14,7 @@ KALINDO_ENTRY(jdsds_szj) {
         if (!text) return a.fail(error);
         a.setPage(new jdsds::ClassicPage(a, *text, 4, true));
         a.instruct({kit::zh("我们来读三字经。点一点句子，听一听；也可以按“跟我读”，一句一句跟着念。",
-                            "wǒ men lái dú sān zì jīng diǎn yì diǎn jù zi tīng yì tīng yě kě yǐ àn gēn wǒ dú "
+                            "wǒ men lái dú sān zì jīng diǎn yi diǎn jù zi tīng yi tīng yě kě yǐ àn gēn wǒ dú "
                             "yí jù yí jù gēn zhe niàn")});
     });
 }

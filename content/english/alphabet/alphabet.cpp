@@ -342,7 +342,7 @@ KALINDO_ENTRY(yyxxs_ywzm) {
         a.instruct(
             {kit::zh(
                  "我们来认识英文字母。点一个字母，听一听它的名字和发音。",
-                 "wǒ men lái rèn shi yīng wén zì mǔ diǎn yí gè zì mǔ tīng yì tīng tā de míng zi hé fā yīn"),
+                 "wǒ men lái rèn shi yīng wén zì mǔ diǎn yí gè zì mǔ tīng yi tīng tā de míng zi hé fā yīn"),
              kit::zh("也可以点“字母歌”，一起来唱。", "yě kě yǐ diǎn zì mǔ gē yì qǐ lái chàng")});
     });
 }

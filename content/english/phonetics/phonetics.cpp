@@ -162,7 +162,7 @@ private:
         const yyxxs::Symbol& s = *m_all[m_answer].symbol;
         kit::Utterance sound = kit::en(yyxxs::phonemeText(s.phonemes));
         sound.pauseAfterMs = 500;
-        kit::voice().say({kit::zh("听一听，是哪个音标？", "tīng yì tīng shì nǎ ge yīn biāo"), sound,
+        kit::voice().say({kit::zh("听一听，是哪个音标？", "tīng yi tīng shì nǎ ge yīn biāo"), sound,
                           kit::en(s.examples[0].word)});
     }
     void answer(int i) {

@@ -184,6 +184,6 @@ KALINDO_ENTRY(yyxxs_qwyy) {
         showGroup(a, std::make_shared<const std::vector<yyxxs::PhraseGroup>>(std::move(*groups)), 0);
         a.instruct(
             {kit::zh("我们来说英语。点一句话，看一看，听一听，再跟着说。",
-                     "wǒ men lái shuō yīng yǔ diǎn yí jù huà kàn yí kàn tīng yì tīng zài gēn zhe shuō")});
+                     "wǒ men lái shuō yīng yǔ diǎn yí jù huà kàn yi kàn tīng yi tīng zài gēn zhe shuō")});
     });
 }

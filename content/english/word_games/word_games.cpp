@@ -157,7 +157,7 @@ protected:
     void say() override {
         kit::Utterance word = kit::en(m_words[m_answer].en);
         word.rate = 0.85;
-        kit::voice().say({kit::zh("找一找：", "zhǎo yì zhǎo"), word});
+        kit::voice().say({kit::zh("找一找：", "zhǎo yi zhǎo"), word});
     }
 
 private:
@@ -240,7 +240,7 @@ protected:
         say();
     }
     void say() override {
-        kit::voice().say({kit::zh("拼一拼：", "pīn yì pīn"), kit::en(m_words[m_answer].en)});
+        kit::voice().say({kit::zh("拼一拼：", "pīn yi pīn"), kit::en(m_words[m_answer].en)});
     }
 
 private:

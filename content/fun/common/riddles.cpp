@@ -71,7 +71,7 @@ public:
         m_next->hide();
         connect(m_next, &kit::PictureButton::clicked, this, [this] { m_answered(!m_missed); });
         kit::Speech speech = speechOf(m_glyphs, pieces(m_glyphs, true), 0.9, 250);
-        speech.insert(speech.begin(), kit::zh(QStringLiteral("猜一猜："), QStringLiteral("cāi yī cāi")));
+        speech.insert(speech.begin(), kit::zh(QStringLiteral("猜一猜："), QStringLiteral("cāi yi cāi")));
         m_a.instruct(speech);
     }
 

@@ -255,7 +255,7 @@ void runTwisters(kit::Activity& a, const QString& file) {
     }
     const int start = a.progress().extra().value(QStringLiteral("twister")).toInt(0);
     a.instruct({kit::zh(QStringLiteral("听一听，再跟着读一读。"),
-                        QStringLiteral("tīng yī tīng zài gēn zhe dú yī dú"))});
+                        QStringLiteral("tīng yi tīng zài gēn zhe dú yi dú"))});
     a.setPage(new TwisterPage(a, all, start));
 }
 

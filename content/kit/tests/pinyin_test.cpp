@@ -30,6 +30,24 @@ TEST(Pinyin, PolyphonePhrasesReadAsTeachersSayThem) {
     EXPECT_GE(cases, 50);
 }
 
+// The rules of reading (light particles and suffixes, doubled words, V一V, 儿化, polyphones by their
+// context), one phrase a line.
+TEST(Pinyin, ReadingRulesOverAPhraseTable) {
+    QFile file(fixture("readings.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+    int cases = 0;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'#')) continue;
+        const QStringList parts = line.split(u'\t');
+        ASSERT_EQ(parts.size(), 2) << qPrintable(line);
+        SCOPED_TRACE(qPrintable(parts[0]));
+        EXPECT_EQ(kit::pinyin::of(parts[0]).toStdString(), parts[1].toStdString());
+        EXPECT_TRUE(kit::pinyin::covers(parts[0]));
+        ++cases;
+    }
+    EXPECT_GE(cases, 150);
+}
+
 TEST(Pinyin, MarkedAndNumbered) {
     const struct {
         const char* numbered;
@@ -214,6 +232,45 @@ TEST(Reading, NumbersAndToneChanges) {
     EXPECT_EQ(kit::reading::fromPinyin(QStringLiteral("yī gè"), QStringLiteral("一个")).espeakText,
               QStringLiteral("yi2 ge4"));
     EXPECT_EQ(kit::reading::fromPinyin(QStringLiteral("yī fu")).espeakText, QStringLiteral("yi1 fu5"));
+}
+
+// What espeak-ng is given for readings the rules decide: the tone changes of 一 and 不 (also in numbers
+// written in digits), light syllables, 儿化 as one syllable, and the text's own punctuation where the
+// stored pinyin has none.
+TEST(Reading, SpokenTones) {
+    const struct {
+        const char* text;
+        const char* pinyin;  // stored pinyin, or nullptr to read the text
+        const char* spoken;
+    } cases[] = {
+        {"一百", nullptr, "yi4 bai3"},
+        {"100", nullptr, "yi4 bai3"},
+        {"110", nullptr, "yi4 bai3 yi1 shi2"},
+        {"一万", nullptr, "yi2 wan4"},
+        {"一五一十", nullptr, "yi1 wu3 yi1 shi2"},
+        {"看一看", nullptr, "kan4 yi5 kan4"},
+        {"是不是", nullptr, "shi4 bu5 shi4"},
+        {"不是", nullptr, "bu2 shi4"},
+        {"一会儿", nullptr, "yi2 hui4r"},
+        {"有点儿", nullptr, "you2 dian3r"},
+        {"一会儿", "yī huì ér", "yi2 hui4r"},
+        {"去哪儿？", "qù nǎ ér", "qu4 na3r?"},
+        {"女儿", "nǚ ér", "nü3 er2"},
+        {"哪边多？", "nǎ biān duō", "na3 bian1 duo1?"},
+        {"你好，我很好。", "nǐ hǎo wǒ hěn hǎo", "ni2 hao3, wo2 hen2 hao3."},
+        {"你好，我很好。", "nǐ hǎo, wǒ hěn hǎo.", "ni2 hao3, wo2 hen2 hao3."},
+        {"选一关吧。", "xuǎn yì guān ba", "xuan3 yi4 guan1 ba5."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const kit::reading::Chinese r = c.pinyin ? kit::reading::fromPinyin(QString::fromUtf8(c.pinyin), text)
+                                                 : kit::reading::fromText(text);
+        EXPECT_EQ(r.espeakText.toStdString(), std::string(c.spoken));
+    }
+    // Pinyin whose syllables do not line up with the text keeps its own punctuation.
+    EXPECT_EQ(kit::reading::fromPinyin(QStringLiteral("nǐ hǎo, péng you"), QStringLiteral("你好")).espeakText,
+              QStringLiteral("ni2 hao3, peng2 you5"));
 }
 
 }  // namespace

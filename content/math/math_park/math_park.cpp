@@ -142,7 +142,7 @@ protected:
         }
         m_activity.instruct({m_level == 1   ? say("一共有几元？", "yí gòng yǒu jǐ yuán")
                              : m_level == 2 ? say("一共有几角？", "yí gòng yǒu jǐ jiǎo")
-                                            : say("一共有多少钱？", "yí gòng yǒu duō shǎo qián")});
+                                            : say("一共有多少钱？", "yí gòng yǒu duō shao qián")});
     }
     void padEntered(int value) override { answered(value == moneyAnswer(m_q), m_answerBox); }
     void confirm() override {

@@ -158,7 +158,7 @@ void showMenu(kit::Activity& activity, const DeckPtr& deck) {
     activity.setBackAction({});
     activity.setPage(new MenuPage(activity, deck));
     activity.instruct({kit::zh(QStringLiteral("看一看，还是找一找？"),
-                               QStringLiteral("kàn yi kàn, hái shi zhǎo yi zhǎo?"))});
+                               QStringLiteral("kàn yi kàn, hái shì zhǎo yi zhǎo?"))});
 }
 
 void showBrowse(kit::Activity& activity, const DeckPtr& deck) {

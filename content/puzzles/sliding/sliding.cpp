@@ -340,7 +340,7 @@ void showMenu(kit::Activity& a, std::vector<Named> pictures) {
     a.setPage(grid);
     a.instruct(say(
         {{"选一个游戏吧：", "xuǎn yí gè yóu xì ba"},
-         {"数字九宫，图片九宫，还是图片数独？", "shù zì jiǔ gōng tú piàn jiǔ gōng hái shi tú piàn shù dú"}}));
+         {"数字九宫，图片九宫，还是图片数独？", "shù zì jiǔ gōng tú piàn jiǔ gōng hái shì tú piàn shù dú"}}));
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ struct Token {
 };
 
 bool isNumeral(QChar c) { return QStringLiteral("零〇一二三四五六七八九十百千万两").contains(c); }
+// Before these 一 is counted as a whole number and changes its tone like a word does (一百 yì bǎi,
+// 一万 yí wàn); before a digit it is read out as a digit (一五一十 yī wǔ yī shí).
+bool isPlace(QChar c) { return QStringLiteral("百千万亿").contains(c); }
 
 Chinese build(const std::vector<Token>& tokens) {
     Chinese out;
@@ -74,8 +77,8 @@ Chinese build(const std::vector<Token>& tokens) {
         if (s.beforePause || next == 5) continue;
         if (hanzi[i] == u'不' && s.tone == 4 && next == 4) s.spokenTone = 2;
         if (hanzi[i] == u'一' && s.tone == 1) {
-            const bool counting =
-                isNumeral(hanzi[i + 1]) || (i > 0 && (hanzi[i - 1] == u'第' || isNumeral(hanzi[i - 1])));
+            const bool counting = (isNumeral(hanzi[i + 1]) && !isPlace(hanzi[i + 1])) ||
+                                  (i > 0 && (hanzi[i - 1] == u'第' || isNumeral(hanzi[i - 1])));
             if (!counting) s.spokenTone = next == 4 ? 2 : 4;
         }
     }
@@ -100,7 +103,13 @@ QString Chinese::espeakTextFor(int begin, int end) const {
         const Syllable& s = syllables[k];
         QString spoken = pinyin::numbered(s.written);
         spoken.chop(1);
+        // espeak-ng's pinyin voice has no 儿化: "nar3" would put the tone on a second syllable, while
+        // "na3r" keeps it on the syllable and adds the light r after it.
+        const bool erhua =
+            spoken.size() > 2 && spoken.endsWith(u'r') && !spoken.endsWith(QLatin1String("er"));
+        if (erhua) spoken.chop(1);
         spoken += QString::number(s.spokenTone);
+        if (erhua) spoken += u'r';
         if (s.pause) spoken += QChar(s.pause);
         parts << spoken;
     }
@@ -171,7 +180,19 @@ Chinese fromText(const QString& hanzi) {
         } else if (c.isDigit() && c.unicode() < 128) {
             int j = i;
             while (j < hanzi.size() && hanzi[j].isDigit() && hanzi[j].unicode() < 128) ++j;
-            for (const QString& s : numberSyllables(hanzi.mid(i, j - i))) tokens.push_back({s, QChar(), 0});
+            const QStringList number = numberSyllables(hanzi.mid(i, j - i));
+            for (const QString& s : number) {
+                // The syllables stand for numerals: 100 is said like 一百.
+                static const QString numerals = QStringLiteral("零一二三四五六七八九十百千两");
+                static const QStringList names = {
+                    QStringLiteral("líng"), QStringLiteral("yī"),   QStringLiteral("èr"),
+                    QStringLiteral("sān"),  QStringLiteral("sì"),   QStringLiteral("wǔ"),
+                    QStringLiteral("liù"),  QStringLiteral("qī"),   QStringLiteral("bā"),
+                    QStringLiteral("jiǔ"),  QStringLiteral("shí"),  QStringLiteral("bǎi"),
+                    QStringLiteral("qiān"), QStringLiteral("liǎng")};
+                const qsizetype k = names.indexOf(s);
+                tokens.push_back({s, k >= 0 ? numerals[k] : QChar(), 0});
+            }
             i = j - 1;
         } else if (const char pause = pauseOf(c)) {
             tokens.push_back({QString(), QChar(), pause});
@@ -198,18 +219,70 @@ Chinese fromPinyin(const QString& pinyinText, const QString& hanzi) {
         }
     }
     flush();
-    // Line the syllables up with the Han characters when they match one to one.
-    QString han;
+    // Line the syllables up with the Han characters when they match one to one (a 儿 said as the -r
+    // of the syllable before has none of its own).
+    struct Han {
+        QChar c;
+        char pauseAfter = 0;  // the punctuation of the text after this character
+        bool erhua = false;   // a 儿 the dictionary says as the -r of the syllable before
+    };
+    std::vector<Han> han;
+    bool textPauses = false;
+    const QStringList dictionary = hanzi.isEmpty() ? QStringList() : pinyin::perCharacter(hanzi);
     for (int i = 0; i < hanzi.size(); ++i) {
-        if (QChar::script(hanzi[i].unicode()) == QChar::Script_Han) han += hanzi[i];
-    }
-    int syllables = 0;
-    for (const Token& t : tokens) syllables += t.syllable.isEmpty() ? 0 : 1;
-    if (syllables == han.size()) {
-        int k = 0;
-        for (Token& t : tokens) {
-            if (!t.syllable.isEmpty()) t.hanzi = han[k++];
+        if (QChar::script(hanzi[i].unicode()) == QChar::Script_Han) {
+            han.push_back({hanzi[i], 0, hanzi[i] == u'儿' && dictionary.value(i).isEmpty()});
+        } else if (const char pause = pauseOf(hanzi[i]); pause && !han.empty()) {
+            if (!han.back().pauseAfter) han.back().pauseAfter = pause;
+            textPauses = true;
         }
+    }
+    std::vector<int> owner;  // for each syllable token, its Han character
+    std::size_t k = 0;
+    for (const Token& t : tokens) {
+        if (t.syllable.isEmpty()) continue;
+        owner.push_back(int(k));
+        ++k;
+        const bool erhua = t.syllable.size() > 2 && t.syllable.endsWith(u'r') && k < han.size() &&
+                           han[k].c == u'儿' && !t.syllable.startsWith(u'e');
+        if (erhua) {
+            han[k - 1].pauseAfter = han[k - 1].pauseAfter ? han[k - 1].pauseAfter : han[k].pauseAfter;
+            ++k;
+        }
+    }
+    if (k == han.size() && !han.empty()) {
+        std::vector<Token> lined;
+        std::size_t s = 0;
+        for (const Token& t : tokens) {
+            if (t.syllable.isEmpty()) {
+                // The text's own punctuation is used instead, where it has any.
+                if (!textPauses) lined.push_back(t);
+                continue;
+            }
+            Token withHan = t;
+            withHan.hanzi = han[owner[s]].c;
+            // Pinyin shown one syllable over each character writes the 儿 of 一会儿 as its own "ér";
+            // it is said as the -r of the syllable before (huìr), never as a syllable of its own.
+            const QString bare = pinyin::numbered(t.syllable).chopped(1);
+            Token* before = nullptr;
+            for (auto it = lined.rbegin(); it != lined.rend() && !before; ++it) {
+                if (it->syllable.isEmpty()) break;
+                before = &*it;
+            }
+            if (han[owner[s]].erhua && bare == QLatin1String("er") && before &&
+                !before->syllable.endsWith(u'r')) {
+                before->syllable += u'r';
+            } else {
+                lined.push_back(withHan);
+            }
+            // Pinyin written without punctuation still pauses and asks where the text does.
+            const int last = s + 1 < owner.size() ? owner[s + 1] - 1 : int(han.size()) - 1;
+            char pause = 0;
+            for (int h = owner[s]; h <= last; ++h) pause = pause ? pause : han[h].pauseAfter;
+            if (pause && textPauses) lined.push_back({QString(), QChar(), pause});
+            ++s;
+        }
+        tokens = lined;
     }
     return build(tokens);
 }

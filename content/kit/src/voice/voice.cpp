@@ -328,7 +328,7 @@ Voice::Voice() {
             const long long heard = elapsed * p.current.sampleRate / 1000;
             while (p.nextUnit < int(p.current.unitStarts.size()) &&
                    p.current.unitStarts[p.nextUnit] <= heard) {
-                emit unitStarted(p.current.utterance, p.nextUnit++);
+                emit unitStarted(p.current.utterance, p.current.unitOffset + p.nextUnit++);
             }
             if (!ended) return;
             p.playing = false;
