@@ -15,6 +15,7 @@
 #include <kit/voice.h>
 #include <kit/widgets.h>
 
+#include "kit/remembered.h"
 #include "list_page.h"
 #include "text.h"
 
@@ -168,7 +169,8 @@ void runRiddles(kit::Activity& a, const QString& file) {
         }
         // Riddles go on in order across rounds and runs, so a child meets every one before repeats.
         QJsonObject& extra = a.progress().extra();
-        const int at = extra.value(QStringLiteral("next")).toInt(0) % static_cast<int>(riddles->size());
+        const int at =
+            kit::rememberedIndex(extra.value(QStringLiteral("next")), static_cast<int>(riddles->size()));
         extra.insert(QStringLiteral("next"), (at + 1) % static_cast<int>(riddles->size()));
         a.progress().save();
         a.setPage(new RiddlePage(a, (*riddles)[at], [round, self](bool firstTry) {

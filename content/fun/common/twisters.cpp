@@ -13,6 +13,7 @@
 #include <kit/voice.h>
 #include <kit/widgets.h>
 
+#include "kit/remembered.h"
 #include "list_page.h"
 
 namespace ylzhs {
@@ -140,7 +141,8 @@ public:
 
     void show(int index) {
         const int n = static_cast<int>(m_all->size());
-        m_index = (index + n) % n;
+        // Wide arithmetic: one step back from 0 or on from the last must not overflow.
+        m_index = static_cast<int>(((static_cast<long long>(index) % n) + n) % n);
         m_a.progress().extra().insert(QStringLiteral("twister"), m_index);
         m_a.progress().save();
         const Twister& t = (*m_all)[m_index];
@@ -253,7 +255,8 @@ void runTwisters(kit::Activity& a, const QString& file) {
         a.fail(error);
         return;
     }
-    const int start = a.progress().extra().value(QStringLiteral("twister")).toInt(0);
+    const int start = kit::rememberedIndex(a.progress().extra().value(QStringLiteral("twister")),
+                                           static_cast<int>(all->size()));
     a.instruct({kit::zh(QStringLiteral("听一听，再跟着读一读。"),
                         QStringLiteral("tīng yi tīng zài gēn zhe dú yi dú"))});
     a.setPage(new TwisterPage(a, all, start));

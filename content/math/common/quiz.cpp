@@ -4,7 +4,13 @@
 #include <QJsonObject>
 #include <algorithm>
 
+#include "kit/remembered.h"
+
 namespace sxxxs {
+namespace {
+// Misses a line can gather: enough to make it come back often, never enough to shut out the others.
+constexpr int kMaxMisses = 20;
+}  // namespace
 
 RoundResult finishRound(const kit::Round& round, kit::Progress& progress, int levelCount) {
     RoundResult r;
@@ -20,13 +26,15 @@ RoundResult finishRound(const kit::Round& round, kit::Progress& progress, int le
 MissTable::MissTable(kit::Progress& progress, const QString& key) : m_progress(progress), m_key(key) {}
 
 int MissTable::misses(int line) const {
-    return m_progress.extra().value(m_key).toObject().value(QString::number(line)).toInt();
+    // A weight of its line: never negative, and small enough that one line cannot drown the others.
+    return kit::rememberedInt(m_progress.extra().value(m_key).toObject().value(QString::number(line)), 0,
+                              kMaxMisses);
 }
 
 void MissTable::record(int line, bool rightFirstTime) {
     QJsonObject table = m_progress.extra().value(m_key).toObject();
     const QString k = QString::number(line);
-    const int now = std::max(0, table.value(k).toInt() + (rightFirstTime ? -1 : 1));
+    const int now = std::clamp(misses(line) + (rightFirstTime ? -1 : 1), 0, kMaxMisses);
     if (now == 0)
         table.remove(k);
     else

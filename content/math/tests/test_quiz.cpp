@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <map>
 
 #include "arithpage.h"
@@ -151,7 +152,11 @@ TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
     const QJsonObject misses = again.extra().value("misses").toObject();
     for (const auto& [line, n] : expected) EXPECT_EQ(misses.value(QString::number(line)).toInt(), n) << line;
     for (const QString& key : misses.keys()) EXPECT_TRUE(expected.count(key.toInt())) << key.toStdString();
-    EXPECT_GE(misses.size(), 1) << "something was remembered";
+    // Lines still missed are all kept, and only those: true for every draw of the picker (a line missed
+    // early and answered right later may have come back to none).
+    const auto stillMissed =
+        std::count_if(expected.begin(), expected.end(), [](const auto& e) { return e.second > 0; });
+    EXPECT_EQ(misses.size(), stillMissed);
 
     // A line missed three times comes about ten times as often as one never missed (weights 10 and 1).
     MissTable table(again, "misses");

@@ -10,6 +10,7 @@
 #include "activity_info.h"
 #include "blocks.h"
 #include "common.h"
+#include "kit/remembered.h"
 
 namespace zlkfs {
 namespace {
@@ -224,7 +225,7 @@ private:
         const int stars = lines >= 10 ? 3 : lines >= 4 ? 2 : 1;
         auto& extra = m_a.progress().extra();
         extra[QStringLiteral("bestLines")] =
-            std::max(extra.value(QStringLiteral("bestLines")).toInt(), lines);
+            std::max(kit::rememberedInt(extra.value(QStringLiteral("bestLines")), 0, 1000000), lines);
         m_a.addStars(stars);
         m_a.instruct(say({{"方块堆满啦，", "fāng kuài duī mǎn la"},
                           {"真不错！再来一次吧。", "zhēn bú cuò zài lái yí cì ba"}}));

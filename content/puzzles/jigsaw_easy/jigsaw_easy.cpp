@@ -7,6 +7,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "kit/remembered.h"
 #include "puzzle.h"
 
 namespace zlkfs {
@@ -29,7 +30,8 @@ private:
 
     void start() {
         const int n = std::min(4, m_a.progress().level() + 1);
-        m_picture = m_a.progress().extra().value(QStringLiteral("picture")).toInt() % jigsawPictureCount();
+        m_picture = kit::rememberedIndex(m_a.progress().extra().value(QStringLiteral("picture")),
+                                         jigsawPictureCount());
         PuzzleSetup setup;
         setup.cols = setup.rows = n;
         setup.board = QRectF(28, 60, 520, 390);
@@ -53,7 +55,7 @@ private:
         auto& extra = m_a.progress().extra();
         extra[QStringLiteral("picture")] = m_picture + 1;
         // Two pictures at each size before the pieces get smaller.
-        const int done = extra.value(QStringLiteral("doneAtLevel")).toInt() + 1;
+        const int done = kit::rememberedInt(extra.value(QStringLiteral("doneAtLevel")), 0, 1) + 1;
         extra[QStringLiteral("doneAtLevel")] = done >= 2 ? 0 : done;
         m_a.addStars(3);
         if (done >= 2) m_a.setLevel(m_a.progress().level() + 1);

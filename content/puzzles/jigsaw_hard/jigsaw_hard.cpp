@@ -8,6 +8,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "kit/remembered.h"
 #include "puzzle.h"
 
 namespace zlkfs {
@@ -45,7 +46,8 @@ private:
 
     void start() {
         const int n = std::min(8, m_a.progress().level() + 3);
-        m_index = m_a.progress().extra().value(QStringLiteral("picture")).toInt() % jigsawPictureCount();
+        m_index = kit::rememberedIndex(m_a.progress().extra().value(QStringLiteral("picture")),
+                                       jigsawPictureCount());
         PuzzleSetup setup;
         setup.cols = setup.rows = n;
         setup.shaped = true;
