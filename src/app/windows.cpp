@@ -69,6 +69,7 @@ bool LoadMainWindow() {
     MenuScene = new platform::AnimationBox(MainWindow, 0, 0, 900, 675);
     MenuScene->setPointerMovedHandler(
         [](std::int32_t x, std::int32_t y, std::int32_t) { OnScenePointerMoved(x, y); });
+    MenuScene->setPointerLeftHandler(OnScenePointerLeft);
     MenuScene->setObjectLeftPressedHandler(OnObjectLeftPressed);
     MenuScene->setObjectLeftReleasedHandler([](std::int32_t released, std::int32_t pressed) {
         OnGatedControlReleased();

@@ -67,3 +67,16 @@ void OnScenePointerMoved(std::int32_t x, std::int32_t y) {
 
     if (Inside(ItemRectAt(kItemRectCount), x, y)) ApplyGlowCursor();
 }
+
+void OnScenePointerLeft() {
+    // A jump out through a cut-away corner of the window, or onto the exit or minimize label, brings
+    // no last move inside the surface; without this the item under the pointer before stays lit. Only
+    // what the pointer lit goes out: a keyboard highlight keeps its place.
+    for (int test = 1; test <= kHoverItemTests; ++test) {
+        const SceneRow& row = kSceneTable[kHoverRows[test - 1]];
+        std::int32_t& flag = HoverFlag(row.hoverFlag);
+        if (flag == 0) continue;
+        MenuScene->setSpritePicture(App.*row.slot, *row.picture);
+        flag = 0;
+    }
+}

@@ -32,6 +32,8 @@ void BuildMenuScene();
 
 // Pointer moved over the main menu's surface (surface pixels).
 void OnScenePointerMoved(std::int32_t x, std::int32_t y);
+// Pointer left the main menu's surface: the item it lit goes back to normal.
+void OnScenePointerLeft();
 void ApplyDefaultCursor();
 void ApplyGlowCursor();
 

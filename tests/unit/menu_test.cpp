@@ -133,6 +133,43 @@ TEST_F(MenuTest, HoverLightsOncePerEntryAndMovesBetweenItems) {
     EXPECT_EQ(hoverSounds(), 3);
 }
 
+// A jump from a lit item straight out through a cut-away top corner of the window (or onto the exit
+// label) brings the surface no move, only a leave; the item must go out all the same.
+TEST_F(MenuTest, LeavingTheSurfacePutsTheLitItemOut) {
+    loadMenu();
+    struct Case {
+        const char* item;
+        int x, y, flag;
+        std::int32_t AppState::*slot;
+    };
+    const Case cases[] = {{"看图识物", 450, 120, 1, &AppState::ItemObjectsId},
+                          {"语文学习", 450, 220, 2, &AppState::ItemChineseId}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QImage normal = spritePixels(App.*c.slot);
+        const int soundsBefore = hoverSounds();
+        OnScenePointerMoved(c.x, c.y);
+        ASSERT_EQ(HoverFlag(c.flag), 1);
+        ASSERT_NE(spritePixels(App.*c.slot), normal);
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(MenuScene, &leave);
+        EXPECT_EQ(HoverFlag(c.flag), 0);
+        EXPECT_EQ(spritePixels(App.*c.slot), normal) << "item back to normal";
+
+        // Coming back in lights it again, with its sound.
+        OnScenePointerMoved(c.x, c.y);
+        EXPECT_EQ(HoverFlag(c.flag), 1);
+        EXPECT_EQ(hoverSounds(), soundsBefore + 2);
+        OnScenePointerMoved(100, 300);
+    }
+    // A leave with nothing lit changes nothing and plays nothing.
+    const int sounds = hoverSounds();
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(MenuScene, &leave);
+    EXPECT_EQ(hoverSounds(), sounds);
+}
+
 TEST_F(MenuTest, SettingsAndHelpUseTheirOwnFlags) {
     loadMenu();
     OnScenePointerMoved(250, 630);  // settings item

@@ -89,6 +89,14 @@ private:
     bool m_finished = false;
     bool m_idle = false;                           // a round ended untouched
     std::vector<std::pair<QPointF, int>> m_bonks;  // little stars where a mole was hit, with their age
+    // What does not move (the meadow, the holes, the empty bar and its pictures), drawn once at the
+    // window's pixel size; a frame then repaints only the holes whose mole moved, the bar when its
+    // end moves by a pixel, the score and the stars. Whole-page frames kept one core's worth of
+    // threads busy converting pixels sixty times a second for a few moving moles.
+    QPixmap m_still;
+    std::vector<std::pair<double, bool>> m_shownMoles;  // per hole: the height and daze last painted
+    int m_shownBar = -1;                                // the bar's end last painted, in device pixels
+    int m_shownHits = -1;
 
     void start() {
         m_field =
@@ -99,7 +107,54 @@ private:
                           {"快用小锤子敲一敲！", "kuài yòng xiǎo chuí zi qiāo yi qiāo"}}));
         m_clock.start();
         m_frame.start();
+        m_shownMoles.assign(static_cast<size_t>(m_field->pace().holes), {0.0, false});
+        update();
     }
+
+    QRectF barRect() const { return QRectF(width() - 330, 30, 280, 22); }
+    static QRect scoreRect() { return QRect(76, 12, 124, 52); }
+
+    // Where the mole of hole i may show: above the front rim and inside the hole.
+    QRect moleArea(int i) const {
+        const QRectF hole = holeRect(i);
+        const double mw = hole.width() * 0.62;
+        const QRectF above(hole.left() - 10, hole.center().y() - mw * 1.4, hole.width() + 20, mw * 1.4);
+        return above.united(hole).toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+
+    static QRect bonkArea(QPointF at) {
+        // The stars grow to 70 pixels and rise 40 while they fade.
+        return QRectF(at.x() - 38, at.y() - 38 - 40, 76, 76 + 40).toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+
+    int barEnd() const {
+        const double left = 1.0 - std::min(1.0, m_field->elapsedMs() / double(m_field->pace().roundMs));
+        return static_cast<int>(barRect().width() * left * devicePixelRatioF());
+    }
+
+    void paintStill() {
+        const qreal dpr = devicePixelRatioF();
+        m_still = QPixmap(size() * dpr);
+        m_still.setDevicePixelRatio(dpr);
+        QPainter p(&m_still);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawBackdrop(p, QRectF(0, -120, width(), height() + 120), 0);
+        p.drawPixmap(QPointF(30, 18), kit::picture(QStringLiteral("star"), 40));
+        const QRectF bar = barRect();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawRoundedRect(bar, 11, 11);
+        p.drawPixmap(QPointF(bar.left() - 50, 20), kit::picture(QStringLiteral("alarm-clock"), 40));
+        for (int i = 0; i < m_field->pace().holes; ++i) {
+            const QRectF hole = holeRect(i);
+            p.setBrush(QColor(0x6D, 0x4C, 0x41));
+            p.drawEllipse(hole.adjusted(-8, -6, 8, 8));
+            p.setBrush(QColor(0x3E, 0x27, 0x23));
+            p.drawEllipse(hole);
+        }
+    }
+
+    void resizeEvent(QResizeEvent*) override { m_still = QPixmap(); }
 
     QRectF holeRect(int i) const {
         const int n = m_field->pace().holes, cols = 3, rows = n / cols;
@@ -116,10 +171,22 @@ private:
         } else {
             m_field->advance(ms);
         }
-        for (auto& b : m_bonks) b.second += ms;
+        for (auto& b : m_bonks) {
+            b.second += ms;
+            update(bonkArea(b.first));  // a fading star is cleared by its last frame too
+        }
         std::erase_if(m_bonks, [](const auto& b) { return b.second > 600; });
+        for (int i = 0; i < m_field->pace().holes; ++i) {
+            const auto shown = std::make_pair(
+                m_field->height(i), m_field->holes()[static_cast<size_t>(i)].state == moles::State::Hit);
+            auto& last = m_shownMoles[static_cast<size_t>(i)];
+            if (shown == last) continue;
+            last = shown;
+            update(moleArea(i));
+        }
+        if (barEnd() != m_shownBar) update(barRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+        if (m_field->hits() != m_shownHits) update(scoreRect());
         if (m_field->over() && !m_finished) finish();
-        update();
     }
 
     void finish() {
@@ -159,33 +226,24 @@ private:
     }
 
     void paintEvent(QPaintEvent*) override {
+        if (m_still.isNull() || m_still.devicePixelRatio() != devicePixelRatioF()) paintStill();
         QPainter p(this);
+        p.drawPixmap(0, 0, m_still);
         p.setRenderHint(QPainter::Antialiasing);
-        drawBackdrop(p, QRectF(0, -120, width(), height() + 120), 0);
         // Score and time left.
         p.setFont(kit::style::font(30, true));
         p.setPen(kit::style::kInk);
-        const QPixmap star = kit::picture(QStringLiteral("star"), 40);
-        p.drawPixmap(QPointF(30, 18), star);
-        p.drawText(QRectF(78, 14, 120, 48), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::number(m_field->hits()));
-        const double left = 1.0 - std::min(1.0, m_field->elapsedMs() / double(m_field->pace().roundMs));
-        const QRectF bar(width() - 330, 30, 280, 22);
+        m_shownHits = m_field->hits();
+        p.drawText(QRectF(78, 14, 120, 48), Qt::AlignVCenter | Qt::AlignLeft, QString::number(m_shownHits));
+        const QRectF bar = barRect();
+        m_shownBar = barEnd();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 200));
-        p.drawRoundedRect(bar, 11, 11);
         p.setBrush(QColor(0xFF, 0xB7, 0x4D));
-        p.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(bar.width() * left, bar.height())), 11, 11);
-        const QPixmap clock = kit::picture(QStringLiteral("alarm-clock"), 40);
-        p.drawPixmap(QPointF(bar.left() - 50, 20), clock);
+        p.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(m_shownBar / devicePixelRatioF(), bar.height())), 11,
+                          11);
 
         for (int i = 0; i < m_field->pace().holes; ++i) {
             const QRectF hole = holeRect(i);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0x6D, 0x4C, 0x41));
-            p.drawEllipse(hole.adjusted(-8, -6, 8, 8));
-            p.setBrush(QColor(0x3E, 0x27, 0x23));
-            p.drawEllipse(hole);
             const double h = m_field->height(i);
             if (h <= 0) continue;
             const double mw = hole.width() * 0.62;

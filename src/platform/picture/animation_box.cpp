@@ -71,6 +71,7 @@ struct AnimationBox::Impl {
     QImage scaledBackground;  // the current background frame at the surface's size, made on demand
     std::int32_t pressed = 0;
     std::function<void(std::int32_t, std::int32_t, std::int32_t)> pointerMoved;
+    std::function<void()> pointerLeft;
     std::function<void(std::int32_t, std::int32_t)> objectLeftReleased;
     std::function<void(std::int32_t)> objectLeftPressed;
 
@@ -211,6 +212,8 @@ void AnimationBox::setPointerMovedHandler(std::function<void(std::int32_t, std::
     d->pointerMoved = std::move(h);
 }
 
+void AnimationBox::setPointerLeftHandler(std::function<void()> h) { d->pointerLeft = std::move(h); }
+
 void AnimationBox::setObjectLeftReleasedHandler(std::function<void(std::int32_t, std::int32_t)> h) {
     d->objectLeftReleased = std::move(h);
 }
@@ -254,6 +257,12 @@ void AnimationBox::mouseMoveEvent(QMouseEvent* event) {
     if (!d->pointerMoved || !rect().contains(at)) return;
     auto handler = d->pointerMoved;  // the handler may replace itself
     handler(at.x(), at.y(), d->pressed);
+}
+
+void AnimationBox::leaveEvent(QEvent*) {
+    if (!d->pointerLeft) return;
+    auto handler = d->pointerLeft;  // the handler may replace itself
+    handler();
 }
 
 void AnimationBox::mousePressEvent(QMouseEvent* event) {

@@ -54,6 +54,10 @@ public:
     // on (as for the release event). Not raised while the window is disabled.
     void setPointerMovedHandler(std::function<void(std::int32_t x, std::int32_t y, std::int32_t pressed)> h);
 
+    // Pointer left the surface: out of the window (a cut-away corner counts) or onto a control laid
+    // over it. No move is raised for that last step, so whatever the moves lit must be put out here.
+    void setPointerLeftHandler(std::function<void()> h);
+
     // Left button released inside the surface: the sprite under the pointer (or 0), and the sprite the
     // press began on (-1 when it began outside every sprite, 0 when no press was recorded).
     void setObjectLeftReleasedHandler(std::function<void(std::int32_t released, std::int32_t pressed)> h);
@@ -65,6 +69,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
