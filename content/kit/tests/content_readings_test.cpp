@@ -119,13 +119,22 @@ void readCode(const QString& code, const QString& source, std::vector<Text>& out
         R"re((?:QStringLiteral\(|QString::fromUtf8\(|u8)?"((?:[^"\\\n]|\\.)*\p{Han}(?:[^"\\\n]|\\.)*)"\)?\s*,\s*(?:QStringLiteral\()?((?:"[a-zA-Zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü' ,.?!{}%0-9]*"\s*)+))re"));
     // A long reading is written as several literals in a row, which the compiler joins.
     static const QRegularExpression joins(QStringLiteral(R"("\s*")"));
+    QSet<qsizetype> paired;  // where the texts of pairs start
     for (auto m = pair.globalMatch(code); m.hasNext();) {
         const auto match = m.next();
+        paired << match.capturedStart(1);
         QString pinyin = match.captured(2).trimmed();
         pinyin = pinyin.mid(1, pinyin.size() - 2).replace(joins, QString());
         // A second string of letters only (a picture name) is not pinyin.
         if (!pinyin.contains(u' ') && kit::pinyin::tone(pinyin) == 0 && !pinyin.isEmpty()) continue;
         out.push_back({source, match.captured(1), pinyin});
+    }
+    // Every other string with Chinese in it is read by the engine when it is spoken.
+    static const QRegularExpression literal(
+        QStringLiteral(R"re("((?:[^"\\\n]|\\.)*\p{Han}(?:[^"\\\n]|\\.)*)")re"));
+    for (auto m = literal.globalMatch(code); m.hasNext();) {
+        const auto match = m.next();
+        if (!paired.contains(match.capturedStart(1))) out.push_back({source, match.captured(1), {}});
     }
 }
 
@@ -139,7 +148,7 @@ std::vector<Text> allTexts() {
     for (const QString& path : files) {
         const QString rel = path.mid(sourceDir().size() + 1);
         if (rel.contains(QLatin1String("node_modules")) || rel.startsWith(QLatin1String("content/data/")) ||
-            rel.startsWith(QLatin1String("content/kit/")) || rel.contains(QLatin1String("/tests/")) ||
+            rel.startsWith(QLatin1String("content/kit/tools/")) || rel.contains(QLatin1String("/tests/")) ||
             rel.contains(QLatin1String("/bench/")))
             continue;
         const bool data = rel.contains(QLatin1String("/data/"));
