@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <map>
 
 #include "kit/pinyin.h"
@@ -119,28 +120,39 @@ void readCode(const QString& code, const QString& source, std::vector<Text>& out
         R"re((?:QStringLiteral\(|QString::fromUtf8\(|u8)?"((?:[^"\\\n]|\\.)*\p{Han}(?:[^"\\\n]|\\.)*)"\)?\s*,\s*(?:QStringLiteral\()?((?:"[a-zA-Zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü' ,.?!{}%0-9]*"\s*)+))re"));
     // A long reading is written as several literals in a row, which the compiler joins.
     static const QRegularExpression joins(QStringLiteral(R"("\s*")"));
+    QSet<qsizetype> paired;  // where the texts of pairs start
     for (auto m = pair.globalMatch(code); m.hasNext();) {
         const auto match = m.next();
+        paired << match.capturedStart(1);
         QString pinyin = match.captured(2).trimmed();
         pinyin = pinyin.mid(1, pinyin.size() - 2).replace(joins, QString());
         // A second string of letters only (a picture name) is not pinyin.
         if (!pinyin.contains(u' ') && kit::pinyin::tone(pinyin) == 0 && !pinyin.isEmpty()) continue;
         out.push_back({source, match.captured(1), pinyin});
     }
+    // Every other string with Chinese in it is read by the engine when it is spoken.
+    static const QRegularExpression literal(
+        QStringLiteral(R"re("((?:[^"\\\n]|\\.)*\p{Han}(?:[^"\\\n]|\\.)*)")re"));
+    for (auto m = literal.globalMatch(code); m.hasNext();) {
+        const auto match = m.next();
+        if (!paired.contains(match.capturedStart(1))) out.push_back({source, match.captured(1), {}});
+    }
 }
 
-std::vector<Text> allTexts() {
+// The texts of every file under `top`/content, named relative to `top`.
+std::vector<Text> allTexts(const QString& top) {
     std::vector<Text> out;
-    const QString root = sourceDir() + QStringLiteral("/content");
+    const QString root = top + QStringLiteral("/content");
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     QStringList files;
     while (it.hasNext()) files << it.next();
     files.sort();
     for (const QString& path : files) {
-        const QString rel = path.mid(sourceDir().size() + 1);
+        const QString rel = path.mid(top.size() + 1);
         if (rel.contains(QLatin1String("node_modules")) || rel.startsWith(QLatin1String("content/data/")) ||
-            rel.startsWith(QLatin1String("content/kit/")) || rel.contains(QLatin1String("/tests/")) ||
-            rel.contains(QLatin1String("/bench/")))
+            rel.startsWith(QLatin1String("content/kit/tools/")) ||
+            rel.startsWith(QLatin1String("content/kit/src/pinyin/")) ||
+            rel.contains(QLatin1String("/tests/")) || rel.contains(QLatin1String("/bench/")))
             continue;
         const bool data = rel.contains(QLatin1String("/data/"));
         if (rel.endsWith(QLatin1String(".json")) && (data || rel.endsWith(QLatin1String("activity.json")))) {
@@ -273,8 +285,57 @@ std::vector<Difference> differences(const Text& t) {
     return out;
 }
 
+// The check itself, on a small module of its own: it finds the texts in each kind of file, passes the
+// right readings and names each wrong one.
+TEST(ContentReadings, FindsTheTextsAndTheWrongReadingsOfAModule) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("content/fun/demo")));
+    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("content/fun/data")));
+    auto write = [&](const char* name, const char* text) {
+        QFile f(top.path() + QStringLiteral("/content/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("fun/data/demo.json", R"({"comment": "给大人看的说明", "pages": [
+        {"text": "孩子们笑了。", "textPy": "hái zi mén xiào le"},
+        {"text": "一个苹果", "textPy": "yí gè píng guǒ"},
+        {"text": "一个苹果", "textPy": "yì gè píng guǒ"},
+        {"text": "等一会儿，好吗？", "textPy": "děng yī huì ér, hǎo ma."},
+        {"title": "看一看", "pinyin": "kàn yí kàn"},
+        {"explain": "小猫在哪里"}]})");
+    write("fun/data/demo.tsv", "# a table\nword\tword_pinyin\n桌子\tzhuō zǐ\n");
+    write("fun/demo/demo.cpp",
+          R"(say("点一点，听一听。", "diǎn yi diǎn, tīng yi tīng."); kit::zh("你几岁了？");)");
+
+    const std::vector<Text> texts = allTexts(top.path());
+    std::map<QString, QString> pinyinOf;
+    for (const Text& t : texts) pinyinOf[t.hanzi] += t.pinyin + u'|';
+    EXPECT_EQ(pinyinOf.count(QStringLiteral("给大人看的说明")), 0u);  // a note for people
+    EXPECT_EQ(pinyinOf[QStringLiteral("小猫在哪里")], QStringLiteral("|"));
+    EXPECT_EQ(pinyinOf[QStringLiteral("桌子")], QStringLiteral("zhuō zǐ|"));
+    EXPECT_EQ(pinyinOf[QStringLiteral("点一点，听一听。")], QStringLiteral("diǎn yi diǎn, tīng yi tīng.|"));
+    EXPECT_EQ(pinyinOf[QStringLiteral("你几岁了？")], QStringLiteral("|"));
+    EXPECT_EQ(texts.size(), 9u);
+
+    QStringList found;
+    for (const Text& t : texts) {
+        if (t.pinyin.isEmpty()) continue;
+        for (const Difference& d : differences(t)) found << d.line();
+        if (!pausesOf(t.pinyin).isEmpty() && pausesOf(t.pinyin) != pausesOf(t.hanzi)) found << u'!' + t.hanzi;
+    }
+    found.sort();
+    // 们 as mén, the suffix 子 as zǐ, 一 printed yì before a fourth tone and yí in a tried action, and a
+    // question whose pinyin ends as a statement; yí gè and the 儿 written as its own ér pass.
+    QStringList expected{QStringLiteral("!等一会儿，好吗？"), QStringLiteral("子[们]笑\tmén\tmen"),
+                         QStringLiteral("看[一]看\tyí\tyi"), QStringLiteral("[一]个\tyì\tyī"),
+                         QStringLiteral("桌[子]\tzǐ\tzi")};
+    expected.sort();
+    EXPECT_EQ(found.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
 TEST(ContentReadings, EveryStoredReadingIsTheEnginesOrReviewed) {
-    const std::vector<Text> texts = allTexts();
+    const std::vector<Text> texts = allTexts(sourceDir());
     ASSERT_GT(texts.size(), 1000u) << "the content folder was not found under " << qPrintable(sourceDir());
 
     // The reviewed differences: text, stored, engine, reason.

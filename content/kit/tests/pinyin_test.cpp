@@ -260,6 +260,8 @@ TEST(Reading, SpokenTones) {
         {"你好，我很好。", "nǐ hǎo wǒ hěn hǎo", "ni2 hao3, wo2 hen2 hao3."},
         {"你好，我很好。", "nǐ hǎo, wǒ hěn hǎo.", "ni2 hao3, wo2 hen2 hao3."},
         {"选一关吧。", "xuǎn yì guān ba", "xuan3 yi4 guan1 ba5."},
+        {"树上有3只小鸟，飞走了2只。", "shù shàng yǒu sān zhī xiǎo niǎo fēi zǒu le liǎng zhī",
+         "shu4 shang4 you3 san1 zhi1 xiao2 niao3, fei1 zou3 le5 liang3 zhi1."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pinyin for any text: the phrase table first (longest match), then our own correction list, then the
-// character table. Fixed texts should still carry proofread pinyin: a dictionary guesses polyphones.
+// character table, then the rules of context (light particles and suffixes, doubled words, V一V and
+// V不V, 儿化, and the polyphones that follow the words around them: 三只 zhī / 只有 zhǐ, 这种 zhǒng /
+// 种花 zhòng, 高兴地 de / 草地 dì). 一 and 不 keep their own tones (yī, bù); the voice says their changes.
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,8 @@ namespace kit::pinyin {
 // Tone-marked syllables, one per Han character, separated by single spaces; other characters
 // (punctuation, digits, Latin) are left out. "我们还有" -> "wǒ men hái yǒu".
 QString of(const QString& text);
-// One entry per character of `text`: its syllable, or an empty string for a non-Han character.
+// One entry per character of `text`: its syllable, or an empty string for a non-Han character and for
+// a 儿 said as the -r of the syllable before it (哪儿 -> "nǎr", "").
 QStringList perCharacter(const QString& text);
 // True when every Han character of `text` is in the dictionary.
 bool covers(const QString& text);

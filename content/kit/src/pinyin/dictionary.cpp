@@ -79,8 +79,9 @@ bool among(const char32_t (&set)[N], char32_t cp) {
     return std::find(std::begin(set), std::end(set), cp) != std::end(set);
 }
 
-// Rules of context a phrase table cannot hold, because the words around them are open-ended. Each is
-// applied only where no phrase of the table matched, so a listed word (子弹, 了解, 过来) always wins.
+// Rules of context a phrase table cannot hold, because the words around them are open-ended. Most are
+// applied only where no phrase of the table matched, so a listed word (子弹, 了解, 的确) wins; the few
+// that a table's word must not hide (V一V, doubled words, 地 of manner, 干 "to do") say so.
 
 // Particles that are always said light after another word: the plural 们, 么 of 什么/怎么, the
 // structural 的, the aspect marks 着 and 了, and the sentence particles. (Where one of them heads a
@@ -103,7 +104,7 @@ constexpr char32_t kDoubledLight[] = {U'爸', U'妈', U'哥', U'姐', U'弟', U'
                                       // … and a doubled action said lightly, "try it" (看看, 想想).
                                       U'看', U'试', U'帮', U'听', U'想', U'说', U'走', U'坐', U'找', U'玩',
                                       U'问', U'等', U'尝', U'摸', U'闻', U'猜', U'歇', U'洗', U'擦', U'摇',
-                                      U'挠', U'伸', U'动', U'毛', U'婆', U'量',
+                                      U'挠', U'伸', U'动', U'毛', U'婆', U'量', U'公',
                                       // … and the pet names of the stories (豆豆, 兜兜).
                                       U'豆', U'兜'};
 // 过 after a verb marks an experience and is light (去过, 吃过, 看过); before 来/去 it is a verb itself.
@@ -128,7 +129,7 @@ constexpr char32_t kBeforeParticleDi[] = {
 // 干 before these is the verb "to do", gàn (干活, 干不动, 干最累的活), even where the table has read
 // the character before it into a word (每天干活, not the 天干 of the calendar).
 constexpr char32_t kAfterGan[] = {U'活', U'事', U'不', U'最', U'完', U'吗', U'嘛', U'什', U'啥'};
-// 儿 is said as an -r on the syllable before it in these words (哪儿 nǎr, 一点儿 yì diǎnr); in 儿子,
+// 儿 is said as an -r on the syllable before it in these words (哪儿 nǎr, 一点儿 yī diǎnr); in 儿子,
 // 女儿, 儿童 and after words like 花/鸟 in songs it stays a syllable of its own.
 constexpr char32_t kBeforeErhua[] = {U'哪', U'这', U'那', U'点', U'玩', U'会', U'块', U'事', U'活', U'空',
                                      U'边', U'味', U'劲', U'样', U'圈', U'份', U'伴', U'馅', U'孩', U'个'};

@@ -230,7 +230,14 @@ Chinese fromPinyin(const QString& pinyinText, const QString& hanzi) {
     bool textPauses = false;
     const QStringList dictionary = hanzi.isEmpty() ? QStringList() : pinyin::perCharacter(hanzi);
     for (int i = 0; i < hanzi.size(); ++i) {
-        if (QChar::script(hanzi[i].unicode()) == QChar::Script_Han) {
+        if (hanzi[i].isDigit() && hanzi[i].unicode() < 128) {
+            // A number written in digits ("3只小鸟") stands for the syllables it is read as.
+            int j = i;
+            while (j < hanzi.size() && hanzi[j].isDigit() && hanzi[j].unicode() < 128) ++j;
+            for (qsizetype k = numberSyllables(hanzi.mid(i, j - i)).size(); k > 0; --k)
+                han.push_back({QChar()});
+            i = j - 1;
+        } else if (QChar::script(hanzi[i].unicode()) == QChar::Script_Han) {
             han.push_back({hanzi[i], 0, hanzi[i] == u'儿' && dictionary.value(i).isEmpty()});
         } else if (const char pause = pauseOf(hanzi[i]); pause && !han.empty()) {
             if (!han.back().pauseAfter) han.back().pauseAfter = pause;
