@@ -2,6 +2,7 @@
 // 认识笔画: the basic strokes by the names schools use. Each is shown alone, then animated being
 // written inside a character that has it; the child traces it and hears whether its direction and
 // shape were right.
+#include <QJsonArray>
 #include <QTimer>
 
 #include <kit/kit.h>
@@ -53,6 +54,16 @@ struct Rsbh {
         a.setPage(page);
         a.instruct(
             {kit::zh(QStringLiteral("点一点，认识笔画。"), QStringLiteral("diǎn yi diǎn, rèn shi bǐ huà."))});
+    }
+
+    // Remembers that the stroke `name` has been traced right; false when it had been already.
+    bool markTraced(const QString& name) {
+        QJsonArray traced = a.progress().extra().value(QStringLiteral("traced")).toArray();
+        if (traced.contains(name)) return false;
+        traced.append(name);
+        a.progress().extra()[QStringLiteral("traced")] = traced;
+        a.progress().save();
+        return true;
     }
 
     void detail(int index) {
@@ -107,21 +118,24 @@ struct Rsbh {
             a.instruct({kit::zh(QStringLiteral("照着橙色的笔画描一描。"),
                                 QStringLiteral("zhào zhe chéng sè de bǐ huà miáo yi miáo."))});
         });
-        QObject::connect(view, &yw::StrokeView::judged, page, [this, view, status](const yw::Judgement& j) {
-            const QString words = QString::fromUtf8(yw::verdictWords(j.verdict));
-            const bool right = j.verdict == yw::Verdict::Right;
-            status->setPaint([words, right](QPainter& p, const QRectF& r) {
-                yw::drawText(p, r, words, 30, right ? kit::style::kGood : kit::style::kAccent,
-                             Qt::AlignCenter, true);
+        QObject::connect(
+            view, &yw::StrokeView::judged, page, [this, view, status, name = k.name](const yw::Judgement& j) {
+                const QString words = QString::fromUtf8(yw::verdictWords(j.verdict));
+                const bool right = j.verdict == yw::Verdict::Right;
+                status->setPaint([words, right](QPainter& p, const QRectF& r) {
+                    yw::drawText(p, r, words, 30, right ? kit::style::kGood : kit::style::kAccent,
+                                 Qt::AlignCenter, true);
+                });
+                if (right) {
+                    // A star for each kind of stroke the first time it is traced right; tracing it again is
+                    // praised, but earns no more.
+                    if (markTraced(name)) a.addStars(1);
+                    a.celebrate(view);
+                } else {
+                    kit::playCue(kit::Cue::Wrong);
+                    kit::voice().say(kit::zh(words, QString::fromUtf8(yw::verdictPinyin(j.verdict))));
+                }
             });
-            if (right) {
-                a.addStars(1);
-                a.celebrate(view);
-            } else {
-                kit::playCue(kit::Cue::Wrong);
-                kit::voice().say(kit::zh(words, QString::fromUtf8(yw::verdictPinyin(j.verdict))));
-            }
-        });
 
         auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
         previous->setGeometry(30, 430, 195, 110);

@@ -14,10 +14,11 @@ from subject_e2e import HEADER, REST, Subject, a_moment, start
 # Caption and library of each button, in the order the subject window shows them (two columns).
 ACTIVITIES = [("初学声母", "cxsm"), ("初学韵母", "cxym"), ("认识笔画", "rsbh"), ("成语词典", "cyzd"),
               ("快乐拼音", "klpy"), ("学汉字上", "xhzs"), ("学汉字下", "xhzx"), ("趣味语文", "qwyw")]
-# Where the first touch goes in each activity (window coordinates): the first tile, the first game.
+# Where the first touch goes in each activity (window coordinates): the first tile, the first game; in
+# 学汉字上 the seventh tile, 一 (the lesson begins 天 地 人 你 我 他 一), whose first stroke is written below.
 FIRST_TOUCH = {
     "cxsm": (116, HEADER + 81), "cxym": (91, HEADER + 69), "rsbh": (98, HEADER + 71),
-    "klpy": (260, HEADER + 270), "xhzs": (91, HEADER + 80), "qwyw": (170, HEADER + 250),
+    "klpy": (260, HEADER + 270), "xhzs": (707, HEADER + 80), "qwyw": (170, HEADER + 250),
     "cyzd": (340, HEADER + 492), "xhzx": (91, HEADER + 80),
 }
 STAGE = (0, HEADER + 4, 900, 675 - HEADER - 40)

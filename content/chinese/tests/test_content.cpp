@@ -81,6 +81,17 @@ TEST_F(Content, CharactersHaveStrokeDataInTheirCountsAndNoneTwice) {
     }
 }
 
+// 学汉字上 follows the first-grade textbook's reading list: its first five lessons, in their order.
+TEST_F(Content, TheFirstLessonBeginsAsTheTextbookDoes) {
+    const auto cards = loaded(yw::loadHanzi(QStringLiteral("hanzi_shang.tsv"), &error), error);
+    const QString lessons =
+        QStringLiteral("天地人你我他一二三四五上下口耳目手足站坐日月水火山石田禾对云雨风花鸟虫");
+    ASSERT_GE(cards.size(), size_t(lessons.size()));
+    QString first;
+    for (int k = 0; k < lessons.size(); ++k) first += cards[size_t(k)].hanzi;
+    EXPECT_EQ(first, lessons);
+}
+
 TEST_F(Content, CharacterCardsHaveWellFormedPinyinWordsAndPictures) {
     for (const char* file : {"hanzi_shang.tsv", "hanzi_xia.tsv"}) {
         for (const auto& c : loaded(yw::loadHanzi(QString::fromLatin1(file), &error), error)) {

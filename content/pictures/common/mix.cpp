@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "调一调": two paints poured into a bowl and stirred show the colour they make.
+#include <QJsonArray>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -47,12 +48,20 @@ public:
             const Card& a = m_deck->cards[m_first];
             const Card& b = m_deck->cards[m_second];
             const Card& r = m_deck->cards[m_result];
+            // Each colour made for the first time earns a star; making it again is still praised.
+            QJsonArray made = m_activity.progress().extra().value(QStringLiteral("mixed")).toArray();
+            if (!made.contains(r.hanzi)) {
+                made.append(r.hanzi);
+                m_activity.progress().extra()[QStringLiteral("mixed")] = made;
+                m_activity.addStars(1);
+            }
             m_activity.celebrate(this);
             kit::voice().say(kit::zh(a.hanzi + QStringLiteral("加") + b.hanzi + QStringLiteral("，变成了") +
                                          r.hanzi + QStringLiteral("！"),
                                      a.pinyin + QStringLiteral(" jiā ") + b.pinyin +
                                          QStringLiteral(" biàn chéng le ") + r.pinyin));
             m_mixed = true;
+            update();
         });
     }
 
@@ -106,6 +115,18 @@ protected:
                 }
             }
             p.restore();
+        }
+        // Once stirred, the mix is written out under the bowl: 红色 + 黄色 = 橙色, with its pinyin.
+        if (m_mixed) {
+            const Card &a = m_deck->cards[m_first], &b = m_deck->cards[m_second],
+                       &r = m_deck->cards[m_result];
+            const QStringList syllables = a.pinyin.split(QLatin1Char(' ')) + QStringList{QString()} +
+                                          b.pinyin.split(QLatin1Char(' ')) + QStringList{QString()} +
+                                          r.pinyin.split(QLatin1Char(' '));
+            p.setPen(kit::style::kInk);
+            kit::style::drawRubyIn(p, QRectF(150, 326, 600, 52),
+                                   a.hanzi + QStringLiteral("＋") + b.hanzi + QStringLiteral("＝") + r.hanzi,
+                                   syllables, 30);
         }
         // The two paints beside the bowl, each with an arrow into it: "this and this went in".
         if (m_second >= 0) {

@@ -110,6 +110,15 @@ QRectF CardView::thingRect(int i) const {
     return QRectF(width() - 24 - side, 24 + i * (side + 10), side, side);
 }
 
+QRectF CardView::faceRect() const {
+    const QRectF panel = QRectF(rect()).adjusted(6, 6, -6, -10);
+    QRectF face(panel.center().x() - 150, panel.top() + 22, 300, 300);
+    // Centred, unless that would put a wide shape (五角星, 扇形) under the things' tiles on the right.
+    if (!m_deck->cards[m_index].things.empty())
+        face.moveRight(std::min(face.right(), thingRect(0).left() - 12));
+    return face;
+}
+
 void CardView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -117,7 +126,7 @@ void CardView::paintEvent(QPaintEvent*) {
     const Card& card = m_deck->cards[m_index];
     const QRectF panel = QRectF(rect()).adjusted(6, 6, -6, -10);
     kit::style::drawPanel(p, panel, Qt::white, 34);
-    const QRectF face(panel.center().x() - 150, panel.top() + 22, 300, 300);
+    const QRectF face = faceRect();
     drawCardFace(p, face, card, m_index);
     for (int i = 0; i < static_cast<int>(card.things.size()); ++i) {
         const QRectF r = thingRect(i);

@@ -29,13 +29,15 @@ public:
     void setCard(int index);
     int card() const { return m_index; }
     void speak();
+    // Where the card's big picture is drawn, and where its i-th everyday thing sits.
+    QRectF faceRect() const;
+    QRectF thingRect(int i) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 
 private:
-    QRectF thingRect(int i) const;
     DeckPtr m_deck;
     int m_index = 0;
 };

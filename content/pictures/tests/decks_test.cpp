@@ -14,6 +14,7 @@
 
 #include "art.h"
 #include "deck.h"
+#include "pages.h"
 
 namespace {
 
@@ -218,3 +219,23 @@ TEST(Questions, TheQuestionIsTheCardsWordAndPinyin) {
 }
 
 }  // namespace
+
+// A card's big picture never lies under the tiles of its everyday things (a wide 五角星 or 扇形 did).
+TEST(Decks, TheCardsPictureStaysClearOfItsThings) {
+    for (const DeckCase& d : kDecks) {
+        QString error;
+        auto deck = ktrws::loadDeck(d.file, &error);
+        ASSERT_TRUE(deck) << d.file;
+        const auto shared = std::make_shared<const ktrws::Deck>(*deck);
+        QWidget page;
+        ktrws::CardView view(shared, &page);
+        view.setGeometry(190, 16, 520, 520);
+        for (int i = 0; i < int(shared->cards.size()); ++i) {
+            view.setCard(i);
+            SCOPED_TRACE(std::string(d.file) + " " + shared->cards[size_t(i)].hanzi.toStdString());
+            EXPECT_TRUE(QRectF(view.rect()).contains(view.faceRect()));
+            for (int t = 0; t < int(shared->cards[size_t(i)].things.size()); ++t)
+                EXPECT_FALSE(view.faceRect().intersects(view.thingRect(t)));
+        }
+    }
+}
