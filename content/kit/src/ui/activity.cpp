@@ -16,6 +16,7 @@
 #include <exception>
 
 #include <kit/art.h>
+#include "kit/record.h"
 #include "kit/sound.h"
 #include "kit/style.h"
 #include "kit/widgets.h"
@@ -187,6 +188,7 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       d(std::make_unique<ActivityWindowPrivate>(info)) {
     warmup::start();
+    Record::shared().openActivity(QString::fromUtf8(info.id));
     setWindowTitle(QString::fromUtf8(info.title));
     setFixedSize(kWindowWidth, kWindowHeight);
     setModal(true);
@@ -220,6 +222,8 @@ Activity::~Activity() {
     // Nothing this activity started may go on speaking or playing once it is gone.
     voice().stop();
     if (tunePlayer().playing()) tunePlayer().stop();
+    // A round left halfway and the time played are written as the window goes.
+    Record::shared().closeActivity(QString::fromUtf8(d->info.id));
 }
 
 const ActivityInfo& Activity::info() const { return d->info; }
@@ -274,6 +278,7 @@ void Activity::addStars(int stars) {
 void Activity::refreshHeader() { update(0, 0, kWindowWidth, kHeaderHeight + 8); }
 
 void Activity::celebrate(QWidget* around) {
+    Record::shared().answer(QString::fromUtf8(d->info.id), true);
     QPointF centre(kWindowWidth / 2.0, kHeaderHeight + kStageSize.height() / 2.0);
     if (around && isAncestorOf(around)) centre = QPointF(around->mapTo(this, around->rect().center()));
     feedback::starBurst(this, centre);
@@ -283,6 +288,7 @@ void Activity::celebrate(QWidget* around) {
 }
 
 void Activity::encourage(QWidget* item) {
+    Record::shared().answer(QString::fromUtf8(d->info.id), false);
     playCue(Cue::Wrong);
     if (!item) return;
     if (auto* button = qobject_cast<PictureButton*>(item)) {
@@ -304,6 +310,7 @@ void Activity::encourage(QWidget* item) {
 }
 
 void Activity::roundFinished(int starsEarned, std::function<void()> then) {
+    Record::shared().finishRound(QString::fromUtf8(d->info.id), d->progress.level(), starsEarned);
     Speech words;
     if (starsEarned >= 3)
         words.push_back(zh(QStringLiteral("太棒了！三颗星！"), QStringLiteral("tài bàng le! sān kē xīng!")));
