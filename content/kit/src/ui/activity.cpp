@@ -175,6 +175,7 @@ public:
     ActivityWindowPrivate(const ActivityInfo& i) : info(i), progress(QString::fromUtf8(i.id)) {}
     ActivityInfo info;
     Progress progress;
+    std::unique_ptr<Mastery> mastery;
     QWidget* stage = nullptr;
     QPointer<QWidget> page;
     HeaderButton* listen = nullptr;
@@ -262,6 +263,11 @@ void Activity::listenAgain() {
 }
 
 Progress& Activity::progress() { return d->progress; }
+
+Mastery& Activity::mastery() {
+    if (!d->mastery) d->mastery = std::make_unique<Mastery>(QString::fromUtf8(d->info.id));
+    return *d->mastery;
+}
 
 void Activity::setLevel(int level) {
     d->progress.setLevel(level);
