@@ -112,6 +112,10 @@ public:
     // Seconds played today: what is written plus the open activities' time not yet written.
     qint64 secondsToday() const;
 
+    // Small named values: "extend:<yyyy-MM-dd>" (minutes a parent added to today's limit) and the like.
+    QString meta(const QString& key) const;
+    bool setMeta(const QString& key, const QString& value);
+
     std::vector<ItemStats> itemStats(const QString& activity, const QString& game = {}) const;
     std::vector<RoundRow> rounds(qint64 from, qint64 to) const;
     std::vector<DayTime> days(QDate from, QDate to) const;

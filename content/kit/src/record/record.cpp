@@ -361,6 +361,22 @@ qint64 Record::lastFailedSave() const {
     return q.step() == SQLITE_ROW ? q.text(0).toLongLong() : 0;
 }
 
+QString Record::meta(const QString& key) const {
+    Statement q(m_db, "SELECT value FROM meta WHERE key=?");
+    if (!q.ok()) return {};
+    q.bind(1, key);
+    return q.step() == SQLITE_ROW ? q.text(0) : QString();
+}
+
+bool Record::setMeta(const QString& key, const QString& value) {
+    Statement q(m_db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+    if (!q.ok()) return false;
+    q.bind(1, key).bind(2, value);
+    if (q.step() == SQLITE_DONE) return true;
+    failed("meta");
+    return false;
+}
+
 bool Record::hasStanding(const QString& activity, const QString& game) const {
     Statement q(m_db, "SELECT 1 FROM standing WHERE activity=? AND game=?");
     if (!q.ok()) return false;

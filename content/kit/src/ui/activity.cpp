@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +20,7 @@
 #include "kit/record.h"
 #include "kit/sound.h"
 #include "kit/style.h"
+#include "kit/time_limit.h"
 #include "kit/widgets.h"
 #include "ui/feedback.h"
 #include "ui/warmup.h"
@@ -167,6 +169,24 @@ public:
         return false;
     }
 };
+
+// The day's time is up: said kindly, shown big, and after a moment the program closes.
+void restNow(Activity& a) {
+    auto* page = new QLabel(QStringLiteral("今天玩得真开心！\n该让眼睛休息一下啦，\n我们明天再玩吧。"));
+    page->setAlignment(Qt::AlignCenter);
+    QFont font = page->font();
+    font.setPixelSize(44);
+    page->setFont(font);
+    a.setBackAction({});
+    a.setPage(page);
+    a.instruct({zh(QStringLiteral("今天玩得真开心！该让眼睛休息一下啦，我们明天再玩吧。"),
+                   QStringLiteral("jīn tiān wán de zhēn kāi xīn! gāi ràng yǎn jing xiū xi yí xià la, wǒ men "
+                                  "míng tiān zài wán ba."))});
+    QTimer::singleShot(6000, &a, [&a] {
+        a.done(QDialog::Rejected);
+        runRestAction();
+    });
+}
 
 }  // namespace
 
@@ -317,6 +337,8 @@ void Activity::encourage(QWidget* item) {
 
 void Activity::roundFinished(int starsEarned, std::function<void()> then) {
     Record::shared().finishRound(QString::fromUtf8(d->info.id), d->progress.level(), starsEarned);
+    // The day's time is up: the round just ended is the last one.
+    if (timeForARest()) then = [this] { restNow(*this); };
     Speech words;
     if (starsEarned >= 3)
         words.push_back(zh(QStringLiteral("太棒了！三颗星！"), QStringLiteral("tài bàng le! sān kē xīng!")));
@@ -381,6 +403,7 @@ void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>&
             std::fprintf(stderr, "kalindo activity %s: setup failed\n", info.id);
             activity.fail(QStringLiteral("这个活动暂时打不开。"));
         }
+        if (timeForARest()) restNow(activity);
         activity.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kalindo activity %s: %s\n", info.id, e.what());
