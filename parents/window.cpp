@@ -53,6 +53,7 @@ QChartView* barChart(const QString& title, const QStringList& categories,
     series->attachAxis(x);
     auto* y = new QValueAxis;
     y->setRange(0, std::ceil(most * 1.1));
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%d"));
     y->setTitleText(unit);
     chart->addAxis(y, Qt::AlignLeft);
