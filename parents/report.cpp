@@ -88,6 +88,7 @@ Summary summarize(const kit::Record& record, QDate from, QDate to) {
     std::stable_sort(s.activities.begin(), s.activities.end(),
                      [](const ActivityLine& a, const ActivityLine& b) { return a.seconds > b.seconds; });
     s.saveFailed = record.lastFailedSave() > 0 || record.saveFailed();
+    s.setAside = record.meta(QStringLiteral("set_aside"));
     return s;
 }
 

@@ -31,6 +31,7 @@ struct Summary {
     qint64 seconds = 0;
     int rounds = 0, stars = 0;
     bool saveFailed = false;  // the child's program could not save at some time
+    QString setAside;         // where a damaged record was moved when a fresh one was started
 };
 
 // The activity's button caption and subject ("语文学习") for a record id; the id itself and

@@ -101,6 +101,19 @@ TEST_F(ParentsTest, AFailedSaveIsShownToTheParent) {
     EXPECT_TRUE(parents::reportHtml(parents::summarize(r, kMonday, kMonday)).contains("没能保存"));
 }
 
+TEST_F(ParentsTest, ADamagedRecordSetAsideIsShownToTheParent) {
+    const QString path = kit::Record::defaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    const parents::Summary s = parents::summarize(kit::Record::shared(), kMonday, kMonday);
+    EXPECT_TRUE(s.setAside.startsWith(path + ".set-aside-")) << qPrintable(s.setAside);
+    EXPECT_TRUE(QFileInfo::exists(s.setAside));
+}
+
 TEST_F(ParentsTest, TheSettingsAreWrittenWithTheProgramsKeysAndKeepOtherLines) {
     const QString user = m_home.path() + "/config/kalindo/kalindo.conf";
     QDir().mkpath(QFileInfo(user).absolutePath());

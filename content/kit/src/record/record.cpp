@@ -147,6 +147,8 @@ Record& Record::shared() {
 
 Record::Record(const QString& path) : m_path(path) {
     open();
+    // Kept for the parents' program, which tells a grown-up where the earlier record went.
+    if (m_db && !m_setAside.isEmpty()) setMeta(QStringLiteral("set_aside"), m_setAside);
     if (m_db && m_path == defaultPath()) migrateLegacyFiles();
 }
 
