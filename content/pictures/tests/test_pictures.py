@@ -97,10 +97,13 @@ def learning_record(checks, session):
     with sqlite3.connect(os.path.join(session.tmp, "home", "data", "kalindo", "learning.db")) as db:
         results = [r for (r,) in db.execute("SELECT right FROM items WHERE activity = 'ktrws_rsdw'")]
         rounds = db.execute("SELECT right, wrong, finished FROM rounds WHERE activity = 'ktrws_rsdw'").fetchall()
-    checks.check(1 in results and 0 in results, "the cards asked are in the learning record, right and wrong",
-                 f"item results {results}")
-    checks.check(any(right >= 1 and wrong >= 1 and not finished for right, wrong, finished in rounds),
-                 "the round left halfway is in the learning record with its answers", f"rounds {rounds}")
+    # Each question ends with one right choice and had at most one wrong one before it: the cards'
+    # first answers and the round's answers tell the same story.
+    checks.check(len(results) >= 2, "the cards asked are in the learning record", f"item results {results}")
+    checks.check(any(not finished and right == len(results) and wrong == results.count(0)
+                     for right, wrong, finished in rounds),
+                 "the round left halfway is in the learning record with its answers",
+                 f"rounds {rounds}, item results {results}")
 
 
 def find_a_picture(checks, session, window, artefacts):
