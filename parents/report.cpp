@@ -159,7 +159,8 @@ bool writePdf(const Summary& summary, const QString& path) {
     doc.setHtml(reportHtml(summary));
     doc.setPageSize(QSizeF(writer.width(), writer.height()));
     QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPointSizeF(11);
+    // 11 points on paper: the document lays out in the writer's device pixels.
+    font.setPixelSize(writer.resolution() * 11 / 72);
     doc.setDefaultFont(font);
     doc.print(&writer);
     return QFile(path).size() > 0;
