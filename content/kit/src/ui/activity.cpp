@@ -174,9 +174,10 @@ public:
 void restNow(Activity& a) {
     auto* page = new QLabel(QStringLiteral("今天玩得真开心！\n该让眼睛休息一下啦，\n我们明天再玩吧。"));
     page->setAlignment(Qt::AlignCenter);
-    QFont font = page->font();
-    font.setPixelSize(44);
-    page->setFont(font);
+    page->setFont(style::font(44, true));
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::WindowText, style::kInk);
+    page->setPalette(palette);
     a.setBackAction({});
     a.setPage(page);
     a.instruct({zh(QStringLiteral("今天玩得真开心！该让眼睛休息一下啦，我们明天再玩吧。"),
