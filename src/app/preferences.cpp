@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/files/files.h"
 #include "platform/launch/shell.h"
@@ -45,6 +47,9 @@ constexpr std::array<PercentKey, 2> kPercentKeys{{
     {"music_volume", &Preferences::musicVolume},
     {"effects_volume", &Preferences::effectsVolume},
 }};
+
+constexpr const char* kDailyLimitKey = "daily_limit";
+constexpr int kMinutesInADay = 24 * 60;
 
 struct Spelling {
     const char* text;
@@ -96,19 +101,21 @@ std::optional<bool> ParseSwitch(std::string_view text) {
     return std::nullopt;
 }
 
-// A whole number, optionally signed, brought into 0..100; a number too long for any integer is as far
+// A whole number, optionally signed, brought into 0..`most`; a number too long for any integer is as far
 // out as its sign says.
-std::optional<int> ParsePercent(std::string_view text) {
+std::optional<int> ParseWhole(std::string_view text, int most) {
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) return negative ? 0 : 100;
+    if (error == std::errc::result_out_of_range) return negative ? 0 : most;
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (negative) return 0;
-    return value > 100 ? 100 : static_cast<int>(value);
+    return value > most ? most : static_cast<int>(value);
 }
+
+std::optional<int> ParsePercent(std::string_view text) { return ParseWhole(text, 100); }
 
 // Overlays the keys the file sets; an absent key or one whose value does not parse changes nothing.
 void ReadPreferencesFile(const std::string& path, Preferences& into) {
@@ -121,6 +128,8 @@ void ReadPreferencesFile(const std::string& path, Preferences& into) {
         const std::string value = platform::readIniValue(path, kSection, entry.key);
         if (auto parsed = ParsePercent(WithoutNote(value))) into.*entry.field = *parsed;
     }
+    const std::string limit = platform::readIniValue(path, kSection, kDailyLimitKey);
+    if (auto parsed = ParseWhole(WithoutNote(limit), kMinutesInADay)) into.dailyLimitMinutes = *parsed;
 }
 
 // $NAME when it is an absolute path, else $HOME/<fallback>; empty without either (no home to write to).
@@ -162,6 +171,10 @@ void LoadPreferences(int argc, char** argv) {
     // A kiosk that left the desktop showing around the menu would not keep a child inside.
     if (loaded.kiosk) loaded.fullScreen = true;
     Prefs = loaded;
+    if (Prefs.dailyLimitMinutes > 0)
+        setenv("KALINDO_DAILY_LIMIT", std::to_string(Prefs.dailyLimitMinutes).c_str(), 1);
+    else
+        unsetenv("KALINDO_DAILY_LIMIT");
     platform::setMusicVolume(Prefs.musicVolume);
     platform::setEffectsVolume(Prefs.effectsVolume);
 }
@@ -186,4 +199,73 @@ void RememberMusicSwitch(bool on) {
     const std::string_view text = on ? kOn : kOff;
     platform::writeFileReplacing(
         path, platform::Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+Preferences ReadPreferencesFiles() {
+    Preferences read;
+    ReadPreferencesFile(SystemPreferencesFile(), read);
+    ReadPreferencesFile(UserPreferencesFile(), read);
+    return read;
+}
+
+bool WriteUserPreferences(const Preferences& prefs) {
+    const std::string path = UserPreferencesFile();
+    if (path.empty()) return false;
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const SwitchKey& entry : kSwitchKeys)
+        values.emplace_back(entry.key, prefs.*entry.field ? "on" : "off");
+    for (const PercentKey& entry : kPercentKeys)
+        values.emplace_back(entry.key, std::to_string(prefs.*entry.field));
+    values.emplace_back(kDailyLimitKey, std::to_string(prefs.dailyLimitMinutes));
+
+    const platform::ByteVector old = platform::readFileHead(path, 1 << 20);
+    const std::string text(reinterpret_cast<const char*>(old.data()), old.size());
+    std::string out;
+    std::vector<bool> written(values.size(), false);
+    bool inSection = false, sectionSeen = false;
+    auto flush = [&] {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!written[i]) {
+                out += values[i].first + " = " + values[i].second + "\n";
+                written[i] = true;
+            }
+    };
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::string_view trimmed = Trimmed(line);
+        if (!trimmed.empty() && trimmed.front() == '[') {
+            if (inSection) flush();
+            inSection = SameIgnoringCase(Trimmed(trimmed.substr(1, trimmed.find(']') - 1)), kSection);
+            sectionSeen = sectionSeen || inSection;
+            out += line + "\n";
+            continue;
+        }
+        if (inSection) {
+            const std::string_view key = Trimmed(trimmed.substr(0, trimmed.find('=')));
+            bool replaced = false;
+            for (std::size_t i = 0; i < values.size() && trimmed.find('=') != std::string_view::npos; ++i) {
+                if (!SameIgnoringCase(key, values[i].first)) continue;
+                if (!written[i]) out += values[i].first + " = " + values[i].second + "\n";
+                written[i] = true;
+                replaced = true;
+                break;
+            }
+            if (replaced) continue;
+        }
+        out += line + "\n";
+    }
+    if (inSection) flush();
+    if (!sectionSeen) {
+        if (!out.empty() && out.back() != '\n') out += "\n";
+        out += std::string("[") + kSection + "]\n";
+        flush();
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    return platform::writeFileReplacing(
+        path, platform::Bytes(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
 }

@@ -14,6 +14,7 @@ struct Preferences {
     bool fullScreen = false;     // the scene scaled to fill the screen, aspect kept, letterboxed
     bool kiosk = false;          // full screen; quitting and leaving sit behind the parent gate
     bool rememberMusic = false;  // the music switch's last position wins over musicAtStart
+    int dailyLimitMinutes = 0;   // minutes of play a day, 0..1440; 0: no limit (key daily_limit)
 };
 
 extern Preferences Prefs;
@@ -22,8 +23,17 @@ extern Preferences Prefs;
 // sound output. A missing or unreadable file leaves the defaults; a value that does not parse leaves that
 // key's default (or what the system file gave it). The files are INI text, section [kalindo]: music,
 // fullscreen, kiosk and remember_music take on/off, true/false, yes/no or 1/0 (any case); music_volume
-// and effects_volume a whole number, brought into 0..100. A note after ';' or '#' is allowed.
+// and effects_volume a whole number, brought into 0..100; daily_limit a whole number of minutes, brought
+// into 0..1440. A note after ';' or '#' is allowed. The daily limit goes on to the activities through the
+// program's environment (KALINDO_DAILY_LIMIT), as they live in libraries of their own.
 void LoadPreferences(int argc, char** argv);
+
+// The two files only (no command line), as LoadPreferences reads them: for the parents' program.
+Preferences ReadPreferencesFiles();
+
+// Writes the user's file with `prefs`' values under [kalindo], keeping its other lines (notes, other
+// sections, keys we do not know) as they were; the file is replaced whole. False when it cannot be.
+bool WriteUserPreferences(const Preferences& prefs);
 
 // Where the files are read from (for the help texts and tests). The user file is empty text when neither
 // $XDG_CONFIG_HOME nor $HOME is an absolute path.

@@ -220,6 +220,7 @@ void QuizPage::layoutParts() {
 
 void QuizPage::next() {
     m_waiting = false;
+    m_answered = false;
     m_current = m_make(m_activity.progress().level(), m_rng);
     m_show->setPaint(m_current.show);
     m_show->setVisible(bool(m_current.show));
@@ -233,6 +234,8 @@ void QuizPage::chosen(int index) {
     if (m_waiting) return;
     const bool right = index == m_current.answer;
     m_state->round.answer(right);
+    if (!m_answered && !m_current.item.isEmpty()) m_activity.mastery().record(m_current.item, right);
+    m_answered = true;
     if (!right) {
         m_activity.encourage(m_grid->button(index));
         return;

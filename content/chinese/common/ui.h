@@ -92,6 +92,7 @@ struct Question {
     std::vector<kit::ChoiceGrid::Choice> choices;
     int answer = 0;
     kit::Speech afterRight;  // said once the right choice is found (the answer read aloud)
+    QString item;            // what is asked, for the child's mastery record; empty: not recorded
 };
 using MakeQuestion = std::function<Question(int level, std::mt19937& rng)>;
 
@@ -122,6 +123,7 @@ private:
     kit::ChoiceGrid* m_grid;
     Question m_current;
     bool m_waiting = false;
+    bool m_answered = false;  // the current question's first answer is in
 };
 
 // The activity's game: rounds of ten questions on levels 1 to 3; the back button leads to `back`.

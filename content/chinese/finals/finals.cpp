@@ -113,7 +113,7 @@ struct Cxym {
         a.instruct(tones(f));
     }
 
-    yw::Question question(int level, std::mt19937& rng) {
+    yw::Question question(int level, std::mt19937& /*rng*/) {
         // The syllables: those the finals are read with, and some common ones.
         QStringList pool;
         for (const auto& f : finals)
@@ -121,7 +121,10 @@ struct Cxym {
         for (const char* s : kGameSyllables)
             if (!pool.contains(QString::fromLatin1(s))) pool << QString::fromLatin1(s);
         const QString syllable = pool[pick.pick(int(pool.size()))];
-        const int tone = std::uniform_int_distribution<int>(1, 4)(rng);
+        // The tone the child hears most often wrong comes back more often (mastery.h).
+        const QStringList tones{QString::fromUtf8(kToneNames[1]), QString::fromUtf8(kToneNames[2]),
+                                QString::fromUtf8(kToneNames[3]), QString::fromUtf8(kToneNames[4])};
+        const int tone = a.mastery().pick(tones) + 1;
         // Level 1 sets two far-apart tones side by side (level against falling, rising against
         // dipping); later levels offer all four.
         std::vector<int> offered;
@@ -147,6 +150,7 @@ struct Cxym {
                  }});
         }
         q.answer = int(std::find(offered.begin(), offered.end(), tone) - offered.begin());
+        q.item = tones[tone - 1];
         q.afterRight = {kit::zhPinyin(spoken), kit::zh(QString::fromUtf8(kToneNames[tone]),
                                                        QString::fromUtf8(kToneNamesPinyin[tone]))};
         return q;

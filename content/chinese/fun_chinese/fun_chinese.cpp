@@ -70,7 +70,9 @@ struct Qwyw {
             std::vector<const yw::HanziCard*> cards;
             for (const auto& c : deck(level))
                 if (!c.picture.isEmpty()) cards.push_back(&c);
-            const int answer = pick.pick(int(cards.size()));
+            QStringList hanzi;
+            for (const auto* c : cards) hanzi << c->hanzi;
+            const int answer = a.mastery().pick(hanzi);
             // Cards that share a picture (日 and 晴 both show the sun) never stand side by side.
             const auto shown = yw::pickChoices(answer, int(cards.size()), choicesFor(level), rng,
                                                [&](int k) { return cards[size_t(k)]->picture; });
@@ -85,6 +87,7 @@ struct Qwyw {
             for (int k : shown) q.choices.push_back({{}, {}, hanziPaint(cards[size_t(k)]->hanzi)});
             q.answer = int(std::find(shown.begin(), shown.end(), answer) - shown.begin());
             q.afterRight = {kit::zh(c.hanzi, c.pinyin), kit::zh(c.words[0], c.wordPinyin[0])};
+            q.item = c.hanzi;
             return q;
         });
     }
@@ -93,7 +96,9 @@ struct Qwyw {
     void pinyinGame() {
         play([this](int level, std::mt19937& rng) {
             const auto& cards = deck(level);
-            const int answer = pick.pick(int(cards.size()));
+            QStringList hanzi;
+            for (const auto& c : cards) hanzi << c.hanzi;
+            const int answer = a.mastery().pick(hanzi);
             const auto shown = yw::pickChoices(answer, int(cards.size()), choicesFor(level), rng,
                                                [&](int k) { return cards[size_t(k)].pinyin; });
             yw::Question q;
@@ -111,6 +116,7 @@ struct Qwyw {
             }
             q.answer = int(std::find(shown.begin(), shown.end(), answer) - shown.begin());
             q.afterRight = {kit::zh(c.hanzi, c.pinyin), kit::zh(c.words[0], c.wordPinyin[0])};
+            q.item = c.hanzi;
             return q;
         });
     }

@@ -22,7 +22,6 @@ const QStringList kLookalikes[] = {
 struct Cxsm {
     kit::Activity& a;
     std::vector<yw::Initial> initials;
-    kit::NoRepeat pick{};
 
     kit::Speech reading(const yw::Initial& i) const {
         const QString c = i.carrier;
@@ -101,7 +100,9 @@ struct Cxsm {
 
     yw::Question question(int level, std::mt19937& rng) {
         const int count = level <= 1 ? 3 : level == 2 ? 4 : 6;
-        const int answer = pick.pick(int(initials.size()));
+        QStringList letters;
+        for (const auto& i : initials) letters << i.letter;
+        const int answer = a.mastery().pick(letters);
         const QString letter = initials[size_t(answer)].letter;
         // From level 2 the look-alikes of the answer come first, then any others.
         std::vector<int> pool;
@@ -136,6 +137,7 @@ struct Cxsm {
         }
         q.answer = int(std::find(shown.begin(), shown.end(), answer) - shown.begin());
         q.afterRight = {kit::zhPinyin(i.carrier), kit::zh(i.word, i.wordPinyin)};
+        q.item = i.letter;
         return q;
     }
 

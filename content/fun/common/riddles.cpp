@@ -173,11 +173,15 @@ void runRiddles(kit::Activity& a, const QString& file) {
             kit::rememberedIndex(extra.value(QStringLiteral("next")), static_cast<int>(riddles->size()));
         extra.insert(QStringLiteral("next"), (at + 1) % static_cast<int>(riddles->size()));
         a.progress().save();
-        a.setPage(new RiddlePage(a, (*riddles)[at], [round, self](bool firstTry) {
-            round->answer(firstTry);
-            if (!firstTry) round->answer(true);
-            (*self)();
-        }));
+        a.setPage(new RiddlePage(a, (*riddles)[at],
+                                 [&a, answer = (*riddles)[at].answer, round, self](bool firstTry) {
+                                     // Kept for the parents' report; the riddles' order stays their own
+                                     // (every one before repeats).
+                                     a.mastery().record(answer, firstTry);
+                                     round->answer(firstTry);
+                                     if (!firstTry) round->answer(true);
+                                     (*self)();
+                                 }));
     };
     keepAlive(&a, next);
     (*next)();

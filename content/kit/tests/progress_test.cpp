@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The remembered progress: a restart reads back what was saved, a damaged file means a fresh start, and a
-// writer killed in the middle of saving never leaves a file that cannot be read.
+// The remembered progress: a restart reads back what was saved, a damaged old file means a fresh start.
+// (A writer killed in the middle of saving: record_test.)
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "kit/progress.h"
 
@@ -50,27 +47,23 @@ TEST_F(ProgressTest, SurvivesARestart) {
     EXPECT_EQ(kit::Progress("ktrws_rsys").level(), 1);
 }
 
+// An older version's file that cannot be read is a fresh start (and is set aside, see record_test).
 TEST_F(ProgressTest, ADamagedFileIsAFreshStart) {
-    kit::Progress good("sample");
-    good.setLevel(4);
-    good.addStars(12);
-    ASSERT_TRUE(good.save());
-    QFile saved(good.path());
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QByteArray whole = saved.readAll();
-
     const struct {
         const char* what;
         QByteArray bytes;
     } cases[] = {
         {"empty", QByteArray()},
-        {"truncated", whole.left(whole.size() / 2)},
+        {"truncated", R"({"level": 4, "stars": 1)"},
         {"garbage", QByteArray("\x00\xff\xfe garbage \x01", 14)},
         {"an array", "[1, 2, 3]"},
         {"wrong types", R"({"level": "high", "stars": [], "extra": 5})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case is a home of its own: the old files are read once, when the record is first opened.
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
         writeRaw("sample", c.bytes);
         kit::Progress p("sample");
         EXPECT_EQ(p.level(), 1);
@@ -93,48 +86,6 @@ TEST_F(ProgressTest, OutOfRangeValuesAreClamped) {
 TEST_F(ProgressTest, AnIdCannotLeaveTheFolder) {
     const QString path = kit::Progress("../../etc/x y").path();
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(kit::Progress::directory()).absolutePath());
-}
-
-// A child saves in a tight loop, alternating a small and a large file; it is killed at a different
-// moment each time. Whatever moment the kill hits, the file left must be one whole version.
-TEST_F(ProgressTest, AWriteKilledMidwayLeavesTheOldFileReadable) {
-    kit::Progress first("killed");
-    first.setLevel(2);
-    ASSERT_TRUE(first.save());
-    const QString big(20000, QChar(u'星'));
-    for (int attempt = 0; attempt < 24; ++attempt) {
-        SCOPED_TRACE(attempt);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            kit::Progress p("killed");
-            for (int i = 0;; ++i) {
-                p.setLevel(2 + i % 2);
-                p.extra().insert("payload", i % 2 ? big : QString());
-                p.save();
-            }
-        }
-        usleep(2000 + attempt * 1500);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        QFile file(first.path());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-        ASSERT_EQ(error.error, QJsonParseError::NoError) << qPrintable(error.errorString());
-        const int level = doc.object().value("level").toInt();
-        EXPECT_TRUE(level == 2 || level == 3) << level;
-        // The level and its payload belong to the same version.
-        EXPECT_EQ(doc.object().value("extra").toObject().value("payload").toString().size(),
-                  level == 3 ? big.size() : 0);
-    }
-    // Killed writers' temporary files do not pile up: the next save removes them.
-    ASSERT_TRUE(first.save());
-    EXPECT_EQ(QDir(kit::Progress::directory()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList{QStringLiteral("killed.json")});
 }
 
 }  // namespace

@@ -112,9 +112,15 @@ Question QuestionMaker::next(int choices) {
         // A fresh cycle must not start with the card that ended the last one.
         if (m_size > 1 && m_order.back() == m_last) std::swap(m_order.back(), m_order.front());
     }
-    Question q;
-    q.answer = m_order.back();
+    const int answer = m_order.back();
     m_order.pop_back();
+    return around(answer, choices);
+}
+
+Question QuestionMaker::around(int answer, int choices) {
+    choices = std::clamp(choices, 1, m_size);
+    Question q;
+    q.answer = std::clamp(answer, 0, m_size - 1);
     m_last = q.answer;
     std::vector<int> others;
     for (int i = 0; i < m_size; ++i)

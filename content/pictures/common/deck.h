@@ -68,6 +68,8 @@ class QuestionMaker {
 public:
     QuestionMaker(int deckSize, unsigned seed = std::random_device{}());
     Question next(int choices);
+    // A question whose answer is the card `answer` (picked elsewhere, e.g. by the child's mastery).
+    Question around(int answer, int choices);
 
 private:
     int m_size;

@@ -221,7 +221,10 @@ void FindPage::startRound() {
 void FindPage::ask() {
     const int choices =
         choicesForLevel(m_activity.progress().level(), static_cast<int>(m_deck->cards.size()));
-    m_question = m_maker.next(choices);
+    // The card to find: the ones the child misses come back more often (mastery.h).
+    QStringList words;
+    for (const Card& card : m_deck->cards) words << card.hanzi;
+    m_question = m_maker.around(m_activity.mastery().pick(words), choices);
     m_missed = false;
     std::vector<kit::ChoiceGrid::Choice> faces;
     for (int index : m_question.choices) {
@@ -245,6 +248,7 @@ void FindPage::chosen(int choice) {
     kit::PictureButton* button = m_grid->button(choice);
     if (m_question.choices[choice] != m_question.answer) {
         m_round.answer(false);
+        if (!m_missed) m_activity.mastery().record(m_deck->cards[m_question.answer].hanzi, false);
         m_missed = true;
         m_activity.encourage(button);
         // After the wiggle, the question again: the child hears the word once more.
@@ -256,6 +260,7 @@ void FindPage::chosen(int choice) {
         return;
     }
     m_marks[m_round.asked()] = m_missed ? 1 : 2;
+    if (!m_missed) m_activity.mastery().record(m_deck->cards[m_question.answer].hanzi, true);
     m_round.answer(true);
     m_busy = true;
     button->setSelected(true);

@@ -6,6 +6,7 @@ praise is heard, a wrong one earns nothing and the question stays; a missing or 
 its message in the activity window, whose button leads back to the subject window."""
 
 import os
+import sqlite3
 import time
 
 import audio
@@ -86,6 +87,23 @@ def eight_buttons(checks):
         close_activity(session, window, escape=True)
         checks.check(wait_gone(session, title), "Escape closes it from inside the game")
         subject.answers_again(checks, f"{title} (opened again)", 3)
+        learning_record(checks, session)
+
+
+def learning_record(checks, session):
+    """What the child did in 找一找 is in the learning record: each card's first answer, right and wrong,
+    and the round left halfway with its answers."""
+    # subject_e2e.start gives the program its own home under the session folder.
+    with sqlite3.connect(os.path.join(session.tmp, "home", "data", "kalindo", "learning.db")) as db:
+        results = [r for (r,) in db.execute("SELECT right FROM items WHERE activity = 'ktrws_rsdw'")]
+        rounds = db.execute("SELECT right, wrong, finished FROM rounds WHERE activity = 'ktrws_rsdw'").fetchall()
+    # Each question ends with one right choice and had at most one wrong one before it: the cards'
+    # first answers and the round's answers tell the same story.
+    checks.check(len(results) >= 2, "the cards asked are in the learning record", f"item results {results}")
+    checks.check(any(not finished and right == len(results) and wrong == results.count(0)
+                     for right, wrong, finished in rounds),
+                 "the round left halfway is in the learning record with its answers",
+                 f"rounds {rounds}, item results {results}")
 
 
 def find_a_picture(checks, session, window, artefacts):

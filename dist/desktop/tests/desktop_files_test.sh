@@ -12,6 +12,7 @@ check() {  # check NAME COMMAND...
   else failed=$((failed + 1)); echo "FAIL $name"; echo "$output" | sed 's/^/     /'; fi
 }
 check "desktop entry validates" desktop-file-validate "$src/dist/desktop/io.kalindo.Kalindo.desktop"
+check "parents' desktop entry validates" desktop-file-validate "$src/dist/desktop/io.kalindo.Kalindo.Parents.desktop"
 check "metainfo validates" appstreamcli validate --no-net --pedantic \
   "$build/dist/desktop/io.kalindo.Kalindo.metainfo.xml"
 check "desktop entry lists Education and KidsGame" \
@@ -22,6 +23,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 check "scalable icon is an SVG" bash -c "head -c 400 '$src/dist/desktop/icons/hicolor/scalable/apps/kalindo.svg' | grep -q '<svg'"
 check "manual page renders" bash -c "MANWIDTH=80 man -l '$src/dist/desktop/kalindo.1' 2>&1 | grep -q 'learning activities'"
+check "parents' manual page renders" bash -c "MANWIDTH=80 man -l '$src/dist/desktop/kalindo-parents.1' 2>&1 | grep -q 'for parents'"
 # No display at all: the answers must not need the window system.
 check "--version answers without a display" bash -c \
   "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= '$build/run/kalindo' --version | grep -Eq '^kalindo [0-9]+\.[0-9]+'"

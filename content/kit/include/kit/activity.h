@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "kit/mastery.h"
 #include "kit/progress.h"
 #include "kit/voice.h"
 
@@ -71,6 +72,9 @@ public:
     void setLevel(int level);
     void addStars(int stars);
     void refreshHeader();
+    // The items this activity asks (characters, cards, sums): what the child knows and what to ask
+    // next (mastery.h). Made on first use; results are written with the round.
+    Mastery& mastery();
 
     // Success: a short burst of stars over the window, a cheerful sound and a spoken praise picked
     // from a few ("真棒！", "太好了！", …). `around` (may be null) is where the burst centres.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,8 +17,10 @@
 #include <exception>
 
 #include <kit/art.h>
+#include "kit/record.h"
 #include "kit/sound.h"
 #include "kit/style.h"
+#include "kit/time_limit.h"
 #include "kit/widgets.h"
 #include "ui/feedback.h"
 #include "ui/warmup.h"
@@ -167,6 +170,25 @@ public:
     }
 };
 
+// The day's time is up: said kindly, shown big, and after a moment the program closes.
+void restNow(Activity& a) {
+    auto* page = new QLabel(QStringLiteral("今天玩得真开心！\n该让眼睛休息一下啦，\n我们明天再玩吧。"));
+    page->setAlignment(Qt::AlignCenter);
+    page->setFont(style::font(44, true));
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::WindowText, style::kInk);
+    page->setPalette(palette);
+    a.setBackAction({});
+    a.setPage(page);
+    a.instruct({zh(QStringLiteral("今天玩得真开心！该让眼睛休息一下啦，我们明天再玩吧。"),
+                   QStringLiteral("jīn tiān wán de zhēn kāi xīn! gāi ràng yǎn jing xiū xi yí xià la, wǒ men "
+                                  "míng tiān zài wán ba."))});
+    QTimer::singleShot(6000, &a, [&a] {
+        a.done(QDialog::Rejected);
+        runRestAction();
+    });
+}
+
 }  // namespace
 
 class ActivityWindowPrivate {
@@ -174,6 +196,7 @@ public:
     ActivityWindowPrivate(const ActivityInfo& i) : info(i), progress(QString::fromUtf8(i.id)) {}
     ActivityInfo info;
     Progress progress;
+    std::unique_ptr<Mastery> mastery;
     QWidget* stage = nullptr;
     QPointer<QWidget> page;
     HeaderButton* listen = nullptr;
@@ -187,6 +210,7 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       d(std::make_unique<ActivityWindowPrivate>(info)) {
     warmup::start();
+    Record::shared().openActivity(QString::fromUtf8(info.id));
     setWindowTitle(QString::fromUtf8(info.title));
     setFixedSize(kWindowWidth, kWindowHeight);
     setModal(true);
@@ -220,6 +244,8 @@ Activity::~Activity() {
     // Nothing this activity started may go on speaking or playing once it is gone.
     voice().stop();
     if (tunePlayer().playing()) tunePlayer().stop();
+    // A round left halfway and the time played are written as the window goes.
+    Record::shared().closeActivity(QString::fromUtf8(d->info.id));
 }
 
 const ActivityInfo& Activity::info() const { return d->info; }
@@ -259,6 +285,11 @@ void Activity::listenAgain() {
 
 Progress& Activity::progress() { return d->progress; }
 
+Mastery& Activity::mastery() {
+    if (!d->mastery) d->mastery = std::make_unique<Mastery>(QString::fromUtf8(d->info.id));
+    return *d->mastery;
+}
+
 void Activity::setLevel(int level) {
     d->progress.setLevel(level);
     d->progress.save();
@@ -274,6 +305,7 @@ void Activity::addStars(int stars) {
 void Activity::refreshHeader() { update(0, 0, kWindowWidth, kHeaderHeight + 8); }
 
 void Activity::celebrate(QWidget* around) {
+    Record::shared().answer(QString::fromUtf8(d->info.id), true);
     QPointF centre(kWindowWidth / 2.0, kHeaderHeight + kStageSize.height() / 2.0);
     if (around && isAncestorOf(around)) centre = QPointF(around->mapTo(this, around->rect().center()));
     feedback::starBurst(this, centre);
@@ -283,6 +315,7 @@ void Activity::celebrate(QWidget* around) {
 }
 
 void Activity::encourage(QWidget* item) {
+    Record::shared().answer(QString::fromUtf8(d->info.id), false);
     playCue(Cue::Wrong);
     if (!item) return;
     if (auto* button = qobject_cast<PictureButton*>(item)) {
@@ -304,6 +337,9 @@ void Activity::encourage(QWidget* item) {
 }
 
 void Activity::roundFinished(int starsEarned, std::function<void()> then) {
+    Record::shared().finishRound(QString::fromUtf8(d->info.id), d->progress.level(), starsEarned);
+    // The day's time is up: the round just ended is the last one.
+    if (timeForARest()) then = [this] { restNow(*this); };
     Speech words;
     if (starsEarned >= 3)
         words.push_back(zh(QStringLiteral("太棒了！三颗星！"), QStringLiteral("tài bàng le! sān kē xīng!")));
@@ -368,6 +404,7 @@ void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>&
             std::fprintf(stderr, "kalindo activity %s: setup failed\n", info.id);
             activity.fail(QStringLiteral("这个活动暂时打不开。"));
         }
+        if (timeForARest()) restNow(activity);
         activity.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kalindo activity %s: %s\n", info.id, e.what());

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/progress.h"
 
-#include "platform/files/atomic_write.h"
+#include "kit/record.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QStandardPaths>
 #include <algorithm>
-#include <cstdio>
 
 namespace kit {
 namespace {
@@ -26,49 +22,42 @@ QString safeName(const QString& id) {
 
 }  // namespace
 
-Progress::Progress(const QString& activityId) : m_id(activityId) {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly)) return;
-    // Anything unexpected (truncated, garbage, wrong types) is a fresh start, never an error.
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.read(1 << 20), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) return;
-    const QJsonObject root = doc.object();
-    const int level = root.value(QStringLiteral("level")).toInt(1);
-    const int stars = root.value(QStringLiteral("stars")).toInt(0);
-    m_level = std::clamp(level, 1, 1000);
-    m_stars = std::clamp(stars, 0, 1000000);
-    m_extra = root.value(QStringLiteral("extra")).toObject();
+Progress::Progress(const QString& activityId, const QString& game) : m_id(activityId), m_game(game) {
+    Record& record = Record::shared();
+    Standing s;
+    if (!game.isEmpty() && !record.hasStanding(m_id, game)) {
+        const Standing whole = record.standing(m_id);
+        s.level = whole.level;
+        s.highest = whole.highest;
+    } else {
+        s = record.standing(m_id, game);
+    }
+    m_level = s.level;
+    m_highest = std::max(s.level, s.highest);
+    m_stars = s.stars;
+    m_extra = s.extra;
 }
 
-void Progress::setLevel(int level) { m_level = std::clamp(level, 1, 1000); }
+void Progress::setLevel(int level) {
+    m_level = std::clamp(level, 1, 1000);
+    m_highest = std::max(m_highest, m_level);
+}
 
 void Progress::addStars(int stars) { m_stars = std::clamp(m_stars + stars, 0, 1000000); }
 
-QString Progress::directory() {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/kalindo/progress");
-}
+QString Progress::directory() { return Record::legacyDirectory(); }
 
 QString Progress::path() const {
     return directory() + QLatin1Char('/') + safeName(m_id) + QStringLiteral(".json");
 }
 
 bool Progress::save() const {
-    const QString dir = directory();
-    if (!QDir().mkpath(dir)) return false;
-    QJsonObject root;
-    root.insert(QStringLiteral("level"), m_level);
-    root.insert(QStringLiteral("stars"), m_stars);
-    root.insert(QStringLiteral("extra"), m_extra);
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-
-    // Readers see the old file whole until the new one has reached the disk (atomic_write.h). The
-    // progress file is 0644 at most, as it always was.
-    return platform::replaceFileWhole(QFile::encodeName(path()).toStdString(), bytes.constData(),
-                                      static_cast<std::size_t>(bytes.size()), 0644);
+    Standing s;
+    s.level = m_level;
+    s.highest = m_highest;
+    s.stars = m_stars;
+    s.extra = m_extra;
+    return Record::shared().saveStanding(m_id, m_game, s);
 }
 
 }  // namespace kit

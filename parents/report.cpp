@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "activity_names.h"
+#include "kit/record.h"
+
+namespace parents {
+namespace {
+
+const ActivityName* find(const QString& id) {
+    const QByteArray utf8 = id.toUtf8();
+    for (const ActivityName& a : kActivityNames)
+        if (utf8 == a.id) return &a;
+    return nullptr;
+}
+
+qint64 startOf(QDate day) { return QDateTime(day, QTime(0, 0)).toSecsSinceEpoch(); }
+
+}  // namespace
+
+QString activityTitle(const QString& id) {
+    const ActivityName* a = find(id);
+    return a ? QString::fromUtf8(a->title) : id;
+}
+
+QString activitySubject(const QString& id) {
+    const ActivityName* a = find(id);
+    return a ? QString::fromUtf8(a->subject) : QStringLiteral("其他");
+}
+
+QString duration(qint64 seconds) {
+    const qint64 minutes = seconds / 60;
+    if (minutes == 0) return QStringLiteral("不到 1 分");
+    if (minutes < 60) return QStringLiteral("%1 分").arg(minutes);
+    return QStringLiteral("%1 小时 %2 分").arg(minutes / 60).arg(minutes % 60);
+}
+
+Summary summarize(const kit::Record& record, QDate from, QDate to) {
+    Summary s;
+    s.from = from;
+    s.to = to;
+    std::map<QString, ActivityLine> lines;
+    auto line = [&](const QString& id) -> ActivityLine& {
+        ActivityLine& l = lines[id];
+        if (l.id.isEmpty()) {
+            l.id = id;
+            l.title = activityTitle(id);
+            l.subject = activitySubject(id);
+        }
+        return l;
+    };
+    std::map<QDate, qint64> byDay;
+    for (const kit::DayTime& d : record.days(from, to)) {
+        line(d.activity).seconds += d.seconds;
+        s.secondsBySubject[activitySubject(d.activity)] += d.seconds;
+        byDay[d.day] += d.seconds;
+        s.seconds += d.seconds;
+    }
+    for (QDate d = from; d <= to; d = d.addDays(1)) s.secondsByDay.emplace_back(d, byDay[d]);
+    const qint64 begin = startOf(from), end = startOf(to.addDays(1));
+    for (const kit::RoundRow& r : record.rounds(begin, end)) {
+        ActivityLine& l = line(r.activity);
+        if (r.finished) {
+            l.rounds += 1;
+            s.rounds += 1;
+        }
+        l.stars += r.stars;
+        l.right += r.right;
+        l.wrong += r.wrong;
+        s.stars += r.stars;
+    }
+    for (const QString& id : record.activities()) {
+        for (const kit::ItemStats& item : record.itemStats(id)) {
+            if (item.last < begin || item.last >= end) continue;
+            const QString label = QStringLiteral("%1（%2）").arg(item.item, activityTitle(id));
+            if (item.mastered()) s.mastered << label;
+            if (item.oftenMissed()) s.oftenMissed << label;
+        }
+    }
+    for (auto& [id, l] : lines) s.activities.push_back(l);
+    std::stable_sort(s.activities.begin(), s.activities.end(),
+                     [](const ActivityLine& a, const ActivityLine& b) { return a.seconds > b.seconds; });
+    s.saveFailed = record.lastFailedSave() > 0 || record.saveFailed();
+    s.setAside = record.meta(QStringLiteral("set_aside"));
+    return s;
+}
+
+QString reportHtml(const Summary& s) {
+    const QString span = s.from == s.to
+                             ? s.from.toString(QStringLiteral("yyyy年M月d日"))
+                             : s.from.toString(QStringLiteral("yyyy年M月d日")) + QStringLiteral(" 至 ") +
+                                   s.to.toString(QStringLiteral("yyyy年M月d日"));
+    QString h;
+    h += QStringLiteral("<html><head><meta charset=\"utf-8\"><title>学习报告</title></head><body>");
+    h += QStringLiteral("<h1>学习报告</h1><p>%1</p>").arg(span.toHtmlEscaped());
+    h += QStringLiteral("<p>一共玩了 <b>%1</b>，完成 <b>%2</b> 轮，得到 <b>%3</b> 颗星。</p>")
+             .arg(duration(s.seconds))
+             .arg(s.rounds)
+             .arg(s.stars);
+    if (s.saveFailed)
+        h += QStringLiteral(
+            "<p><i>注意：有一次学习记录没能保存（可能是磁盘满了），那段时间的记录可能不全。</i></p>");
+    h += QStringLiteral("<h2>各科时间</h2><table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">");
+    h += QStringLiteral("<tr><th>科目</th><th>时间</th></tr>");
+    for (const auto& [subject, seconds] : s.secondsBySubject)
+        h +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(subject.toHtmlEscaped(), duration(seconds));
+    h +=
+        QStringLiteral("</table><h2>每天的时间</h2><table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">");
+    h += QStringLiteral("<tr><th>日期</th><th>时间</th></tr>");
+    for (const auto& [day, seconds] : s.secondsByDay)
+        h += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                 .arg(day.toString(QStringLiteral("M月d日")), duration(seconds));
+    h += QStringLiteral("</table><h2>各个活动</h2><table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">");
+    h += QStringLiteral(
+        "<tr><th>活动</th><th>科目</th><th>时间</th><th>轮数</th><th>星星</th><th>答对</th>"
+        "<th>答错</th></tr>");
+    for (const ActivityLine& a : s.activities)
+        h += QStringLiteral(
+                 "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td></tr>")
+                 .arg(a.title.toHtmlEscaped(), a.subject.toHtmlEscaped(), duration(a.seconds))
+                 .arg(a.rounds)
+                 .arg(a.stars)
+                 .arg(a.right)
+                 .arg(a.wrong);
+    h += QStringLiteral("</table>");
+    auto list = [&h](const QString& title, const QStringList& items, const QString& none) {
+        h += QStringLiteral("<h2>%1</h2><p>").arg(title);
+        h += items.isEmpty() ? none : items.join(QStringLiteral("、")).toHtmlEscaped();
+        h += QStringLiteral("</p>");
+    };
+    list(QStringLiteral("已经掌握"), s.mastered, QStringLiteral("（还没有）"));
+    list(QStringLiteral("常常答错，可以多练练"), s.oftenMissed, QStringLiteral("（没有）"));
+    h += QStringLiteral("</body></html>");
+    return h;
+}
+
+bool writeHtml(const Summary& summary, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray bytes = reportHtml(summary).toUtf8();
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+bool writePdf(const Summary& summary, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(150);
+    writer.setTitle(QStringLiteral("学习报告"));
+    writer.setCreator(QStringLiteral("家长中心"));
+    QTextDocument doc;
+    doc.setHtml(reportHtml(summary));
+    doc.setPageSize(QSizeF(writer.width(), writer.height()));
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    // 11 points on paper: the document lays out in the writer's device pixels.
+    font.setPixelSize(writer.resolution() * 11 / 72);
+    doc.setDefaultFont(font);
+    doc.print(&writer);
+    return QFile(path).size() > 0;
+}
+
+}  // namespace parents

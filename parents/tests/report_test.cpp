@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The parents' program: the report from a recorded week, its HTML and PDF, the settings written back
+// with the program's own keys and rules, and nothing changed without the grown-up's sum.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/preferences.h"
+#include "kit/record.h"
+#include "kit/time_limit.h"
+#include "report.h"
+#include "window.h"
+
+namespace {
+
+// Monday 2026-06-01 to Sunday 2026-06-07.
+const QDate kMonday(2026, 6, 1);
+
+class ParentsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + "/data"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + "/config"));
+        QDir().mkpath(m_home.path() + "/etc");
+        SetSystemConfigDirectoryForTests((m_home.path() + "/etc").toStdString());
+        m_now = QDateTime(kMonday, QTime(8, 0)).toSecsSinceEpoch();
+        kit::Record::setClock([this] { return m_now; });
+    }
+    void TearDown() override { kit::Record::setClock({}); }
+    // A week: Monday 10 minutes of initials, Wednesday 5 of animals, Sunday 20 of initials. The
+    // initial "b" is answered right four times, "d" wrong three times of four.
+    void recordWeek() {
+        kit::Record& r = kit::Record::shared();
+        auto at = [](int day, int hour) {
+            return QDateTime(kMonday.addDays(day), QTime(hour, 0)).toSecsSinceEpoch();
+        };
+        ASSERT_TRUE(r.writeRound({"ywxxs_cxsm", "", at(0, 17), at(0, 17) + 600, 1, 8, 3, 2, true},
+                                 {{"b", true}, {"b", true}, {"d", false}, {"d", false}}));
+        ASSERT_TRUE(r.writeRound({"ktrws_rsdw", "", at(2, 18), at(2, 18) + 300, 1, 10, 0, 3, true},
+                                 {{"小狗", true}}));
+        ASSERT_TRUE(r.writeRound({"ywxxs_cxsm", "", at(6, 9), at(6, 9) + 1200, 2, 9, 1, 3, true},
+                                 {{"b", true}, {"b", true}, {"d", true}, {"d", false}}));
+        // The week after does not count.
+        ASSERT_TRUE(r.writeRound({"ktrws_rsdw", "", at(7, 9), at(7, 9) + 900, 1, 10, 0, 3, true}, {}));
+    }
+    QTemporaryDir m_home;
+    qint64 m_now = 0;
+};
+
+TEST_F(ParentsTest, TheReportOfARecordedWeek) {
+    recordWeek();
+    const parents::Summary s = parents::summarize(kit::Record::shared(), kMonday, kMonday.addDays(6));
+    EXPECT_EQ(s.seconds, 2100);
+    EXPECT_EQ(s.rounds, 3);
+    EXPECT_EQ(s.stars, 8);
+    EXPECT_EQ(s.secondsBySubject.at("语文学习"), 1800);
+    EXPECT_EQ(s.secondsBySubject.at("看图识物"), 300);
+    ASSERT_EQ(s.secondsByDay.size(), 7u);
+    EXPECT_EQ(s.secondsByDay[0].second, 600);
+    EXPECT_EQ(s.secondsByDay[1].second, 0);
+    EXPECT_EQ(s.secondsByDay[6].second, 1200);
+    ASSERT_EQ(s.activities.size(), 2u);
+    EXPECT_EQ(s.activities[0].title, "初学声母");
+    EXPECT_EQ(s.activities[0].rounds, 2);
+    EXPECT_EQ(s.activities[0].stars, 5);
+    EXPECT_EQ(s.activities[0].wrong, 4);
+    EXPECT_EQ(s.mastered, QStringList{"b（初学声母）"});
+    EXPECT_EQ(s.oftenMissed, QStringList{"d（初学声母）"});
+    EXPECT_FALSE(s.saveFailed);
+
+    // One day only.
+    const parents::Summary wednesday =
+        parents::summarize(kit::Record::shared(), kMonday.addDays(2), kMonday.addDays(2));
+    EXPECT_EQ(wednesday.seconds, 300);
+    EXPECT_EQ(wednesday.rounds, 1);
+
+    const QString html = parents::reportHtml(s);
+    for (const char* part : {"学习报告", "初学声母", "认识动物", "35 分", "d（初学声母）"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(part))) << part;
+    const QString htmlFile = m_home.path() + "/week.html";
+    ASSERT_TRUE(parents::writeHtml(s, htmlFile));
+    QFile h(htmlFile);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(h.readAll()), html);
+    const QString pdfFile = m_home.path() + "/week.pdf";
+    ASSERT_TRUE(parents::writePdf(s, pdfFile));
+    QFile pdf(pdfFile);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 2000);
+}
+
+TEST_F(ParentsTest, AFailedSaveIsShownToTheParent) {
+    kit::Record& r = kit::Record::shared();
+    ASSERT_TRUE(r.setMeta("failed_save", QString::number(m_now)));
+    EXPECT_TRUE(parents::summarize(r, kMonday, kMonday).saveFailed);
+    EXPECT_TRUE(parents::reportHtml(parents::summarize(r, kMonday, kMonday)).contains("没能保存"));
+}
+
+TEST_F(ParentsTest, ADamagedRecordSetAsideIsShownToTheParent) {
+    const QString path = kit::Record::defaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    const parents::Summary s = parents::summarize(kit::Record::shared(), kMonday, kMonday);
+    EXPECT_TRUE(s.setAside.startsWith(path + ".set-aside-")) << qPrintable(s.setAside);
+    EXPECT_TRUE(QFileInfo::exists(s.setAside));
+}
+
+TEST_F(ParentsTest, TheSettingsAreWrittenWithTheProgramsKeysAndKeepOtherLines) {
+    const QString user = m_home.path() + "/config/kalindo/kalindo.conf";
+    QDir().mkpath(QFileInfo(user).absolutePath());
+    {
+        QFile f(user);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("; a parent's note\n[kalindo]\nmusic = off ; naps\nfuture_key = 7\n[other]\nmusic = keep\n");
+    }
+    Preferences p = ReadPreferencesFiles();
+    EXPECT_FALSE(p.musicAtStart);
+    p.musicAtStart = true;
+    p.musicVolume = 40;
+    p.kiosk = true;
+    p.dailyLimitMinutes = 45;
+    ASSERT_TRUE(WriteUserPreferences(p));
+    const Preferences back = ReadPreferencesFiles();
+    EXPECT_TRUE(back.musicAtStart);
+    EXPECT_EQ(back.musicVolume, 40);
+    EXPECT_TRUE(back.kiosk);
+    EXPECT_EQ(back.dailyLimitMinutes, 45);
+    QFile f(user);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.startsWith("; a parent's note\n[kalindo]\n"));
+    EXPECT_TRUE(text.contains("future_key = 7"));
+    EXPECT_TRUE(text.contains("[other]\nmusic = keep\n"));
+    EXPECT_EQ(text.count("\nmusic ="), 2) << qPrintable(text);
+    // The limit read as the program reads it: out-of-range values brought into 0..1440.
+    {
+        QFile w(user);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write("[kalindo]\ndaily_limit = 5000\n");
+    }
+    EXPECT_EQ(ReadPreferencesFiles().dailyLimitMinutes, 1440);
+}
+
+TEST_F(ParentsTest, NothingChangesWithoutTheSum) {
+    const QString user = m_home.path() + "/config/kalindo/kalindo.conf";
+    bool answer = false;
+    int asked = 0;
+    parents::Window w(
+        [&] {
+            ++asked;
+            return answer;
+        },
+        kMonday);
+    EXPECT_FALSE(w.saveSettings());
+    EXPECT_FALSE(QFileInfo::exists(user));
+    EXPECT_FALSE(w.addTimeToday(15));
+    EXPECT_EQ(kit::extraMinutesFor(kMonday), 0);
+    answer = true;
+    EXPECT_TRUE(w.saveSettings());
+    EXPECT_TRUE(QFileInfo::exists(user));
+    EXPECT_TRUE(w.addTimeToday(15));
+    EXPECT_EQ(kit::extraMinutesFor(kMonday), 15);
+    EXPECT_EQ(asked, 4);
+}
+
+TEST_F(ParentsTest, TheWindowShowsTheWeekAndTheDay) {
+    recordWeek();
+    parents::Window w([] { return false; }, kMonday.addDays(3));
+    EXPECT_EQ(w.from(), kMonday);
+    EXPECT_EQ(w.to(), kMonday.addDays(6));
+    w.showDay(kMonday.addDays(2));
+    EXPECT_EQ(w.from(), w.to());
+    w.show();
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
