@@ -122,6 +122,26 @@ TEST(QuizRound, StarsForRightAnswersLevelAndProgressRemembered) {
     EXPECT_EQ(again.level(), 1);
 }
 
+// The page itself keeps a round free of repeats (高级算数 once asked 61 − 39 twice in one round). 10以内加法
+// has only 45 questions, so a round of ten that avoided only the one just asked would repeat one in
+// most rounds.
+TEST(QuizRound, NoQuestionTwiceInARound) {
+    const kit::ActivityInfo info{"sxxxs_test_norepeat", "初级算数", "chū jí suàn shù"};
+    kit::Activity a(info);
+    a.show();
+    for (int r = 0; r < 8; ++r) {
+        std::vector<Arith> asked;
+        auto record = [&](ArithQuizPage* page) {
+            const Arith q = page->question();
+            EXPECT_TRUE(std::find(asked.begin(), asked.end(), q) == asked.end()) << shown(q).toStdString();
+            asked.push_back(q);
+            return sum(page);
+        };
+        playRound(a, new ArithQuizPage(a, basicLevels(), 1, [] {}), 0, record);
+        EXPECT_EQ(asked.size(), 10u);
+    }
+}
+
 TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
     const kit::ActivityInfo info{"sxxxs_test_chant", "乘法口诀", "chéng fǎ kǒu jué"};
     const ChantSetup setup{

@@ -152,53 +152,90 @@ struct ArithExpectation {
     int level;  // index into the table
     bool advanced;
     std::set<Op> ops;
-    int max;           // nothing shown or answered above this
+    int max;           // nothing answered above this
+    int maxOperand;    // no operand above this
     int carry;         // -1 never, 1 always, 0 free
     int largeOperand;  // the larger operand of + and − is at least this
+    int minAnswer;     // no answer below this
 };
+
+// Carrying or borrowing, judged here place by place from the digits, not through regroups().
+bool carriesOrBorrows(const Arith& q) {
+    for (int a = q.a, b = q.b, p = 0; p < 4; ++p, a /= 10, b /= 10) {
+        if (q.op == Op::Add && a % 10 + b % 10 >= 10) return true;
+        if (q.op == Op::Sub && a % 10 < b % 10) return true;
+    }
+    return false;
+}
+
+// Every character of what is read aloud has its syllable of pinyin, and nothing is left that the
+// voice would skip or spell out (digits, a minus sign, Latin letters).
+::testing::AssertionResult speakable(const Words& words) {
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    static const QRegularExpression syllable(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+$"));
+    static const QRegularExpression other(QStringLiteral("[0-9A-Za-z\\-−]"));
+    const int chars = static_cast<int>(words.hanzi.count(han));
+    const QStringList syllables = words.pinyin.split(' ', Qt::SkipEmptyParts);
+    if (words.hanzi.contains(other))
+        return ::testing::AssertionFailure() << "unspeakable in " << words.hanzi.toStdString();
+    if (chars != syllables.size())
+        return ::testing::AssertionFailure()
+               << chars << " characters, " << syllables.size() << " syllables: " << words.hanzi.toStdString()
+               << " / " << words.pinyin.toStdString();
+    for (const QString& s : syllables)
+        if (!syllable.match(s).hasMatch())
+            return ::testing::AssertionFailure() << "not a syllable: " << s.toStdString();
+    return ::testing::AssertionSuccess();
+}
 
 TEST(Generators, ArithmeticLevelsOverManySeeds) {
     const ArithExpectation table[] = {
-        {0, false, {Op::Add}, 10, 0, 0},
-        {1, false, {Op::Sub}, 10, 0, 0},
-        {2, false, {Op::Add, Op::Sub}, 10, 0, 0},
-        {3, false, {Op::Add}, 20, -1, 10},
-        {4, false, {Op::Add}, 20, 1, 0},
-        {5, false, {Op::Sub}, 20, -1, 10},
-        {6, false, {Op::Sub}, 20, 1, 0},
-        {7, false, {Op::Add, Op::Sub}, 20, 0, 10},
-        {0, true, {Op::Add}, 100, -1, 10},
-        {1, true, {Op::Sub}, 100, -1, 10},
-        {2, true, {Op::Add}, 100, 1, 10},
-        {3, true, {Op::Sub}, 100, 1, 10},
-        {4, true, {Op::Add, Op::Sub}, 100, 0, 10},
-        {5, true, {Op::Mul}, 81, 0, 0},
-        {6, true, {Op::Div}, 81, 0, 0},
+        {0, false, {Op::Add}, 10, 10, 0, 0, 0},
+        {1, false, {Op::Sub}, 10, 10, 0, 0, 0},
+        {2, false, {Op::Add, Op::Sub}, 10, 10, 0, 0, 0},
+        {3, false, {Op::Add}, 20, 20, -1, 10, 0},
+        {4, false, {Op::Add}, 18, 9, 1, 0, 11},  // as schools mean it: 9 + 2 … 9 + 9
+        {5, false, {Op::Sub}, 20, 20, -1, 10, 0},
+        {6, false, {Op::Sub}, 20, 20, 1, 0, 0},
+        {7, false, {Op::Add, Op::Sub}, 20, 20, 0, 10, 0},
+        {0, true, {Op::Add}, 99, 99, -1, 10, 0},
+        {1, true, {Op::Sub}, 99, 99, -1, 10, 0},
+        {2, true, {Op::Add}, 100, 99, 1, 10, 0},
+        {3, true, {Op::Sub}, 99, 99, 1, 10, 0},
+        {4, true, {Op::Add, Op::Sub}, 100, 99, 0, 10, 0},
+        {5, true, {Op::Mul}, 81, 9, 0, 0, 1},
+        {6, true, {Op::Div}, 81, 81, 0, 0, 1},
     };
+    constexpr int kRounds = 2000, kRound = 10;  // 20,000 questions a level
     for (const ArithExpectation& e : table) {
         const ArithLevel& level = (e.advanced ? advancedLevels() : basicLevels()).at(e.level);
         SCOPED_TRACE(level.name);
         std::set<Op> seenOps;
         std::set<bool> seenCarry;
-        for (unsigned seed = 0; seed < 40; ++seed) {
-            std::mt19937 rng(seed);
-            Arith previous{};
-            for (int i = 0; i < 50; ++i) {
-                const Arith q = generate(level, rng, i ? &previous : nullptr);
+        std::mt19937 rng(1000u + static_cast<unsigned>(e.level) + (e.advanced ? 100u : 0u));
+        Arith last{};
+        for (int r = 0; r < kRounds; ++r) {
+            std::vector<Arith> asked;
+            if (r) asked.push_back(last);  // the question just before, from the round before
+            for (int i = 0; i < kRound; ++i) {
+                const Arith q = generate(level, rng, asked);
                 const QString text = shown(q);
                 SCOPED_TRACE(text.toStdString());
                 const int answer = evaluateShown(text);
                 ASSERT_EQ(answerOf(q), answer);
                 ASSERT_TRUE(e.ops.count(q.op));
+                ASSERT_GE(answer, e.minAnswer);
                 ASSERT_GE(answer, 0);
-                ASSERT_LE(std::max({q.a, q.b, answer}), e.max);
+                ASSERT_LE(answer, e.max);
+                ASSERT_LE(std::max(q.a, q.b), e.maxOperand);
                 if (q.op == Op::Mul || q.op == Op::Div) {
                     ASSERT_TRUE(q.b >= 1 && q.b <= 9);
                     ASSERT_TRUE(q.op == Op::Mul ? q.a >= 1 && q.a <= 9 : answer >= 1 && answer <= 9);
                 } else {
                     ASSERT_GE(std::max(q.a, q.b), e.largeOperand);
                     ASSERT_GE(std::min(q.a, q.b), 0);
-                    const bool carry = q.op == Op::Add ? q.a % 10 + q.b % 10 >= 10 : q.a % 10 < q.b % 10;
+                    const bool carry = carriesOrBorrows(q);
+                    ASSERT_EQ(regroups(q), carry);
                     if (e.carry == -1) {
                         ASSERT_FALSE(carry);
                     }
@@ -207,11 +244,21 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
                     }
                     seenCarry.insert(carry);
                 }
-                if (i) {
-                    ASSERT_FALSE(q == previous) << "asked twice in a row";
+                ASSERT_TRUE(std::find(asked.begin() + (r ? 1 : 0), asked.end(), q) == asked.end())
+                    << "asked twice in one round";
+                if (!asked.empty()) {
+                    ASSERT_FALSE(q == asked.back()) << "asked twice in a row";
+                }
+                ASSERT_TRUE(speakable(spoken(q)));
+                if (level.column) {
+                    for (const ColumnStep& step : columnSteps(q)) {
+                        ASSERT_GE(step.top, 0);
+                        ASSERT_TRUE(speakable(columnStepWords(q, step))) << "place " << step.place;
+                    }
                 }
                 seenOps.insert(q.op);
-                previous = q;
+                asked.push_back(q);
+                last = q;
             }
         }
         EXPECT_EQ(seenOps, e.ops) << "every operation of the level is asked";
@@ -219,6 +266,38 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
             EXPECT_EQ(seenCarry.size(), 2u) << "a free level asks both kinds";
         }
     }
+}
+
+// The questions the review found wrong, each judged in every place.
+TEST(Generators, CarryAndBorrowInEveryPlace) {
+    struct Case {
+        Arith q;
+        bool regroups;
+    };
+    const Case cases[] = {
+        {{50, 50, Op::Add}, true},  {{100, 20, Op::Sub}, true}, {{100, 37, Op::Sub}, true},
+        {{38, 47, Op::Add}, true},  {{23, 45, Op::Add}, false}, {{52, 27, Op::Sub}, true},
+        {{45, 41, Op::Sub}, false}, {{61, 39, Op::Sub}, true},  {{5, 5, Op::Add}, true},
+        {{91, 20, Op::Add}, true},  {{8, 3, Op::Mul}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(regroups(c.q), c.regroups) << shown(c.q).toStdString();
+    // Hundreds are kept out of every level within a hundred: no hundred has to lend.
+    for (const ArithLevel& level : advancedLevels()) {
+        EXPECT_FALSE(fits({100, 37, Op::Sub}, level)) << level.name;
+        EXPECT_FALSE(fits({100, 20, Op::Sub}, level)) << level.name;
+    }
+    EXPECT_FALSE(fits({50, 50, Op::Add}, advancedLevels()[0]));
+    EXPECT_TRUE(fits({50, 50, Op::Add}, advancedLevels()[2]));
+    // 20以内进位加法: two one-digit numbers making 11 to 18, not 10 + 9 nor 5 + 5.
+    const ArithLevel& carry20 = basicLevels()[4];
+    EXPECT_TRUE(fits({9, 4, Op::Add}, carry20));
+    EXPECT_FALSE(fits({5, 5, Op::Add}, carry20));
+    EXPECT_FALSE(fits({15, 5, Op::Add}, carry20));
+    // A small level used up by its round asks again rather than hang, but never the same twice in a row.
+    const ArithLevel tiny{"", "", {Op::Add}, 2, 1, Regroup::Either, false};
+    std::mt19937 rng(7);
+    std::vector<Arith> asked = {{1, 1, Op::Add}};
+    EXPECT_EQ(generate(tiny, rng, asked), (Arith{1, 1, Op::Add}));
 }
 
 TEST(Generators, ColumnStepsSpellTheAnswer) {
