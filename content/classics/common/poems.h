@@ -31,4 +31,8 @@ std::optional<std::vector<Poem>> buildPoems(const QJsonObject& data, const QJson
                                             const QHash<QString, QString>& pinyin, QString* error);
 std::optional<std::vector<Poem>> loadPoems(QString* error);
 
+// The title on the poem's button in the list: the school title without its bracket ("悯农（其一）" ->
+// "悯农"), unless another poem has that short title too: then both keep their number ("悯农·其一").
+QString listTitle(const std::vector<Poem>& poems, int index);
+
 }  // namespace jdsds

@@ -169,6 +169,25 @@ TEST(Texts, KnownLinesReadExactlyRight) {
     EXPECT_EQ(text.join(QString()), "床前明月光，疑是地上霜，举头望明月，低头思故乡。");
 }
 
+TEST(Texts, ReadingsTheReviewFound) {
+    // A song's 曲 is qǔ; 应乎中 is yìng (to answer to); 忆江南 ends in a question; each poem its own button.
+    EXPECT_EQ(findLine(QString::fromUtf8("塞下曲"))->reading().toStdString(), "sài xià qǔ");
+    ASSERT_TRUE(findLine(QString::fromUtf8("曰南北，曰西东，此四方，应乎中。")));
+    EXPECT_EQ(findLine(QString::fromUtf8("曰南北，曰西东，此四方，应乎中。"))->reading().toStdString(),
+              "yuē nán běi yuē xī dōng cǐ sì fāng yìng hū zhōng");
+    ASSERT_TRUE(findLine(QString::fromUtf8("能不忆江南？"))) << "忆江南 ends with a question mark";
+    EXPECT_FALSE(findLine(QString::fromUtf8("能不忆江南。")));
+    const auto& poems = loaded().poems;
+    QSet<QString> titles;
+    for (int i = 0; i < int(poems.size()); ++i) {
+        const QString title = jdsds::listTitle(poems, i);
+        EXPECT_FALSE(titles.contains(title)) << "two buttons say " << title.toStdString();
+        titles.insert(title);
+        if (poems[i].id == "jingyesi") EXPECT_EQ(title, QString::fromUtf8("静夜思"));
+        if (poems[i].id == "minnong1") EXPECT_EQ(title, QString::fromUtf8("悯农·其一"));
+    }
+}
+
 TEST(Texts, MeaningsWhereWePromiseThem) {
     // 三字经: at least its first 40 three-character lines explained, in order from the start.
     int explained = 0;

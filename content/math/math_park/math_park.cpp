@@ -133,11 +133,7 @@ protected:
         m_art->update();
         if (m_grid) {
             std::vector<kit::ChoiceGrid::Choice> choices;
-            for (int c : m_q.choices) {
-                QString text = QString::number(c / 10) + QString::fromUtf8("元") + QString::number(c % 10) +
-                               QString::fromUtf8("角");
-                choices.push_back({QString(), text, {}});
-            }
+            for (int c : m_q.choices) choices.push_back({QString(), moneyShown(c), {}});
             m_grid->setChoices(choices);
         }
         m_activity.instruct({m_level == 1   ? say("一共有几元？", "yí gòng yǒu jǐ yuán")

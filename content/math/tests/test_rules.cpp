@@ -300,6 +300,12 @@ TEST(Generators, CarryAndBorrowInEveryPlace) {
     EXPECT_EQ(generate(tiny, rng, asked), (Arith{1, 1, Op::Add}));
 }
 
+TEST(Generators, MoneyWrittenAsOnAPriceTag) {
+    const std::pair<int, const char*> cases[] = {
+        {15, "1元5角"}, {6, "6角"}, {20, "2元"}, {102, "10元2角"}, {0, "0角"}};
+    for (const auto& [jiao, text] : cases) EXPECT_EQ(moneyShown(jiao), QString::fromUtf8(text)) << jiao;
+}
+
 TEST(Generators, ColumnStepsSpellTheAnswer) {
     struct Case {
         Arith q;
