@@ -130,8 +130,9 @@ protected:
             p.setBrush(i == m_lit ? QColor(0xFF, 0xF3, 0xC4) : QColor(0xFF, 0xFF, 0xFF));
             p.drawPath(path);
             p.setPen(kit::style::kInk);
-            p.setFont(kit::style::latinFont(28, true));
-            p.drawText(bubble.adjusted(18, 6, -18, -50), Qt::AlignCenter, line.en);
+            const QRectF english = bubble.adjusted(18, 6, -18, -50);
+            p.setFont(yyxxs::bubbleFont(line.en, english.width()));
+            p.drawText(english, Qt::AlignCenter | Qt::TextWordWrap, line.en);
             p.setFont(kit::style::font(22));
             p.drawText(bubble.adjusted(18, 56, -18, -8), Qt::AlignCenter, line.zh);
         }

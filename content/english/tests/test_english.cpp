@@ -4,6 +4,7 @@
 
 #include <kit/pictures.h>
 #include <kit/voice.h>
+#include <QFontMetricsF>
 #include <QSet>
 
 #include "english.h"
@@ -79,6 +80,25 @@ TEST(Tables, LettersWordsSymbolsPhrasesAreCompleteWithPictures) {
                 EXPECT_TRUE(kit::hasPicture(pic)) << p.en.toStdString() << " " << pic.toStdString();
         }
     EXPECT_GE(scenes, 60);
+}
+
+// Every English line of 趣味英语 fits its bubble: the 900 px window's stage is 852 px wide, a bubble
+// half of it and 50 px more, its text 18 px in from each side ("My favourite toy is my teddy bear." was
+// cut at 28 px).
+TEST(Layout, EveryPhraseFitsItsBubble) {
+    const qreal textWidth = (900 - 48) / 2.0 + 50 - 36;
+    const auto groups = loaded(yyxxs::loadPhrases);
+    ASSERT_FALSE(groups.empty());
+    bool shrunk = false;
+    for (const auto& g : groups)
+        for (const auto& ph : g.phrases)
+            for (const auto& line : ph.lines) {
+                const QFont font = yyxxs::bubbleFont(line.en, textWidth);
+                EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line.en), textWidth) << line.en.toStdString();
+                shrunk = shrunk || font.pixelSize() < yyxxs::kBubbleMaxPixels;
+            }
+    EXPECT_TRUE(shrunk) << "the long lines are set smaller";
+    EXPECT_EQ(yyxxs::bubbleFont(QStringLiteral("Hello!"), textWidth).pixelSize(), yyxxs::kBubbleMaxPixels);
 }
 
 TEST(Rules, ChoicesHaveOneRightAnswerAndNoLookAlikes) {
