@@ -25,6 +25,29 @@ bool spellable(const QString& word);
 // The longest word spelled at a level: 3 letters, then 5, then any.
 int longestAtLevel(int level);
 
+// The words "spell the picture" asks at a level from `words`: the spellable ones no longer than the
+// level's longest, and where those are fewer than kSpellPoolMin, the next shortest too, so that a round
+// of ten never asks one short word three times.
+constexpr int kSpellPoolMin = 5;
+std::vector<Word> spellingPool(const std::vector<Word>& words, int level);
+
+// A round's words drawn like cards from a shuffled deck: every word once before any word again, and
+// never the same word twice in a row (also across a reshuffle).
+class Deck {
+public:
+    explicit Deck(std::mt19937& rng) : m_rng(rng) {}
+    int next(int count);
+
+private:
+    std::mt19937& m_rng;
+    std::vector<int> m_cards;
+    int m_last = -1;
+};
+
+// The width of each of `count` tiles in a row with `gap` between them: `preferred` where the row fits
+// in `available`, narrower where it would not (a ten-letter word's tiles ran past a 900 px window).
+int tileWidth(int count, int available, int preferred, int gap);
+
 // Spelling a word by touching its letters in order.
 class Spelling {
 public:

@@ -6,6 +6,7 @@
 #include <kit/voice.h>
 #include <QFontMetricsF>
 #include <QSet>
+#include <map>
 
 #include "english.h"
 #include "rules.h"
@@ -121,6 +122,48 @@ TEST(Rules, ChoicesHaveOneRightAnswerAndNoLookAlikes) {
     }
     EXPECT_EQ(yyxxs::choicesAtLevel(1), 3);
     EXPECT_EQ(yyxxs::choicesAtLevel(3), 6);
+}
+
+// A round of ten in every topic and level: no word three times (a topic with few short words once asked
+// "ox" three times), none twice in a row, and every word's tiles inside the window.
+TEST(Rules, ARoundSpreadsItsWordsAndTheirTilesFit) {
+    const auto topics = loaded(yyxxs::loadTopics);
+    ASSERT_FALSE(topics.empty());
+    std::mt19937 rng(11);
+    for (const auto& topic : topics)
+        for (int level = 1; level <= 3; ++level) {
+            const auto pool = yyxxs::spellingPool(topic.words, level);
+            SCOPED_TRACE(topic.en.toStdString() + " level " + std::to_string(level));
+            const int spellable = int(std::count_if(topic.words.begin(), topic.words.end(),
+                                                    [](const auto& w) { return yyxxs::spellable(w.en); }));
+            ASSERT_GE(int(pool.size()), std::min(yyxxs::kSpellPoolMin, spellable));
+            for (int round = 0; round < 50; ++round) {
+                yyxxs::Deck deck(rng);
+                std::map<int, int> times;
+                int last = -1;
+                for (int q = 0; q < 10; ++q) {
+                    const int w = deck.next(int(pool.size()));
+                    ASSERT_TRUE(w >= 0 && w < int(pool.size()));
+                    EXPECT_NE(w, last);
+                    last = w;
+                    ++times[w];
+                }
+                for (const auto& [w, n] : times) EXPECT_LE(n, (10 + int(pool.size()) - 1) / int(pool.size()));
+            }
+            for (const auto& w : pool) {
+                const int n = int(w.en.size()), gap = 12, width = yyxxs::tileWidth(n, 900 - 48, 80, gap);
+                EXPECT_LE(n * width + (n - 1) * gap, 900 - 48) << w.en.toStdString();
+                EXPECT_GE(width, 64) << "still a big target";
+            }
+        }
+    // Level 1 asks short words first: only where a topic has fewer than five does it take longer ones.
+    std::vector<yyxxs::Word> few = {{"ox"}, {"cat"}, {"zebra"}, {"elephant"}, {"ice cream"}, {"dog"}};
+    for (auto& w : few) w.picture = w.en;
+    const auto pool = yyxxs::spellingPool(few, 1);
+    ASSERT_EQ(pool.size(), 5u);
+    EXPECT_EQ(pool[0].en, "ox");
+    EXPECT_EQ(pool[3].en, "zebra");
+    EXPECT_EQ(pool[4].en, "elephant");
 }
 
 TEST(Rules, SpellingTakesTheLettersInOrder) {

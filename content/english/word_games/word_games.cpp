@@ -14,6 +14,7 @@
 namespace {
 
 using Topics = std::shared_ptr<const std::vector<yyxxs::Topic>>;
+constexpr int kMargin = 24;  // between the letter tiles and the window's edges
 enum class Game { Listen, Spell };
 
 void showHome(kit::Activity& a, const Topics& topics);
@@ -116,6 +117,7 @@ protected:
     int m_topic;
     kit::Round m_round;
     kit::NoRepeat m_pick;
+    yyxxs::Deck m_deck{m_pick.rng()};
     std::vector<yyxxs::Word> m_words;
     int m_answer = 0;
     bool m_solved = false;
@@ -143,7 +145,7 @@ protected:
         m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
     }
     void ask() override {
-        m_answer = m_pick.pick(int(m_words.size()));
+        m_answer = m_deck.next(int(m_words.size()));
         m_choices = yyxxs::pickChoices(m_words, m_answer,
                                        yyxxs::choicesAtLevel(m_activity.progress().level()), m_pick.rng());
         std::vector<kit::ChoiceGrid::Choice> choices(m_choices.size());
@@ -169,14 +171,7 @@ class SpellPage : public GamePage {
 public:
     using GamePage::GamePage;
     void begin() {
-        const int longest = yyxxs::longestAtLevel(m_activity.progress().level());
-        std::vector<yyxxs::Word> words;
-        for (const auto& w : m_words)
-            if (yyxxs::spellable(w.en) && w.en.size() <= longest) words.push_back(w);
-        if (words.size() < 3)  // a topic with few short words: allow its other words too
-            for (const auto& w : m_words)
-                if (yyxxs::spellable(w.en) && w.en.size() > longest) words.push_back(w);
-        m_words = words;
+        m_words = yyxxs::spellingPool(m_words, m_activity.progress().level());
         m_picture = new kit::PictureButton(QString(), QString(), this);
         connect(m_picture, &kit::PictureButton::clicked, this, [this] { say(); });
         m_picture->show();
@@ -195,7 +190,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QString& word = m_spelling->word();
-        const int n = word.size(), w = 64, gap = 10, left = (width() - n * w - (n - 1) * gap) / 2;
+        const int n = word.size(), gap = 10, w = yyxxs::tileWidth(n, width() - 2 * kMargin, 64, gap);
+        const int left = (width() - n * w - (n - 1) * gap) / 2;
         for (int i = 0; i < n; ++i) {
             const QRectF slot(left + i * (w + gap), 210, w, 80);
             kit::style::drawPanel(
@@ -213,7 +209,7 @@ protected:
         }
     }
     void ask() override {
-        m_answer = m_pick.pick(int(m_words.size()));
+        m_answer = m_deck.next(int(m_words.size()));
         m_spelling = std::make_unique<yyxxs::Spelling>(m_words[m_answer].en, m_pick.rng());
         yyxxs::showWordPicture(m_picture, m_words[m_answer]);
         for (auto* t : m_tiles) t->deleteLater();
@@ -245,7 +241,8 @@ protected:
 
 private:
     void layoutTiles() {
-        const int n = int(m_tiles.size()), w = 80, gap = 12, left = (width() - n * w - (n - 1) * gap) / 2;
+        const int n = int(m_tiles.size()), gap = 12, w = yyxxs::tileWidth(n, width() - 2 * kMargin, 80, gap);
+        const int left = (width() - n * w - (n - 1) * gap) / 2;
         for (int i = 0; i < n; ++i) m_tiles[i]->setGeometry(left + i * (w + gap), 360, w, 90);
     }
     kit::PictureButton* m_picture = nullptr;
