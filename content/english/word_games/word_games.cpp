@@ -75,7 +75,12 @@ private:
 class GamePage : public QWidget {
 public:
     GamePage(kit::Activity& a, Topics topics, Game game, int topic)
-        : m_activity(a), m_topics(std::move(topics)), m_game(game), m_topic(topic), m_round(10) {
+        : m_activity(a),
+          m_topics(std::move(topics)),
+          m_game(game),
+          m_topic(topic),
+          m_round(10),
+          m_record(QString::fromUtf8(kInfo.id) + (game == Game::Listen ? "_listen" : "_spell")) {
         m_words = wordsOf(m_topics, topic);
         m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
         connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
@@ -98,9 +103,13 @@ protected:
     void next() {
         m_solved = false;
         if (m_round.done()) {
+            // Each game keeps its own level; the activity's record has all the stars and the highest level.
             const int stars = m_round.stars();
+            m_record.addStars(stars);
+            if (m_round.levelUp()) m_record.setLevel(std::min(3, level() + 1));
+            m_record.save();
             m_activity.addStars(stars);
-            if (m_round.levelUp()) m_activity.setLevel(std::min(3, m_activity.progress().level() + 1));
+            if (level() > m_activity.progress().level()) m_activity.setLevel(level());
             m_activity.roundFinished(stars, [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] {
                 startGame(*a, t, g, topic);
             });
@@ -110,12 +119,14 @@ protected:
     }
     virtual void ask() = 0;
     virtual void say() = 0;
+    int level() const { return std::clamp(m_record.level(), 1, 3); }
 
     kit::Activity& m_activity;
     Topics m_topics;
     Game m_game;
     int m_topic;
     kit::Round m_round;
+    kit::Progress m_record;  // this game's own level and stars
     kit::NoRepeat m_pick;
     yyxxs::Deck m_deck{m_pick.rng()};
     std::vector<yyxxs::Word> m_words;
@@ -146,8 +157,7 @@ protected:
     }
     void ask() override {
         m_answer = m_deck.next(int(m_words.size()));
-        m_choices = yyxxs::pickChoices(m_words, m_answer,
-                                       yyxxs::choicesAtLevel(m_activity.progress().level()), m_pick.rng());
+        m_choices = yyxxs::pickChoices(m_words, m_answer, yyxxs::choicesAtLevel(level()), m_pick.rng());
         std::vector<kit::ChoiceGrid::Choice> choices(m_choices.size());
         m_grid->setChoices(choices);
         for (int i = 0; i < int(m_choices.size()); ++i) {
@@ -171,7 +181,7 @@ class SpellPage : public GamePage {
 public:
     using GamePage::GamePage;
     void begin() {
-        m_words = yyxxs::spellingPool(m_words, m_activity.progress().level());
+        m_words = yyxxs::spellingPool(m_words, level());
         m_picture = new kit::PictureButton(QString(), QString(), this);
         connect(m_picture, &kit::PictureButton::clicked, this, [this] { say(); });
         m_picture->show();

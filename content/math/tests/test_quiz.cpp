@@ -11,6 +11,7 @@
 
 #include "arithpage.h"
 #include "chantpage.h"
+#include "levels.h"
 
 using namespace sxxxs;
 
@@ -140,6 +141,49 @@ TEST(QuizRound, NoQuestionTwiceInARound) {
         playRound(a, new ArithQuizPage(a, basicLevels(), 1, [] {}), 0, record);
         EXPECT_EQ(asked.size(), 10u);
     }
+}
+
+// Choosing a level plays it and writes nothing; a good round at a lower level never lowers the level
+// reached; the games of one activity keep their levels apart, their stars adding up in the activity.
+TEST(QuizRound, EachGameKeepsItsHighestLevel) {
+    const kit::ActivityInfo info{"sxxxs_test_games", "数学乐园", "shù xué lè yuán"};
+    kit::Activity a(info);
+    a.show();
+    a.setLevel(4);
+    auto back = [] {};
+    // The level page: tapping level 1 opens a round of level 1, the activity still at level 4.
+    sxxxs::runLevels(a, {{"一", "yī"}, {"二", "èr"}, {"三", "sān"}, {"四", "sì"}, {"五", "wǔ"}},
+                     [](kit::Activity& act, int level, std::function<void()> b) {
+                         return new ArithQuizPage(act, basicLevels(), level, std::move(b));
+                     });
+    auto buttons = a.page()->findChildren<kit::PictureButton*>();
+    ASSERT_GE(buttons.size(), 5);
+    QTest::mouseClick(buttons.front(), Qt::LeftButton);
+    auto* quiz = qobject_cast<ArithQuizPage*>(a.page());
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->question().op, Op::Add) << "level 1 is 10以内加法";
+    EXPECT_EQ(a.progress().level(), 4) << "choosing a level does not write it";
+    // A perfect round at level 1: level 2 comes next, level 4 stays the one reached.
+    auto* low = new ArithQuizPage(a, basicLevels(), 1, back);
+    low->setGame(1, nullptr);
+    const RoundResult perfect = playRound(a, low, 0, sum);
+    EXPECT_TRUE(perfect.levelUp);
+    EXPECT_EQ(perfect.newLevel, 2);
+    EXPECT_EQ(a.progress().level(), 4);
+    // Two games of one activity, each with its own record; the activity's stars are all of them.
+    const int starsBefore = a.progress().stars();
+    auto clock = std::make_shared<kit::Progress>(QStringLiteral("sxxxs_test_games_clock"));
+    auto money = std::make_shared<kit::Progress>(QStringLiteral("sxxxs_test_games_money"));
+    auto* game = new ArithQuizPage(a, basicLevels(), 1, back);
+    game->setGame(1, clock);
+    playRound(a, game, 0, sum);
+    EXPECT_EQ(clock->level(), 2);
+    EXPECT_EQ(clock->stars(), 3);
+    EXPECT_EQ(kit::Progress(QStringLiteral("sxxxs_test_games_clock")).level(), 2) << "saved";
+    EXPECT_EQ(kit::Progress(QStringLiteral("sxxxs_test_games_money")).level(), 1);
+    EXPECT_EQ(money->stars(), 0);
+    EXPECT_EQ(a.progress().stars(), starsBefore + 3);
+    EXPECT_EQ(a.progress().level(), 4);
 }
 
 TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
