@@ -36,6 +36,12 @@ bool spellable(const QString& word) {
 
 int longestAtLevel(int level) { return level <= 1 ? 3 : level == 2 ? 5 : 100; }
 
+SymbolQuizLevel symbolQuizAtLevel(int level) {
+    if (level <= 1) return {3, true};
+    if (level == 2) return {4, true};
+    return {6, false};
+}
+
 std::vector<Word> spellingPool(const std::vector<Word>& words, int level) {
     std::vector<Word> spellable;
     for (const Word& w : words)

@@ -20,6 +20,15 @@ std::vector<int> pickChoices(const std::vector<Word>& pool, int answer, int coun
 // How many pictures a "hear and pick" question offers at a level (1-based).
 int choicesAtLevel(int level);
 
+// What "听音选音标" asks at a level (1-based): how many symbols of the same kind to choose from, and
+// whether the first example word is heard after the sound. Level 3 offers six and the sound alone.
+struct SymbolQuizLevel {
+    int choices;
+    bool sayExample;
+    bool operator==(const SymbolQuizLevel&) const = default;
+};
+SymbolQuizLevel symbolQuizAtLevel(int level);
+
 // A word can be spelled with tiles when it is letters only ("ice cream" and "yo-yo" cannot).
 bool spellable(const QString& word);
 // The longest word spelled at a level: 3 letters, then 5, then any.

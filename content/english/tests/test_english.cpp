@@ -166,6 +166,20 @@ TEST(Rules, ARoundSpreadsItsWordsAndTheirTilesFit) {
     EXPECT_EQ(pool[4].en, "elephant");
 }
 
+// 学习音标's three levels are three different games (level 3 was level 2 again), each harder.
+TEST(Rules, SymbolQuizLevelsDiffer) {
+    const auto one = yyxxs::symbolQuizAtLevel(1), two = yyxxs::symbolQuizAtLevel(2),
+               three = yyxxs::symbolQuizAtLevel(3);
+    EXPECT_FALSE(one == two);
+    EXPECT_FALSE(two == three);
+    EXPECT_LT(one.choices, two.choices);
+    EXPECT_TRUE(three.choices > two.choices || (!three.sayExample && two.sayExample));
+    // Each kind (vowels, consonants) has enough symbols for the choices of the highest level.
+    std::map<QString, int> kinds;
+    for (const auto& g : loaded(yyxxs::loadSymbols)) kinds[g.kind] += int(g.symbols.size());
+    for (const auto& [kind, n] : kinds) EXPECT_GE(n, three.choices) << kind.toStdString();
+}
+
 TEST(Rules, SpellingTakesTheLettersInOrder) {
     std::mt19937 rng(3);
     yyxxs::Spelling s("apple", rng);
