@@ -90,4 +90,9 @@ QString listTitle(const std::vector<Poem>& poems, int index) {
     return shortTitle + QChar(0x00B7) + number;
 }
 
+const QStringList& ourDrawings() {
+    static const QStringList names = {QStringLiteral("ours:tower"), QStringLiteral("ours:temple")};
+    return names;
+}
+
 }  // namespace jdsds

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <kit/data.h>
+#include <kit/pictures.h>
 #include <kit/pinyin.h>
 #include <QFile>
 #include <QJsonArray>
@@ -186,6 +187,22 @@ TEST(Texts, ReadingsTheReviewFound) {
         if (poems[i].id == "jingyesi") EXPECT_EQ(title, QString::fromUtf8("静夜思"));
         if (poems[i].id == "minnong1") EXPECT_EQ(title, QString::fromUtf8("悯农·其一"));
     }
+}
+
+// The pictures are Chinese: no Japanese castle or shrine for 黄鹤楼, 鹳雀楼 or 大林寺, and every picture a
+// Noto one or one we draw.
+TEST(Texts, PoemPicturesAreChinese) {
+    const QStringList foreign = {"japanese-castle", "shinto-shrine",   "tokyo-tower",
+                                 "mount-fuji",      "european-castle", "castle"};
+    for (const auto& p : loaded().poems)
+        for (const auto& s : p.scene) {
+            EXPECT_FALSE(foreign.contains(s.name)) << p.id.toStdString() << ": " << s.name.toStdString();
+            EXPECT_TRUE(kit::hasPicture(s.name) || jdsds::ourDrawings().contains(s.name))
+                << p.id.toStdString() << ": " << s.name.toStdString();
+        }
+    for (const auto& p : loaded().poems)
+        if (!p.scene.empty())
+            EXPECT_TRUE(kit::hasPicture(p.scene.front().name)) << "the list button's picture";
 }
 
 TEST(Texts, MeaningsWhereWePromiseThem) {
