@@ -11,6 +11,7 @@
 
 #include "arithpage.h"
 #include "chantpage.h"
+#include "draw.h"
 #include "levels.h"
 
 using namespace sxxxs;
@@ -184,6 +185,23 @@ TEST(QuizRound, EachGameKeepsItsHighestLevel) {
     EXPECT_EQ(money->stars(), 0);
     EXPECT_EQ(a.progress().stars(), starsBefore + 3);
     EXPECT_EQ(a.progress().level(), 4);
+}
+
+// 初级算数 drew 2 + 9 with the two larger than the nine; 加法口诀 drew only the sum. Two groups now share
+// one size, the first group's pictures left of the second's.
+TEST(Drawing, TwoGroupsAtOneSize) {
+    QImage image(600, 300, QImage::Format_ARGB32);
+    for (const auto& [a, b] :
+         {std::pair{2, 9}, std::pair{9, 2}, std::pair{1, 1}, std::pair{10, 10}, std::pair{5, 0}}) {
+        QPainter p(&image);
+        const auto squares = drawTwoGroups(p, QRectF(0, 0, 600, 300), QStringLiteral("red-apple"), a, b);
+        ASSERT_EQ(int(squares.size()), a + b);
+        for (const QRectF& sq : squares) {
+            EXPECT_DOUBLE_EQ(sq.width(), squares.front().width()) << a << " + " << b;
+            EXPECT_TRUE(QRectF(0, 0, 600, 300).contains(sq)) << a << " + " << b;
+        }
+        if (b > 0) EXPECT_LT(squares[a - 1].right(), squares[a].left()) << "the groups stay apart";
+    }
 }
 
 TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {

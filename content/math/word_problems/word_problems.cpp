@@ -96,11 +96,7 @@ private:
         if (t.show == "take") {
             drawThings(p, in, t.picture, a, a > 10 ? 10 : 5, a - b);
         } else if (t.show == "join") {
-            const qreal half = (in.width() - 50) / 2;
-            drawThings(p, QRectF(in.left(), in.top(), half, in.height()), t.picture, a);
-            drawThings(p, QRectF(in.right() - half, in.top(), half, in.height()), t.picture, b);
-            drawFitted(p, QRectF(in.left() + half, in.center().y() - 30, 50, 60), QStringLiteral("+"), 50,
-                       st::kAccent);
+            drawTwoGroups(p, in, t.picture, a, b, 50);
         } else if (t.show == "compare") {
             // Two rows, one under the other, so that the difference sticks out.
             const int second = t.op == '+' ? a + b : b;

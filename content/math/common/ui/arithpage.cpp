@@ -95,11 +95,8 @@ void ArithQuizPage::paintArt(QPainter& p, const QRectF& r) {
         drawThings(p, r.adjusted(0, 10, 0, -10), m_thing, m_q.a, m_q.a > 10 ? 10 : 5, m_q.a - m_q.b);
         return;
     }
-    // Addition: the two groups side by side with a plus between.
-    const qreal half = (r.width() - 60) / 2;
-    drawThings(p, QRectF(r.left(), r.top(), half, r.height()), m_thing, m_q.a);
-    drawThings(p, QRectF(r.right() - half, r.top(), half, r.height()), m_thing, m_q.b);
-    drawFitted(p, QRectF(r.left() + half, r.center().y() - 40, 60, 80), QStringLiteral("+"), 64, st::kAccent);
+    // Addition: the two groups side by side with a plus between, at one size.
+    drawTwoGroups(p, r, m_thing, m_q.a, m_q.b);
 }
 
 void ArithQuizPage::paintColumns(QPainter& p, const QRectF& r) {
