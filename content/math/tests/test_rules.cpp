@@ -603,6 +603,15 @@ TEST(Tracing, EachDigitInItsStrokeOrder) {
                     << pt.x() << "," << pt.y();
             }
             for (size_t i = 1; i < s.size(); ++i) ASSERT_LE(QLineF(s[i - 1], s[i]).length(), 8.0);
+            // The line drawn with its width stays on the card.
+            const double half = kDigitPenWidth / 2;
+            for (const QPointF& pt : s) {
+                EXPECT_TRUE(pt.x() - half >= -kDigitCardMarginX &&
+                            pt.x() + half <= kDigitBoxWidth + kDigitCardMarginX &&
+                            pt.y() - half >= -kDigitCardMarginY &&
+                            pt.y() + half <= kDigitBoxHeight + kDigitCardMarginY)
+                    << "off the card at " << pt.x() << "," << pt.y();
+            }
         }
 
         // Followed along, slightly off the line, every stroke in order: the digit is written.
