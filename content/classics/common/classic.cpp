@@ -92,6 +92,15 @@ std::optional<Line> lineOf(const QString& text, const QHash<QString, QString>& p
         return std::nullopt;
     }
     line->meaning = meanings.value(text).toString();
+    if (!line->meaning.isEmpty()) {
+        // The meaning is spoken too: it needs its proofread pinyin, one syllable per character.
+        const auto meaning = makeLine(line->meaning, pinyin);
+        if (!meaning || !pinyin.contains(line->meaning)) {
+            *error = QString("解释没有校对过的拼音：%1").arg(line->meaning);
+            return std::nullopt;
+        }
+        line->meaningReading = meaning->reading();
+    }
     return line;
 }
 
@@ -213,10 +222,22 @@ std::optional<Text> loadClassic(Classic which, QString* error) {
     }
     const auto tsv = kit::data::read(f.pinyin, error);
     if (!tsv) return std::nullopt;
-    const auto table = parsePinyinTable(*tsv);
+    auto table = parsePinyinTable(*tsv);
     if (!table) {
         *error = QString("内容文件损坏：%1").arg(f.pinyin);
         return std::nullopt;
+    }
+    if (f.ours) {
+        // The pinyin of our meanings, shared by both texts.
+        const char* const meaningsFile = "jdsds/pinyin/meanings.tsv";
+        const auto rows = kit::data::read(meaningsFile, error);
+        if (!rows) return std::nullopt;
+        const auto meanings = parsePinyinTable(*rows);
+        if (!meanings) {
+            *error = QString("内容文件损坏：%1").arg(meaningsFile);
+            return std::nullopt;
+        }
+        table->insert(*meanings);
     }
     switch (which) {
         case Classic::Sanzijing:

@@ -14,9 +14,10 @@
 namespace jdsds {
 
 struct Line {
-    QString text;        // as printed, punctuation and spaces included
-    QStringList pinyin;  // one entry per QChar of `text`: its tone-marked syllable, empty if not Han
-    QString meaning;     // plain words for a child, or empty
+    QString text;            // as printed, punctuation and spaces included
+    QStringList pinyin;      // one entry per QChar of `text`: its tone-marked syllable, empty if not Han
+    QString meaning;         // plain words for a child, or empty
+    QString meaningReading;  // its proofread syllables in reading order, as the voice reads them
     // The syllables in reading order, e.g. "rén zhī chū xìng běn shàn".
     QString reading() const;
     // Index into `text` of the n-th Han character (the n-th syllable the voice reads), -1 past the end.

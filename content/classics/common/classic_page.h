@@ -48,6 +48,7 @@ private:
     bool m_meanings;
     int m_section = 0;
     int m_selected = -1;
+    int m_explainAfter = -1;  // the line touched, whose meaning is said once it has been read
     TextView* m_view;
     Recitation m_recitation;
     std::vector<kit::PictureButton*> m_sectionButtons;

@@ -205,22 +205,65 @@ TEST(Texts, PoemPicturesAreChinese) {
             EXPECT_TRUE(kit::hasPicture(p.scene.front().name)) << "the list button's picture";
 }
 
-TEST(Texts, MeaningsWhereWePromiseThem) {
-    // 三字经: at least its first 40 three-character lines explained, in order from the start.
-    int explained = 0;
-    bool gap = false;
-    for (const auto& s : loaded().sanzijing.sections)
-        for (const auto& l : s.lines) {
-            if (l.meaning.isEmpty())
-                gap = true;
-            else if (!gap)
-                explained += l.syllableCount() / 3;
-        }
-    EXPECT_GE(explained, 40);
-    // 弟子规: the opening and the whole first chapter.
-    for (int s = 0; s < 2; ++s)
-        for (const auto& l : loaded().dizigui.sections[s].lines)
-            EXPECT_FALSE(l.meaning.isEmpty()) << l.text.toStdString();
+// Every line of 三字经 and 弟子规 is explained, and the explanation can be spoken: proofread pinyin,
+// one syllable for every character, well formed.
+TEST(Texts, EveryLineExplainedWithItsPinyin) {
+    int lines = 0;
+    for (const auto* t : {&loaded().sanzijing, &loaded().dizigui})
+        for (const auto& s : t->sections)
+            for (const auto& l : s.lines) {
+                ++lines;
+                SCOPED_TRACE(l.text.toStdString());
+                EXPECT_FALSE(l.meaning.isEmpty());
+                const QStringList syllables = l.meaningReading.split(' ', Qt::SkipEmptyParts);
+                EXPECT_EQ(syllables.size(),
+                          int(std::count_if(l.meaning.begin(), l.meaning.end(), jdsds::isHan)));
+                for (const QString& y : syllables) EXPECT_TRUE(kit::pinyin::wellFormed(y)) << y.toStdString();
+                EXPECT_FALSE(l.meaning.contains(QString::fromUtf8("慢慢体会")))
+                    << "no line is left for later";
+            }
+    EXPECT_EQ(lines, 96 + 90);
+    // Readings a dictionary gets wrong, as proofread.
+    const struct {
+        const char* line;
+        const char* word;
+        const char* pinyin;
+    } cases[] = {
+        {"夏有禹，商有汤，周文武，称三王。", "夏朝", "xià cháo"},
+        {"昔孟母，择邻处，子不学，断机杼。", "孟子", "mèng zǐ"},
+        {"借人物 及时还 后有急 借不难", "还回去", "huán huí qù"},
+        {"若梁灏，八十二，对大廷，魁多士。", "考中", "kǎo zhòng"},
+    };
+    for (const auto& c : cases) {
+        const jdsds::Line* line = findLine(QString::fromUtf8(c.line));
+        ASSERT_TRUE(line) << c.line;
+        const QString word = QString::fromUtf8(c.word);
+        const int at = line->meaning.indexOf(word);
+        ASSERT_GE(at, 0) << c.word;
+        int before = 0;
+        for (int i = 0; i < at; ++i) before += jdsds::isHan(line->meaning[i]) ? 1 : 0;
+        EXPECT_EQ(line->meaningReading.split(' ').mid(before, word.size()).join(' ').toStdString(), c.pinyin);
+    }
+}
+
+// A meaning without proofread pinyin is refused, so that nothing is read from the dictionary unseen.
+TEST(Texts, AMeaningWithoutPinyinIsRefused) {
+    QJsonObject data{{"lines", QJsonArray{QStringLiteral("人之初，性本善，性相近，习相远。")}}};
+    QJsonObject ours{
+        {"sections", QJsonArray{QJsonObject{{"from", QStringLiteral("人之初，性本善，性相近，习相远。")},
+                                            {"title", QStringLiteral("一")}}}},
+        {"meanings", QJsonObject{{QStringLiteral("人之初，性本善，性相近，习相远。"),
+                                  QStringLiteral("人生下来都是好的。")}}}};
+    QHash<QString, QString> pinyin{
+        {QStringLiteral("人之初，性本善，性相近，习相远。"),
+         QStringLiteral("rén zhī chū xìng běn shàn xìng xiāng jìn xí xiāng yuǎn")}};
+    QString error;
+    EXPECT_FALSE(jdsds::buildSanzijing(data, ours, pinyin, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8("拼音"))) << error.toStdString();
+    pinyin.insert(QStringLiteral("人生下来都是好的。"), QStringLiteral("rén shēng xià lái dōu shì hǎo de"));
+    const auto text = jdsds::buildSanzijing(data, ours, pinyin, &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_EQ(text->sections[0].lines[0].meaningReading, QStringLiteral("rén shēng xià lái dōu shì hǎo de"));
 }
 
 TEST(Pinyin, ProofreadTableAndItsErrors) {
