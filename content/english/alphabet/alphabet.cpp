@@ -11,6 +11,7 @@
 #include "english.h"
 #include "letter_art.h"
 #include "rules.h"
+#include "sing.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ private:
     qreal m_demoFraction = 0;
 };
 
-// The alphabet song: the tune plays and each letter lights as its note is heard.
+// The alphabet song: sung, the tune under the voice, and each letter lights as its note is heard.
 class SongPage : public QWidget {
 public:
     explicit SongPage(Letters letters) : m_letters(std::move(letters)), m_tune(yyxxs::alphabetTune()) {
@@ -283,7 +284,8 @@ protected:
 private:
     void play() {
         m_lit = -1;
-        kit::tunePlayer().play(m_tune);
+        // The voice sings each letter on its note, the piano and bass under it.
+        kit::tunePlayer().play(m_tune, [tune = m_tune] { return yyxxs::singAlphabet(tune); });
     }
     Letters m_letters;
     kit::Tune m_tune;

@@ -6,10 +6,13 @@
 #include <kit/voice.h>
 #include <QFontMetricsF>
 #include <QSet>
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "english.h"
 #include "rules.h"
+#include "sing.h"
 
 namespace {
 
@@ -276,4 +279,107 @@ TEST(Voice, LetterNamesAreSaidAsLettersNotAsTheArticle) {
         const kit::Pcm pcm = kit::voice().synthesize({kit::enLetters(QString(QChar(c)))});
         EXPECT_GT(pcm.samples.size(), size_t(pcm.sampleRate / 5)) << c;
     }
+}
+
+namespace {
+
+// An independent tracker for the test: the median F0 of [begin, end) by plain autocorrelation over
+// 40 ms frames every 10 ms (the lag of the highest normalised correlation between 70 and 500 Hz, taken
+// at its first near-best peak), frames with a correlation under 0.7 left out.
+double measuredHz(const std::vector<std::int16_t>& s, int rate, int begin, int end, int* voiced) {
+    std::vector<double> found;
+    const int window = rate / 25, minLag = rate / 500, maxLag = rate / 70;
+    for (int at = begin; at + window + maxLag + 1 < end; at += rate / 100) {
+        std::vector<double> r(maxLag + 2, 0.0);
+        double e = 0;
+        for (int i = 0; i < window; ++i) e += double(s[at + i]) * s[at + i];
+        if (e < window * 300.0 * 300.0) continue;
+        int best = minLag;
+        for (int lag = minLag; lag <= maxLag + 1; ++lag) {
+            double xy = 0, yy = 0;
+            for (int i = 0; i < window; ++i) {
+                xy += double(s[at + i]) * s[at + i + lag];
+                yy += double(s[at + i + lag]) * s[at + i + lag];
+            }
+            r[lag] = xy / std::sqrt(e * yy + 1e-9);
+            if (lag <= maxLag && r[lag] > r[best]) best = lag;
+        }
+        if (r[best] < 0.7) continue;
+        for (int lag = minLag + 1; lag < best; ++lag)
+            if (r[lag] > 0.9 * r[best] && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+                best = lag;
+                break;
+            }
+        // Parabolic interpolation around the peak for a fraction of a sample.
+        const double a = r[best - 1], b = r[best], c = r[best + 1];
+        const double shift = (a - 2 * b + c) != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0;
+        found.push_back(rate / (best + shift));
+    }
+    *voiced = int(found.size());
+    if (found.empty()) return 0;
+    std::nth_element(found.begin(), found.begin() + found.size() / 2, found.end());
+    return found[found.size() / 2];
+}
+
+}  // namespace
+
+// The alphabet song is sung: every letter's note, measured by a tracker of the test's own, lies within
+// a quarter tone (50 cents) of the score, and sounds for its note's length, not beyond.
+TEST(Song, EveryLetterSungAtItsNotesPitchAndLength) {
+    const kit::Tune tune = yyxxs::alphabetTune();
+    const kit::Pcm song = yyxxs::singAlphabet(tune);
+    ASSERT_FALSE(song.samples.empty());
+    // To listen, or to measure it in Praat: KALINDO_SONG_WAV=/tmp/song.wav
+    if (qEnvironmentVariableIsSet("KALINDO_SONG_WAV"))
+        kit::writeWav(qEnvironmentVariable("KALINDO_SONG_WAV"), song);
+    const auto spans = yyxxs::noteSpans(tune, song.sampleRate);
+    double worst = 0;
+    int letters = 0;
+    for (std::size_t k = 0; k < tune.melody.size(); ++k) {
+        const kit::Note& note = tune.melody[k];
+        const auto& span = spans[k];
+        if (note.lyric < 0) {
+            // Nothing sung where the score has no letter.
+            double e = 0;
+            for (int i = span.start; i < span.start + span.length; ++i) e += std::abs(song.samples[i]);
+            EXPECT_LT(e / span.length, 50.0) << "note " << k;
+            continue;
+        }
+        ++letters;
+        const double want = yyxxs::noteHz(note.pitch + yyxxs::kAlphabetTranspose);
+        int voiced = 0;
+        // The middle of the note: the letter's consonant and the fades are left out.
+        const double hz = measuredHz(song.samples, song.sampleRate, span.start + span.length / 5,
+                                     span.start + span.length * 4 / 5, &voiced);
+        ASSERT_GT(voiced, 0) << char('A' + note.lyric) << " is not heard";
+        const double cents = 1200 * std::log2(hz / want);
+        worst = std::max(worst, std::abs(cents));
+        EXPECT_LT(std::abs(cents), 50.0)
+            << char('A' + note.lyric) << ": " << hz << " Hz for " << want << " Hz";
+        // The sound keeps to its note: silent in the last tenth (the breath before the next note).
+        double tail = 0;
+        for (int i = span.start + span.length * 92 / 100; i < span.start + span.length; ++i)
+            tail = std::max(tail, double(std::abs(song.samples[i])));
+        EXPECT_LT(tail, 100.0) << char('A' + note.lyric) << " runs into the next note";
+    }
+    EXPECT_EQ(letters, 26);
+    std::printf("alphabet song: 26 letters sung, worst note %.1f cents from the score\n", worst);
+}
+
+// Re-pitching a plain tone: 200 Hz made 150 and 300 Hz, at the length asked.
+TEST(Song, ARepitchedToneHasThePitchAsked) {
+    const int rate = 22050;
+    std::vector<std::int16_t> tone(rate / 2);
+    for (int i = 0; i < int(tone.size()); ++i)
+        tone[i] = std::int16_t(8000 * std::sin(2 * M_PI * 200 * i / rate) +
+                               3000 * std::sin(4 * M_PI * 200 * i / rate));
+    for (double hz : {150.0, 200.0, 300.0}) {
+        const auto sung = yyxxs::singNote(tone, rate, hz, rate * 3 / 4);
+        ASSERT_EQ(int(sung.size()), rate * 3 / 4);
+        int voiced = 0;
+        const double got = measuredHz(sung, rate, rate / 8, rate * 5 / 8, &voiced);
+        EXPECT_GT(voiced, 10);
+        EXPECT_LT(std::abs(1200 * std::log2(got / hz)), 20.0) << got << " Hz for " << hz;
+    }
+    EXPECT_TRUE(yyxxs::singNote({}, rate, 200, 100) == std::vector<std::int16_t>(100, 0));
 }
