@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classic.h"
 
+#include <algorithm>
+
 #include <kit/data.h>
 #include <kit/pinyin.h>
 #include <QJsonArray>
@@ -248,6 +250,41 @@ std::optional<Text> loadClassic(Classic which, QString* error) {
             return buildBaijiaxing(data->object(), *table, error);
     }
     return std::nullopt;
+}
+
+GapQuestion makeGap(const std::vector<Line>& lines, int count, std::mt19937& rng, int previous) {
+    GapQuestion q;
+    if (lines.empty()) return q;
+    const int n = int(lines.size());
+    do {
+        q.line = std::uniform_int_distribution<int>(0, n - 1)(rng);
+    } while (n > 1 && q.line == previous);
+    const Line& line = lines[q.line];
+    std::vector<int> hans;
+    for (int i = 0; i < line.text.size(); ++i)
+        if (isHan(line.text[i])) hans.push_back(i);
+    if (hans.empty()) return q;
+    q.ch = hans[std::uniform_int_distribution<int>(0, int(hans.size()) - 1)(rng)];
+    const QChar right = line.text[q.ch];
+    // Other characters of the text, each once, that do not turn this line into another line.
+    QSet<QString> texts;
+    for (const Line& l : lines) texts.insert(l.text);
+    QList<QChar> pool;
+    QSet<QChar> seen{right};
+    for (const Line& l : lines)
+        for (QChar c : l.text) {
+            if (!isHan(c) || seen.contains(c)) continue;
+            seen.insert(c);
+            QString other = line.text;
+            other[q.ch] = c;
+            if (!texts.contains(other)) pool.push_back(c);
+        }
+    std::shuffle(pool.begin(), pool.end(), rng);
+    q.choices << QString(right);
+    for (int i = 0; i < pool.size() && q.choices.size() < count; ++i) q.choices << QString(pool[i]);
+    std::shuffle(q.choices.begin(), q.choices.end(), rng);
+    q.answer = int(q.choices.indexOf(QString(right)));
+    return q;
 }
 
 }  // namespace jdsds

@@ -328,3 +328,41 @@ TEST(Numbers, ChineseNumerals) {
                  {110, "一百一十"}, {504, "五百零四"}, {1005, "一千零五"}};
     for (const auto& c : cases) EXPECT_EQ(jdsds::chineseNumber(c.n).toStdString(), c.text) << c.n;
 }
+
+// 填一填: the hidden character is among the choices once, the others are characters of the text that
+// would not make another line of it, and the same line never comes twice in a row.
+TEST(Games, MissingCharacterQuestions) {
+    for (const auto* t : {&loaded().sanzijing, &loaded().dizigui}) {
+        std::vector<jdsds::Line> lines;
+        for (const auto& s : t->sections) lines.insert(lines.end(), s.lines.begin(), s.lines.end());
+        QSet<QString> texts;
+        for (const auto& l : lines) texts.insert(l.text);
+        std::mt19937 rng(5);
+        int previous = -1;
+        for (int i = 0; i < 2000; ++i) {
+            const int count = 3 + i % 3;
+            const jdsds::GapQuestion q = jdsds::makeGap(lines, count, rng, previous);
+            ASSERT_TRUE(q.line >= 0 && q.line < int(lines.size()));
+            ASSERT_NE(q.line, previous);
+            const QString& text = lines[q.line].text;
+            ASSERT_TRUE(q.ch >= 0 && q.ch < text.size() && jdsds::isHan(text[q.ch]));
+            ASSERT_EQ(q.choices.size(), count);
+            ASSERT_EQ(q.choices.at(q.answer), QString(text[q.ch]));
+            ASSERT_EQ(QSet<QString>(q.choices.begin(), q.choices.end()).size(), count) << "all different";
+            for (int k = 0; k < count; ++k) {
+                if (k == q.answer) continue;
+                QString other = text;
+                other[q.ch] = q.choices[k].at(0);
+                ASSERT_FALSE(texts.contains(other)) << "a second right answer: " << other.toStdString();
+            }
+            previous = q.line;
+        }
+    }
+    // A text with too few characters gives what it has.
+    auto two = jdsds::makeLine(QStringLiteral("人之"), {});
+    ASSERT_TRUE(two);
+    std::mt19937 rng(1);
+    const auto q = jdsds::makeGap({*two}, 5, rng);
+    EXPECT_EQ(q.choices.size(), 2);
+    EXPECT_EQ(jdsds::makeGap({}, 3, rng).line, -1);
+}
