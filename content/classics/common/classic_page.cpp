@@ -15,7 +15,8 @@ constexpr int kControlHeight = 84;
 constexpr int kMeaningHeight = 92;
 }  // namespace
 
-ClassicPage::ClassicPage(kit::Activity& activity, const Text& text, int rows, bool meanings, Extra extra)
+ClassicPage::ClassicPage(kit::Activity& activity, const Text& text, int rows, bool meanings, Extra extra,
+                         Extra second)
     : m_activity(activity), m_text(text), m_meanings(meanings), m_view(new TextView(this)) {
     m_view->setRows(rows);
     m_view->setCharSize(rows > 5 ? 28 : 30);
@@ -55,6 +56,7 @@ ClassicPage::ClassicPage(kit::Activity& activity, const Text& text, int rows, bo
         m_view->setFirstRow(m_view->firstRow() + m_view->rows());
     });
     if (extra.action) control(extra.picture, extra.caption, extra.action);
+    if (second.action) control(second.picture, second.caption, second.action);
 
     connect(&m_recitation, &Recitation::lit, this, [this](int line, int ch) {
         m_view->setLit(line, ch);

@@ -26,7 +26,8 @@ public:
         QString caption;
         std::function<void()> action;
     };
-    ClassicPage(kit::Activity& activity, const Text& text, int rows, bool meanings, Extra extra = {});
+    ClassicPage(kit::Activity& activity, const Text& text, int rows, bool meanings, Extra extra = {},
+                Extra second = {});
 
     void showSection(int index);
     // Shows line `line` of the current section with `length` characters from `ch` lit, and selects it.
