@@ -36,6 +36,17 @@ bool spellable(const QString& word) {
 
 int longestAtLevel(int level) { return level <= 1 ? 3 : level == 2 ? 5 : 100; }
 
+std::vector<int> letterChoices(int answer, int count, std::mt19937& rng) {
+    std::vector<int> others;
+    for (int i = 0; i < 26; ++i)
+        if (i != answer) others.push_back(i);
+    std::shuffle(others.begin(), others.end(), rng);
+    std::vector<int> choices = {answer};
+    for (int i = 0; i < int(others.size()) && int(choices.size()) < count; ++i) choices.push_back(others[i]);
+    std::shuffle(choices.begin(), choices.end(), rng);
+    return choices;
+}
+
 SymbolQuizLevel symbolQuizAtLevel(int level) {
     if (level <= 1) return {3, true};
     if (level == 2) return {4, true};

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "english.h"
 #include "rules.h"
@@ -382,4 +383,17 @@ TEST(Song, ARepitchedToneHasThePitchAsked) {
         EXPECT_LT(std::abs(1200 * std::log2(got / hz)), 20.0) << got << " Hz for " << hz;
     }
     EXPECT_TRUE(yyxxs::singNote({}, rate, 200, 100) == std::vector<std::int16_t>(100, 0));
+}
+
+// 找字母: the letter heard is among the cards once, the cards all different.
+TEST(Rules, LetterCardsHoldTheLetterOnce) {
+    std::mt19937 rng(3);
+    for (int answer = 0; answer < 26; ++answer)
+        for (int count : {3, 4, 6, 30}) {
+            const auto cards = yyxxs::letterChoices(answer, count, rng);
+            EXPECT_EQ(int(cards.size()), std::min(count, 26));
+            EXPECT_EQ(std::count(cards.begin(), cards.end(), answer), 1);
+            EXPECT_EQ(std::set<int>(cards.begin(), cards.end()).size(), cards.size());
+            for (int c : cards) EXPECT_TRUE(c >= 0 && c < 26);
+        }
 }
