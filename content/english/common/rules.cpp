@@ -47,6 +47,24 @@ std::vector<int> letterChoices(int answer, int count, std::mt19937& rng) {
     return choices;
 }
 
+std::vector<int> phraseChoices(const std::vector<Phrase>& phrases, int answer, int count, std::mt19937& rng) {
+    std::vector<int> others;
+    for (int i = 0; i < int(phrases.size()); ++i)
+        if (i != answer) others.push_back(i);
+    std::shuffle(others.begin(), others.end(), rng);
+    std::vector<int> choices = {answer};
+    QStringList pictures = {phrases[answer].props.value(0)};
+    for (int i : others) {
+        if (int(choices.size()) >= count) break;
+        const QString picture = phrases[i].props.value(0);
+        if (picture.isEmpty() || pictures.contains(picture)) continue;
+        pictures << picture;
+        choices.push_back(i);
+    }
+    std::shuffle(choices.begin(), choices.end(), rng);
+    return choices;
+}
+
 SymbolQuizLevel symbolQuizAtLevel(int level) {
     if (level <= 1) return {3, true};
     if (level == 2) return {4, true};

@@ -32,6 +32,10 @@ SymbolQuizLevel symbolQuizAtLevel(int level);
 // "找字母": `count` different letters 0–25, one of them `answer`, in random order.
 std::vector<int> letterChoices(int answer, int count, std::mt19937& rng);
 
+// 趣味英语's game: `count` phrases of `phrases` (indices), one of them `answer`, no two with the same
+// picture (their first prop), in random order. Fewer when the group is small.
+std::vector<int> phraseChoices(const std::vector<Phrase>& phrases, int answer, int count, std::mt19937& rng);
+
 // A word can be spelled with tiles when it is letters only ("ice cream" and "yo-yo" cannot).
 bool spellable(const QString& word);
 // The longest word spelled at a level: 3 letters, then 5, then any.

@@ -397,3 +397,20 @@ TEST(Rules, LetterCardsHoldTheLetterOnce) {
             for (int c : cards) EXPECT_TRUE(c >= 0 && c < 26);
         }
 }
+
+// 趣味英语's game: in every group the sentence's own picture is among the choices once, no two alike.
+TEST(Rules, PhrasePicturesHoldTheRightOneOnce) {
+    const auto groups = loaded(yyxxs::loadPhrases);
+    std::mt19937 rng(9);
+    for (const auto& g : groups)
+        for (int answer = 0; answer < int(g.phrases.size()); ++answer)
+            for (int count : {3, 4, 6}) {
+                const auto choices = yyxxs::phraseChoices(g.phrases, answer, count, rng);
+                EXPECT_EQ(std::count(choices.begin(), choices.end(), answer), 1);
+                EXPECT_GE(int(choices.size()), std::min(3, int(g.phrases.size())));
+                QSet<QString> pictures;
+                for (int c : choices) pictures.insert(g.phrases[c].props.value(0));
+                EXPECT_EQ(int(pictures.size()), int(choices.size())) << g.title.toStdString();
+                EXPECT_FALSE(pictures.contains(QString())) << g.title.toStdString();
+            }
+}
