@@ -224,4 +224,26 @@ Words columnStepWords(const Arith& q, const ColumnStep& s) {
     return out + w("，写几？", "xiě jǐ");
 }
 
+Words hintFor(const Arith& q) {
+    const QString ge = QString::fromUtf8("个"), gePinyin = QString::fromUtf8("gè");
+    const QString hang = QString::fromUtf8("行"), hangPinyin = QString::fromUtf8("háng");
+    switch (q.op) {
+        case Op::Add:
+            return w("先数一数左边的", "xiān shǔ yi shǔ zuǒ biān de") + counted(q.a, ge, gePinyin) +
+                   w("，再接着数右边的，一共有几个？", "zài jiē zhe shǔ yòu biān de yí gòng yǒu jǐ gè");
+        case Op::Sub:
+            return w("一共有", "yí gòng yǒu") + counted(q.a, ge, gePinyin) + w("，划掉了", "huá diào le") +
+                   counted(q.b, ge, gePinyin) +
+                   w("，数一数没有划掉的，还剩几个？", "shǔ yi shǔ méi yǒu huá diào de hái shèng jǐ gè");
+        case Op::Mul:
+            return w("有", "yǒu") + counted(q.b, hang, hangPinyin) + w("，每行", "měi háng") +
+                   counted(q.a, ge, gePinyin) +
+                   w("，一行一行地数，一共有几个？", "yì háng yì háng de shǔ yí gòng yǒu jǐ gè");
+        case Op::Div:
+            return counted(q.a, ge, gePinyin) + w("平平地分成", "píng píng de fēn chéng") +
+                   counted(q.b, hang, hangPinyin) + w("，数一数一行有几个？", "shǔ yi shǔ yì háng yǒu jǐ gè");
+    }
+    return {};
+}
+
 }  // namespace sxxxs

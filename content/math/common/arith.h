@@ -69,6 +69,10 @@ struct ColumnStep {
 };
 std::vector<ColumnStep> columnSteps(const Arith& q);
 
+// What is said after a wrong answer, from the rules that made the question, to help with this very
+// question: how to count the pictures of + and −, the rows of × and ÷.
+Words hintFor(const Arith& q);
+
 // Words for one step of column arithmetic: "个位：八加七，写几？".
 Words columnStepWords(const Arith& q, const ColumnStep& step);
 

@@ -250,6 +250,7 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
                     ASSERT_FALSE(q == asked.back()) << "asked twice in a row";
                 }
                 ASSERT_TRUE(speakable(spoken(q)));
+                ASSERT_TRUE(speakable(hintFor(q)));
                 if (level.column) {
                     for (const ColumnStep& step : columnSteps(q)) {
                         ASSERT_GE(step.top, 0);
@@ -298,6 +299,21 @@ TEST(Generators, CarryAndBorrowInEveryPlace) {
     std::mt19937 rng(7);
     std::vector<Arith> asked = {{1, 1, Op::Add}};
     EXPECT_EQ(generate(tiny, rng, asked), (Arith{1, 1, Op::Add}));
+}
+
+TEST(Generators, HintsForThisVeryQuestion) {
+    const std::pair<Arith, const char*> cases[] = {
+        {{7, 5, Op::Add}, "先数一数左边的七个，再接着数右边的，一共有几个？"},
+        {{9, 2, Op::Sub}, "一共有九个，划掉了两个，数一数没有划掉的，还剩几个？"},
+        {{4, 3, Op::Mul}, "有三行，每行四个，一行一行地数，一共有几个？"},
+        {{12, 2, Op::Div}, "十二个平平地分成两行，数一数一行有几个？"},
+    };
+    for (const auto& [q, text] : cases) {
+        EXPECT_EQ(hintFor(q).hanzi, QString::fromUtf8(text));
+        EXPECT_TRUE(speakable(hintFor(q)));
+    }
+    EXPECT_EQ(hintFor({4, 3, Op::Mul}).pinyin,
+              QString::fromUtf8("yǒu sān háng měi háng sì gè yì háng yì háng de shǔ yí gòng yǒu jǐ gè"));
 }
 
 TEST(Generators, MoneyWrittenAsOnAPriceTag) {

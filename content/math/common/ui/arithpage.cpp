@@ -55,13 +55,16 @@ void ArithQuizPage::speakStep() {
 }
 
 void ArithQuizPage::padEntered(int value) {
+    // A wrong answer is met with a hint for this very question; the instruction itself stays for the
+    // listen-again button.
     if (!m_level.column) {
-        answered(value == answerOf(m_q), m_answerBox);
+        if (!answered(value == answerOf(m_q), m_answerBox)) kit::voice().say(say(hintFor(m_q)));
         return;
     }
     const ColumnStep& s = m_steps[m_step];
     if (value != s.digit) {
         answered(false, m_answerBox);
+        kit::voice().say({say("再算一算。", "zài suàn yi suàn", 200), say(columnStepWords(m_q, s))});
         return;
     }
     ++m_step;
