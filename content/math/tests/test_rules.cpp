@@ -367,7 +367,7 @@ TEST(Generators, NumberSenseLevels) {
     for (const SenseLevel& level : senseLevels()) {
         SCOPED_TRACE(level.name);
         std::set<int> answers;
-        for (unsigned seed = 0; seed < 30; ++seed) {
+        for (unsigned seed = 0; seed < 500; ++seed) {  // 20,000 questions a level
             std::mt19937 rng(seed);
             SenseQuestion previous;
             for (int i = 0; i < 40; ++i) {
@@ -426,7 +426,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
         std::mt19937 rng(level);
         ClockTime previous{};
         std::set<int> minutesSeen;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const ClockQuestion q = generateClock(level, rng, i ? &previous : nullptr);
             if (i) {
                 ASSERT_FALSE(q.shown == previous);
@@ -440,6 +440,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
             }
             ASSERT_EQ(same, 1);
             ASSERT_TRUE(q.choices[clockAnswer(q)] == q.shown);
+            ASSERT_TRUE(speakable(clockTime(q.shown.hour, q.shown.minute)));
             minutesSeen.insert(q.shown.minute);
             previous = q.shown;
         }
@@ -453,13 +454,15 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
     for (int level = 1; level <= 3; ++level) {
         std::mt19937 rng(level);
         MoneyQuestion previous;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const MoneyQuestion q = generateMoney(level, rng, i ? &previous : nullptr);
             if (i) {
                 ASSERT_FALSE(q == previous);
             }
             int total = 0;
             for (const Money& m : q.pieces) total += m.jiao;
+            ASSERT_TRUE(speakable(money(total)));
+            ASSERT_FALSE(moneyShown(total).startsWith(QStringLiteral("0")));
             if (level == 1) {
                 ASSERT_EQ(total % 10, 0);
                 ASSERT_EQ(moneyAnswer(q), total / 10);
@@ -479,7 +482,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
 
     for (int level = 1; level <= 4; ++level) {
         std::mt19937 rng(level);
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const PatternQuestion q = generatePattern(level, rng, nullptr);
             const size_t u = q.unit.size();
             ASSERT_EQ(u, level == 1 ? 2u : level == 4 ? 4u : 3u);
@@ -495,7 +498,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
     for (int level = 1; level <= 2; ++level) {
         std::mt19937 rng(level);
         int previous = -1;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const CountQuestion q = generateCount(level, rng, i ? &previous : nullptr);
             ASSERT_NE(q.value, previous);
             ASSERT_TRUE(level == 1 ? q.value >= 1 && q.value <= 10 : q.value >= 11 && q.value <= 20);
@@ -523,7 +526,7 @@ TEST(Stories, FortyOrMoreInThreeLevels) {
         std::mt19937 rng(level);
         Story previous;
         std::set<int> used;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const Story s = generateStory(stories, level, rng, i ? &previous : nullptr);
             const StoryTemplate& t = stories.at(s.index);
             ASSERT_EQ(t.level, level);
@@ -558,6 +561,7 @@ TEST(Stories, FortyOrMoreInThreeLevels) {
             }
             const QString text = storyText(t, s);
             ASSERT_EQ(storyRuby(t, s).size(), text.size());
+            for (const Words& clause : storySpeech(t, s)) ASSERT_TRUE(speakable(clause));
             ASSERT_FALSE(text.contains('{'));
             previous = s;
         }
