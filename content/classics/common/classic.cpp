@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classic.h"
 
+#include <algorithm>
+
 #include <kit/data.h>
 #include <kit/pinyin.h>
 #include <QJsonArray>
@@ -92,6 +94,15 @@ std::optional<Line> lineOf(const QString& text, const QHash<QString, QString>& p
         return std::nullopt;
     }
     line->meaning = meanings.value(text).toString();
+    if (!line->meaning.isEmpty()) {
+        // The meaning is spoken too: it needs its proofread pinyin, one syllable per character.
+        const auto meaning = makeLine(line->meaning, pinyin);
+        if (!meaning || !pinyin.contains(line->meaning)) {
+            *error = QString("解释没有校对过的拼音：%1").arg(line->meaning);
+            return std::nullopt;
+        }
+        line->meaningReading = meaning->reading();
+    }
     return line;
 }
 
@@ -213,10 +224,22 @@ std::optional<Text> loadClassic(Classic which, QString* error) {
     }
     const auto tsv = kit::data::read(f.pinyin, error);
     if (!tsv) return std::nullopt;
-    const auto table = parsePinyinTable(*tsv);
+    auto table = parsePinyinTable(*tsv);
     if (!table) {
         *error = QString("内容文件损坏：%1").arg(f.pinyin);
         return std::nullopt;
+    }
+    if (f.ours) {
+        // The pinyin of our meanings, shared by both texts.
+        const char* const meaningsFile = "jdsds/pinyin/meanings.tsv";
+        const auto rows = kit::data::read(meaningsFile, error);
+        if (!rows) return std::nullopt;
+        const auto meanings = parsePinyinTable(*rows);
+        if (!meanings) {
+            *error = QString("内容文件损坏：%1").arg(meaningsFile);
+            return std::nullopt;
+        }
+        table->insert(*meanings);
     }
     switch (which) {
         case Classic::Sanzijing:
@@ -227,6 +250,41 @@ std::optional<Text> loadClassic(Classic which, QString* error) {
             return buildBaijiaxing(data->object(), *table, error);
     }
     return std::nullopt;
+}
+
+GapQuestion makeGap(const std::vector<Line>& lines, int count, std::mt19937& rng, int previous) {
+    GapQuestion q;
+    if (lines.empty()) return q;
+    const int n = int(lines.size());
+    do {
+        q.line = std::uniform_int_distribution<int>(0, n - 1)(rng);
+    } while (n > 1 && q.line == previous);
+    const Line& line = lines[q.line];
+    std::vector<int> hans;
+    for (int i = 0; i < line.text.size(); ++i)
+        if (isHan(line.text[i])) hans.push_back(i);
+    if (hans.empty()) return q;
+    q.ch = hans[std::uniform_int_distribution<int>(0, int(hans.size()) - 1)(rng)];
+    const QChar right = line.text[q.ch];
+    // Other characters of the text, each once, that do not turn this line into another line.
+    QSet<QString> texts;
+    for (const Line& l : lines) texts.insert(l.text);
+    QList<QChar> pool;
+    QSet<QChar> seen{right};
+    for (const Line& l : lines)
+        for (QChar c : l.text) {
+            if (!isHan(c) || seen.contains(c)) continue;
+            seen.insert(c);
+            QString other = line.text;
+            other[q.ch] = c;
+            if (!texts.contains(other)) pool.push_back(c);
+        }
+    std::shuffle(pool.begin(), pool.end(), rng);
+    q.choices << QString(right);
+    for (int i = 0; i < pool.size() && q.choices.size() < count; ++i) q.choices << QString(pool[i]);
+    std::shuffle(q.choices.begin(), q.choices.end(), rng);
+    q.answer = int(q.choices.indexOf(QString(right)));
+    return q;
 }
 
 }  // namespace jdsds

@@ -9,14 +9,16 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace jdsds {
 
 struct Line {
-    QString text;        // as printed, punctuation and spaces included
-    QStringList pinyin;  // one entry per QChar of `text`: its tone-marked syllable, empty if not Han
-    QString meaning;     // plain words for a child, or empty
+    QString text;            // as printed, punctuation and spaces included
+    QStringList pinyin;      // one entry per QChar of `text`: its tone-marked syllable, empty if not Han
+    QString meaning;         // plain words for a child, or empty
+    QString meaningReading;  // its proofread syllables in reading order, as the voice reads them
     // The syllables in reading order, e.g. "rén zhī chū xìng běn shàn".
     QString reading() const;
     // Index into `text` of the n-th Han character (the n-th syllable the voice reads), -1 past the end.
@@ -58,6 +60,17 @@ std::optional<Text> buildDizigui(const QJsonObject& data, const QJsonObject& our
                                  const QHash<QString, QString>& pinyin, QString* error);
 std::optional<Text> buildBaijiaxing(const QJsonObject& data, const QHash<QString, QString>& pinyin,
                                     QString* error);
+
+// 填一填: a line with one Han character hidden, and characters to choose from — the hidden one and
+// others from the same text, none of which would make that line another line of the text.
+struct GapQuestion {
+    int line = -1;  // index into the lines
+    int ch = -1;    // index into that line's text of the hidden character
+    QStringList choices;
+    int answer = -1;  // index into choices
+};
+// `count` choices (fewer when the text has too few characters); never the line `previous` again.
+GapQuestion makeGap(const std::vector<Line>& lines, int count, std::mt19937& rng, int previous = -1);
 
 // The same, read from the run directory's data folder (kit::data) at the moment an activity opens.
 enum class Classic { Sanzijing, Dizigui, Baijiaxing };

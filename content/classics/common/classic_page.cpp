@@ -15,7 +15,8 @@ constexpr int kControlHeight = 84;
 constexpr int kMeaningHeight = 92;
 }  // namespace
 
-ClassicPage::ClassicPage(kit::Activity& activity, const Text& text, int rows, bool meanings, Extra extra)
+ClassicPage::ClassicPage(kit::Activity& activity, const Text& text, int rows, bool meanings, Extra extra,
+                         Extra second)
     : m_activity(activity), m_text(text), m_meanings(meanings), m_view(new TextView(this)) {
     m_view->setRows(rows);
     m_view->setCharSize(rows > 5 ? 28 : 30);
@@ -33,17 +34,29 @@ ClassicPage::ClassicPage(kit::Activity& activity, const Text& text, int rows, bo
         m_controls.push_back(b);
     };
     control("up-arrow", "上一页", [this] {
+        m_explainAfter = -1;
         m_recitation.stop();
         m_view->setFirstRow(m_view->firstRow() - m_view->rows());
     });
-    control("speaker-high-volume", "朗读", [this] { m_recitation.read(m_view->firstRow()); });
-    control("speaking-head", "跟我读", [this] { m_recitation.followMe(m_view->firstRow()); });
-    control("stop-button", "停", [this] { m_recitation.stop(); });
+    control("speaker-high-volume", "朗读", [this] {
+        m_explainAfter = -1;
+        m_recitation.read(m_view->firstRow());
+    });
+    control("speaking-head", "跟我读", [this] {
+        m_explainAfter = -1;
+        m_recitation.followMe(m_view->firstRow());
+    });
+    control("stop-button", "停", [this] {
+        m_explainAfter = -1;
+        m_recitation.stop();
+    });
     control("down-arrow", "下一页", [this] {
+        m_explainAfter = -1;
         m_recitation.stop();
         m_view->setFirstRow(m_view->firstRow() + m_view->rows());
     });
     if (extra.action) control(extra.picture, extra.caption, extra.action);
+    if (second.action) control(second.picture, second.caption, second.action);
 
     connect(&m_recitation, &Recitation::lit, this, [this](int line, int ch) {
         m_view->setLit(line, ch);
@@ -52,7 +65,16 @@ ClassicPage::ClassicPage(kit::Activity& activity, const Text& text, int rows, bo
     connect(&m_recitation, &Recitation::yourTurn, m_view, &TextView::showTurn);
     connect(m_view, &TextView::lineClicked, this, [this](int line) {
         select(line);
+        m_explainAfter = m_meanings ? line : -1;
         m_recitation.read(line, line + 1);
+    });
+    // A line touched is read, then what it means is said in plain words.
+    connect(&m_recitation, &Recitation::finished, this, [this] {
+        const int line = std::exchange(m_explainAfter, -1);
+        const auto& lines = m_text.sections[m_section].lines;
+        if (line < 0 || line >= int(lines.size()) || lines[line].meaning.isEmpty()) return;
+        kit::Utterance meaning = kit::zh(lines[line].meaning, lines[line].meaningReading);
+        kit::voice().say({meaning});
     });
     showSection(0);
 }
@@ -60,6 +82,7 @@ ClassicPage::ClassicPage(kit::Activity& activity, const Text& text, int rows, bo
 void ClassicPage::showSection(int index) {
     if (index < 0 || index >= int(m_text.sections.size())) return;
     m_recitation.stop();
+    m_explainAfter = -1;
     m_section = index;
     m_selected = -1;
     m_recitation.setLines(m_text.sections[index].lines);

@@ -26,7 +26,8 @@ public:
         QString caption;
         std::function<void()> action;
     };
-    ClassicPage(kit::Activity& activity, const Text& text, int rows, bool meanings, Extra extra = {});
+    ClassicPage(kit::Activity& activity, const Text& text, int rows, bool meanings, Extra extra = {},
+                Extra second = {});
 
     void showSection(int index);
     // Shows line `line` of the current section with `length` characters from `ch` lit, and selects it.
@@ -48,6 +49,7 @@ private:
     bool m_meanings;
     int m_section = 0;
     int m_selected = -1;
+    int m_explainAfter = -1;  // the line touched, whose meaning is said once it has been read
     TextView* m_view;
     Recitation m_recitation;
     std::vector<kit::PictureButton*> m_sectionButtons;

@@ -70,4 +70,29 @@ std::optional<std::vector<Poem>> loadPoems(QString* error) {
     return buildPoems(data->object(), ours->object(), *table, error);
 }
 
+namespace {
+
+QString withoutBracket(const QString& title) {
+    const int bracket = title.indexOf(QChar(0xFF08));
+    return bracket < 0 ? title : title.left(bracket);
+}
+
+}  // namespace
+
+QString listTitle(const std::vector<Poem>& poems, int index) {
+    const QString title = poems.at(index).title.text;
+    const QString shortTitle = withoutBracket(title);
+    int same = 0;
+    for (const Poem& p : poems) same += withoutBracket(p.title.text) == shortTitle ? 1 : 0;
+    if (same < 2 || shortTitle == title) return shortTitle;
+    QString number = title.mid(shortTitle.size() + 1);
+    number.chop(number.endsWith(QChar(0xFF09)) ? 1 : 0);
+    return shortTitle + QChar(0x00B7) + number;
+}
+
+const QStringList& ourDrawings() {
+    static const QStringList names = {QStringLiteral("ours:tower"), QStringLiteral("ours:temple")};
+    return names;
+}
+
 }  // namespace jdsds

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 百家姓: all its lines with pinyin, read aloud with the lit line, and "find my surname": pick one of the
-// common surnames or type any, and see and hear where it stands.
+// common surnames or type any, and see and hear where it stands; and 填一填, the missing character.
 #include <kit/kit.h>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 #include "activity_info.h"
 #include "classic.h"
 #include "classic_page.h"
+#include "gap_page.h"
 #include "grid.h"
 #include "numbers.h"
 #include "surnames.h"
@@ -85,7 +86,11 @@ void showReading(kit::Activity& a, const std::shared_ptr<Book>& book, const jdsd
             a.setBackAction([&a, book] { showReading(a, book, nullptr); });
             a.instruct({kit::zh("你姓什么？点一点你的姓，我们在百家姓里找一找。")});
         }};
-    auto* page = new jdsds::ClassicPage(a, book->text, 6, false, finder);
+    jdsds::ClassicPage::Extra game{
+        "puzzle-piece", "填一填", [&a, book] {
+            a.setPage(new jdsds::GapPage(a, book->text, [&a, book] { showReading(a, book, nullptr); }));
+        }};
+    auto* page = new jdsds::ClassicPage(a, book->text, 6, false, finder, game);
     a.setPage(page);
     a.setBackAction(nullptr);
     if (!found) return;

@@ -30,11 +30,6 @@ jdsds::Line heading(const jdsds::Poem& poem) {
     return line;
 }
 
-QString shortTitle(const QString& title) {
-    const int bracket = title.indexOf(QChar(0xFF08));
-    return bracket < 0 ? title : title.left(bracket);
-}
-
 class PoemPage : public QWidget {
 public:
     PoemPage(kit::Activity& a, Poems poems, int index)
@@ -128,7 +123,7 @@ public:
         for (int i = first; i < last; ++i) {
             const jdsds::Poem& poem = (*m_poems)[i];
             auto* b = new kit::PictureButton(poem.scene.empty() ? QString() : poem.scene.front().name,
-                                             shortTitle(poem.title.text), this);
+                                             jdsds::listTitle(*m_poems, i), this);
             b->setColor(kit::style::bright(i));
             connect(b, &kit::PictureButton::clicked, this, [this, i] {
                 auto* p = new PoemPage(m_activity, m_poems, i);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <kit/data.h>
+#include <kit/pictures.h>
 #include <kit/pinyin.h>
 #include <QFile>
 #include <QJsonArray>
@@ -169,22 +170,100 @@ TEST(Texts, KnownLinesReadExactlyRight) {
     EXPECT_EQ(text.join(QString()), "床前明月光，疑是地上霜，举头望明月，低头思故乡。");
 }
 
-TEST(Texts, MeaningsWhereWePromiseThem) {
-    // 三字经: at least its first 40 three-character lines explained, in order from the start.
-    int explained = 0;
-    bool gap = false;
-    for (const auto& s : loaded().sanzijing.sections)
-        for (const auto& l : s.lines) {
-            if (l.meaning.isEmpty())
-                gap = true;
-            else if (!gap)
-                explained += l.syllableCount() / 3;
+TEST(Texts, ReadingsTheReviewFound) {
+    // A song's 曲 is qǔ; 应乎中 is yìng (to answer to); 忆江南 ends in a question; each poem its own button.
+    EXPECT_EQ(findLine(QString::fromUtf8("塞下曲"))->reading().toStdString(), "sài xià qǔ");
+    ASSERT_TRUE(findLine(QString::fromUtf8("曰南北，曰西东，此四方，应乎中。")));
+    EXPECT_EQ(findLine(QString::fromUtf8("曰南北，曰西东，此四方，应乎中。"))->reading().toStdString(),
+              "yuē nán běi yuē xī dōng cǐ sì fāng yìng hū zhōng");
+    ASSERT_TRUE(findLine(QString::fromUtf8("能不忆江南？"))) << "忆江南 ends with a question mark";
+    EXPECT_FALSE(findLine(QString::fromUtf8("能不忆江南。")));
+    const auto& poems = loaded().poems;
+    QSet<QString> titles;
+    for (int i = 0; i < int(poems.size()); ++i) {
+        const QString title = jdsds::listTitle(poems, i);
+        EXPECT_FALSE(titles.contains(title)) << "two buttons say " << title.toStdString();
+        titles.insert(title);
+        if (poems[i].id == "jingyesi") EXPECT_EQ(title, QString::fromUtf8("静夜思"));
+        if (poems[i].id == "minnong1") EXPECT_EQ(title, QString::fromUtf8("悯农·其一"));
+    }
+}
+
+// The pictures are Chinese: no Japanese castle or shrine for 黄鹤楼, 鹳雀楼 or 大林寺, and every picture a
+// Noto one or one we draw.
+TEST(Texts, PoemPicturesAreChinese) {
+    const QStringList foreign = {"japanese-castle", "shinto-shrine",   "tokyo-tower",
+                                 "mount-fuji",      "european-castle", "castle"};
+    for (const auto& p : loaded().poems)
+        for (const auto& s : p.scene) {
+            EXPECT_FALSE(foreign.contains(s.name)) << p.id.toStdString() << ": " << s.name.toStdString();
+            EXPECT_TRUE(kit::hasPicture(s.name) || jdsds::ourDrawings().contains(s.name))
+                << p.id.toStdString() << ": " << s.name.toStdString();
         }
-    EXPECT_GE(explained, 40);
-    // 弟子规: the opening and the whole first chapter.
-    for (int s = 0; s < 2; ++s)
-        for (const auto& l : loaded().dizigui.sections[s].lines)
-            EXPECT_FALSE(l.meaning.isEmpty()) << l.text.toStdString();
+    for (const auto& p : loaded().poems)
+        if (!p.scene.empty())
+            EXPECT_TRUE(kit::hasPicture(p.scene.front().name)) << "the list button's picture";
+}
+
+// Every line of 三字经 and 弟子规 is explained, and the explanation can be spoken: proofread pinyin,
+// one syllable for every character, well formed.
+TEST(Texts, EveryLineExplainedWithItsPinyin) {
+    int lines = 0;
+    for (const auto* t : {&loaded().sanzijing, &loaded().dizigui})
+        for (const auto& s : t->sections)
+            for (const auto& l : s.lines) {
+                ++lines;
+                SCOPED_TRACE(l.text.toStdString());
+                EXPECT_FALSE(l.meaning.isEmpty());
+                const QStringList syllables = l.meaningReading.split(' ', Qt::SkipEmptyParts);
+                EXPECT_EQ(syllables.size(),
+                          int(std::count_if(l.meaning.begin(), l.meaning.end(), jdsds::isHan)));
+                for (const QString& y : syllables) EXPECT_TRUE(kit::pinyin::wellFormed(y)) << y.toStdString();
+                EXPECT_FALSE(l.meaning.contains(QString::fromUtf8("慢慢体会")))
+                    << "no line is left for later";
+            }
+    EXPECT_EQ(lines, 96 + 90);
+    // Readings a dictionary gets wrong, as proofread.
+    const struct {
+        const char* line;
+        const char* word;
+        const char* pinyin;
+    } cases[] = {
+        {"夏有禹，商有汤，周文武，称三王。", "夏朝", "xià cháo"},
+        {"昔孟母，择邻处，子不学，断机杼。", "孟子", "mèng zǐ"},
+        {"借人物 及时还 后有急 借不难", "还回去", "huán huí qù"},
+        {"若梁灏，八十二，对大廷，魁多士。", "考中", "kǎo zhòng"},
+    };
+    for (const auto& c : cases) {
+        const jdsds::Line* line = findLine(QString::fromUtf8(c.line));
+        ASSERT_TRUE(line) << c.line;
+        const QString word = QString::fromUtf8(c.word);
+        const int at = line->meaning.indexOf(word);
+        ASSERT_GE(at, 0) << c.word;
+        int before = 0;
+        for (int i = 0; i < at; ++i) before += jdsds::isHan(line->meaning[i]) ? 1 : 0;
+        EXPECT_EQ(line->meaningReading.split(' ').mid(before, word.size()).join(' ').toStdString(), c.pinyin);
+    }
+}
+
+// A meaning without proofread pinyin is refused, so that nothing is read from the dictionary unseen.
+TEST(Texts, AMeaningWithoutPinyinIsRefused) {
+    QJsonObject data{{"lines", QJsonArray{QStringLiteral("人之初，性本善，性相近，习相远。")}}};
+    QJsonObject ours{
+        {"sections", QJsonArray{QJsonObject{{"from", QStringLiteral("人之初，性本善，性相近，习相远。")},
+                                            {"title", QStringLiteral("一")}}}},
+        {"meanings", QJsonObject{{QStringLiteral("人之初，性本善，性相近，习相远。"),
+                                  QStringLiteral("人生下来都是好的。")}}}};
+    QHash<QString, QString> pinyin{
+        {QStringLiteral("人之初，性本善，性相近，习相远。"),
+         QStringLiteral("rén zhī chū xìng běn shàn xìng xiāng jìn xí xiāng yuǎn")}};
+    QString error;
+    EXPECT_FALSE(jdsds::buildSanzijing(data, ours, pinyin, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8("拼音"))) << error.toStdString();
+    pinyin.insert(QStringLiteral("人生下来都是好的。"), QStringLiteral("rén shēng xià lái dōu shì hǎo de"));
+    const auto text = jdsds::buildSanzijing(data, ours, pinyin, &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_EQ(text->sections[0].lines[0].meaningReading, QStringLiteral("rén shēng xià lái dōu shì hǎo de"));
 }
 
 TEST(Pinyin, ProofreadTableAndItsErrors) {
@@ -248,4 +327,42 @@ TEST(Numbers, ChineseNumerals) {
                  {20, "二十"},      {71, "七十一"},    {100, "一百"},     {108, "一百零八"},
                  {110, "一百一十"}, {504, "五百零四"}, {1005, "一千零五"}};
     for (const auto& c : cases) EXPECT_EQ(jdsds::chineseNumber(c.n).toStdString(), c.text) << c.n;
+}
+
+// 填一填: the hidden character is among the choices once, the others are characters of the text that
+// would not make another line of it, and the same line never comes twice in a row.
+TEST(Games, MissingCharacterQuestions) {
+    for (const auto* t : {&loaded().sanzijing, &loaded().dizigui}) {
+        std::vector<jdsds::Line> lines;
+        for (const auto& s : t->sections) lines.insert(lines.end(), s.lines.begin(), s.lines.end());
+        QSet<QString> texts;
+        for (const auto& l : lines) texts.insert(l.text);
+        std::mt19937 rng(5);
+        int previous = -1;
+        for (int i = 0; i < 2000; ++i) {
+            const int count = 3 + i % 3;
+            const jdsds::GapQuestion q = jdsds::makeGap(lines, count, rng, previous);
+            ASSERT_TRUE(q.line >= 0 && q.line < int(lines.size()));
+            ASSERT_NE(q.line, previous);
+            const QString& text = lines[q.line].text;
+            ASSERT_TRUE(q.ch >= 0 && q.ch < text.size() && jdsds::isHan(text[q.ch]));
+            ASSERT_EQ(q.choices.size(), count);
+            ASSERT_EQ(q.choices.at(q.answer), QString(text[q.ch]));
+            ASSERT_EQ(QSet<QString>(q.choices.begin(), q.choices.end()).size(), count) << "all different";
+            for (int k = 0; k < count; ++k) {
+                if (k == q.answer) continue;
+                QString other = text;
+                other[q.ch] = q.choices[k].at(0);
+                ASSERT_FALSE(texts.contains(other)) << "a second right answer: " << other.toStdString();
+            }
+            previous = q.line;
+        }
+    }
+    // A text with too few characters gives what it has.
+    auto two = jdsds::makeLine(QStringLiteral("人之"), {});
+    ASSERT_TRUE(two);
+    std::mt19937 rng(1);
+    const auto q = jdsds::makeGap({*two}, 5, rng);
+    EXPECT_EQ(q.choices.size(), 2);
+    EXPECT_EQ(jdsds::makeGap({}, 3, rng).line, -1);
 }

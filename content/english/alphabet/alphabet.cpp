@@ -11,6 +11,7 @@
 #include "english.h"
 #include "letter_art.h"
 #include "rules.h"
+#include "sing.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ public:
         }
         m_song = new kit::PictureButton("musical-notes", "字母歌", this);
         connect(m_song, &kit::PictureButton::clicked, this, [this] { openSong(); });
+        m_game = new kit::PictureButton("ear", "找字母", this);
+        connect(m_game, &kit::PictureButton::clicked, this, [this] { openGame(); });
     }
 
 protected:
@@ -54,15 +57,93 @@ protected:
         const int columns = 7, gap = 8, w = (width() - 96 - (columns - 1) * gap) / columns, h = 100;
         for (int i = 0; i < int(m_buttons.size()); ++i)
             m_buttons[i]->setGeometry(48 + (i % columns) * (w + gap), 12 + (i / columns) * (h + gap), w, h);
-        m_song->setGeometry(48 + 5 * (w + gap), 12 + 3 * (h + gap), 2 * w + gap, h);
+        m_song->setGeometry(48 + 5 * (w + gap), 12 + 3 * (h + gap), w, h);
+        m_game->setGeometry(48 + 6 * (w + gap), 12 + 3 * (h + gap), w, h);
     }
 
 private:
     void openSong();
+    void openGame();
     kit::Activity& m_activity;
     Letters m_letters;
     std::vector<kit::PictureButton*> m_buttons;
     kit::PictureButton* m_song;
+    kit::PictureButton* m_game;
+};
+
+// 找字母: a letter is heard, the child finds it among three to six cards. Ten a round; the level (kept
+// in the activity's progress) adds cards.
+class GamePage : public QWidget {
+public:
+    GamePage(kit::Activity& a, Letters letters)
+        : m_activity(a), m_letters(std::move(letters)), m_deck(m_rng) {
+        m_grid = new kit::ChoiceGrid(this);
+        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { choose(i); });
+        m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
+        connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
+        ask();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        m_grid->setGeometry(60, 16, width() - 120, height() - 150);
+        m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
+    }
+
+private:
+    static int cardsAtLevel(int level) { return level <= 1 ? 3 : level == 2 ? 4 : 6; }
+    void ask() {
+        m_solved = false;
+        m_answer = m_deck.next(26);
+        m_choices = yyxxs::letterChoices(m_answer, cardsAtLevel(m_activity.progress().level()), m_rng);
+        std::vector<kit::ChoiceGrid::Choice> choices;
+        for (int c : m_choices) {
+            const QString text = (*m_letters)[c].upper + " " + (*m_letters)[c].lower;
+            choices.push_back(
+                {QString(), QString(), [text](QPainter& p, const QRectF& r) {
+                     p.setPen(kit::style::kInk);
+                     p.setFont(kit::style::latinFont(int(std::min(r.width() / 2.4, r.height() * 0.6)), true));
+                     p.drawText(r, Qt::AlignCenter, text);
+                 }});
+        }
+        m_grid->setChoices(choices);
+        for (int i = 0; i < m_grid->count(); ++i) m_grid->button(i)->setColor(kit::style::bright(i));
+        say();
+    }
+    void say() {
+        kit::voice().say({kit::zh("找一找：", "zhǎo yì zhǎo"), kit::enLetters((*m_letters)[m_answer].upper)});
+    }
+    void choose(int i) {
+        if (m_solved || m_round.done()) return;
+        const bool right = m_choices[i] == m_answer;
+        m_round.answer(right);
+        if (!right) {
+            m_activity.encourage(m_grid->button(i));
+            return;
+        }
+        m_solved = true;
+        m_activity.celebrate(m_grid->button(i));
+        sayLetter((*m_letters)[m_answer]);
+        QTimer::singleShot(2000, this, [this] {
+            if (!m_round.done()) return ask();
+            const int stars = m_round.stars();
+            m_activity.addStars(stars);
+            if (m_round.levelUp() && m_activity.progress().level() < 3)
+                m_activity.setLevel(m_activity.progress().level() + 1);
+            m_activity.roundFinished(stars, [a = &m_activity, l = m_letters] { showHome(*a, l); });
+        });
+    }
+
+    kit::Activity& m_activity;
+    Letters m_letters;
+    std::mt19937 m_rng{std::random_device{}()};
+    yyxxs::Deck m_deck;
+    kit::Round m_round{10};
+    kit::ChoiceGrid* m_grid;
+    kit::PictureButton* m_again;
+    std::vector<int> m_choices;
+    int m_answer = 0;
+    bool m_solved = false;
 };
 
 // One letter: the grid with "A a", its picture and word, and buttons to hear and trace it.
@@ -241,7 +322,7 @@ private:
     qreal m_demoFraction = 0;
 };
 
-// The alphabet song: the tune plays and each letter lights as its note is heard.
+// The alphabet song: sung, the tune under the voice, and each letter lights as its note is heard.
 class SongPage : public QWidget {
 public:
     explicit SongPage(Letters letters) : m_letters(std::move(letters)), m_tune(yyxxs::alphabetTune()) {
@@ -283,7 +364,8 @@ protected:
 private:
     void play() {
         m_lit = -1;
-        kit::tunePlayer().play(m_tune);
+        // The voice sings each letter on its note, the piano and bass under it.
+        kit::tunePlayer().play(m_tune, [tune = m_tune] { return yyxxs::singAlphabet(tune); });
     }
     Letters m_letters;
     kit::Tune m_tune;
@@ -316,6 +398,11 @@ LetterPage::LetterPage(kit::Activity& a, Letters letters, int index)
 
 void HomePage::openSong() {
     m_activity.setPage(new SongPage(m_letters));
+    m_activity.setBackAction([a = &m_activity, letters = m_letters] { showHome(*a, letters); });
+}
+
+void HomePage::openGame() {
+    m_activity.setPage(new GamePage(m_activity, m_letters));
     m_activity.setBackAction([a = &m_activity, letters = m_letters] { showHome(*a, letters); });
 }
 

@@ -2,6 +2,8 @@
 #include "english.h"
 
 #include <kit/data.h>
+#include <kit/style.h>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLineF>
 #include <QtMath>
@@ -180,5 +182,12 @@ std::optional<std::vector<PhraseGroup>> loadPhrases(QString* error) {
 }
 
 QString phonemeText(const QString& phonemes) { return "[[" + phonemes + "]]"; }
+
+QFont bubbleFont(const QString& text, qreal width) {
+    for (int px = kBubbleMaxPixels;; --px) {
+        const QFont font = kit::style::latinFont(px, true);
+        if (px == kBubbleMinPixels || QFontMetricsF(font).horizontalAdvance(text) <= width) return font;
+    }
+}
 
 }  // namespace yyxxs

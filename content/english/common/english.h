@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The English tables of 英语学习 (data/*.json in the run directory), read when an activity opens.
 #pragma once
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointF>
@@ -75,6 +76,11 @@ std::optional<std::vector<Letter>> loadLetters(QString* error);
 std::optional<std::vector<SymbolGroup>> loadSymbols(QString* error);
 std::optional<std::vector<Topic>> loadTopics(QString* error);
 std::optional<std::vector<PhraseGroup>> loadPhrases(QString* error);
+
+// The English line of a speech bubble in 趣味英语: bold, 28 px where it fits in `width`, smaller
+// (down to kBubbleMinPixels) where it does not, so that a long line is never cut at the bubble's edge.
+constexpr int kBubbleMaxPixels = 28, kBubbleMinPixels = 16;
+QFont bubbleFont(const QString& text, qreal width);
 
 // What the voice says for a phonetic symbol: espeak phoneme input.
 QString phonemeText(const QString& phonemes);

@@ -36,6 +36,74 @@ bool spellable(const QString& word) {
 
 int longestAtLevel(int level) { return level <= 1 ? 3 : level == 2 ? 5 : 100; }
 
+std::vector<int> letterChoices(int answer, int count, std::mt19937& rng) {
+    std::vector<int> others;
+    for (int i = 0; i < 26; ++i)
+        if (i != answer) others.push_back(i);
+    std::shuffle(others.begin(), others.end(), rng);
+    std::vector<int> choices = {answer};
+    for (int i = 0; i < int(others.size()) && int(choices.size()) < count; ++i) choices.push_back(others[i]);
+    std::shuffle(choices.begin(), choices.end(), rng);
+    return choices;
+}
+
+std::vector<int> phraseChoices(const std::vector<Phrase>& phrases, int answer, int count, std::mt19937& rng) {
+    std::vector<int> others;
+    for (int i = 0; i < int(phrases.size()); ++i)
+        if (i != answer) others.push_back(i);
+    std::shuffle(others.begin(), others.end(), rng);
+    std::vector<int> choices = {answer};
+    QStringList pictures = {phrases[answer].props.value(0)};
+    for (int i : others) {
+        if (int(choices.size()) >= count) break;
+        const QString picture = phrases[i].props.value(0);
+        if (picture.isEmpty() || pictures.contains(picture)) continue;
+        pictures << picture;
+        choices.push_back(i);
+    }
+    std::shuffle(choices.begin(), choices.end(), rng);
+    return choices;
+}
+
+SymbolQuizLevel symbolQuizAtLevel(int level) {
+    if (level <= 1) return {3, true};
+    if (level == 2) return {4, true};
+    return {6, false};
+}
+
+std::vector<Word> spellingPool(const std::vector<Word>& words, int level) {
+    std::vector<Word> spellable;
+    for (const Word& w : words)
+        if (yyxxs::spellable(w.en)) spellable.push_back(w);
+    std::stable_sort(spellable.begin(), spellable.end(),
+                     [](const Word& a, const Word& b) { return a.en.size() < b.en.size(); });
+    const int longest = longestAtLevel(level);
+    std::vector<Word> pool;
+    for (const Word& w : spellable)
+        if (w.en.size() <= longest || int(pool.size()) < kSpellPoolMin) pool.push_back(w);
+    return pool;
+}
+
+int Deck::next(int count) {
+    if (count <= 0) return -1;
+    if (count == 1) return m_last = 0;
+    if (m_cards.empty() || int(m_cards.size()) > count) {
+        m_cards.resize(count);
+        for (int i = 0; i < count; ++i) m_cards[i] = i;
+        std::shuffle(m_cards.begin(), m_cards.end(), m_rng);
+        // The first card of a fresh deck is drawn last (from the back): keep it off the one just drawn.
+        if (m_cards.back() == m_last) std::swap(m_cards.back(), m_cards.front());
+    }
+    m_last = m_cards.back();
+    m_cards.pop_back();
+    return m_last;
+}
+
+int tileWidth(int count, int available, int preferred, int gap) {
+    if (count <= 0) return preferred;
+    return std::min(preferred, (available - (count - 1) * gap) / count);
+}
+
 Spelling::Spelling(const QString& word, std::mt19937& rng)
     : m_word(word), m_tiles(word), m_used(word.size()) {
     // Shuffle until the tiles do not already spell the word (a two-letter word like "ox" may need a

@@ -20,10 +20,49 @@ std::vector<int> pickChoices(const std::vector<Word>& pool, int answer, int coun
 // How many pictures a "hear and pick" question offers at a level (1-based).
 int choicesAtLevel(int level);
 
+// What "听音选音标" asks at a level (1-based): how many symbols of the same kind to choose from, and
+// whether the first example word is heard after the sound. Level 3 offers six and the sound alone.
+struct SymbolQuizLevel {
+    int choices;
+    bool sayExample;
+    bool operator==(const SymbolQuizLevel&) const = default;
+};
+SymbolQuizLevel symbolQuizAtLevel(int level);
+
+// "找字母": `count` different letters 0–25, one of them `answer`, in random order.
+std::vector<int> letterChoices(int answer, int count, std::mt19937& rng);
+
+// 趣味英语's game: `count` phrases of `phrases` (indices), one of them `answer`, no two with the same
+// picture (their first prop), in random order. Fewer when the group is small.
+std::vector<int> phraseChoices(const std::vector<Phrase>& phrases, int answer, int count, std::mt19937& rng);
+
 // A word can be spelled with tiles when it is letters only ("ice cream" and "yo-yo" cannot).
 bool spellable(const QString& word);
 // The longest word spelled at a level: 3 letters, then 5, then any.
 int longestAtLevel(int level);
+
+// The words "spell the picture" asks at a level from `words`: the spellable ones no longer than the
+// level's longest, and where those are fewer than kSpellPoolMin, the next shortest too, so that a round
+// of ten never asks one short word three times.
+constexpr int kSpellPoolMin = 5;
+std::vector<Word> spellingPool(const std::vector<Word>& words, int level);
+
+// A round's words drawn like cards from a shuffled deck: every word once before any word again, and
+// never the same word twice in a row (also across a reshuffle).
+class Deck {
+public:
+    explicit Deck(std::mt19937& rng) : m_rng(rng) {}
+    int next(int count);
+
+private:
+    std::mt19937& m_rng;
+    std::vector<int> m_cards;
+    int m_last = -1;
+};
+
+// The width of each of `count` tiles in a row with `gap` between them: `preferred` where the row fits
+// in `available`, narrower where it would not (a ten-letter word's tiles ran past a 900 px window).
+int tileWidth(int count, int available, int preferred, int gap);
 
 // Spelling a word by touching its letters in order.
 class Spelling {

@@ -7,6 +7,7 @@
 
 #include "activity_info.h"
 #include "english.h"
+#include "rules.h"
 
 namespace {
 
@@ -142,7 +143,8 @@ private:
             m_activity.roundFinished(stars, [a = &m_activity, g = m_groups] { showGame(*a, g); });
             return;
         }
-        const int count = m_activity.progress().level() >= 2 ? 4 : 3;
+        m_level = yyxxs::symbolQuizAtLevel(m_activity.progress().level());
+        const int count = m_level.choices;
         m_answer = m_pick.pick(int(m_all.size()));
         std::vector<int> same;
         for (int i = 0; i < int(m_all.size()); ++i)
@@ -162,8 +164,9 @@ private:
         const yyxxs::Symbol& s = *m_all[m_answer].symbol;
         kit::Utterance sound = kit::en(yyxxs::phonemeText(s.phonemes));
         sound.pauseAfterMs = 500;
-        kit::voice().say({kit::zh("听一听，是哪个音标？", "tīng yi tīng shì nǎ ge yīn biāo"), sound,
-                          kit::en(s.examples[0].word)});
+        kit::Speech speech = {kit::zh("听一听，是哪个音标？", "tīng yi tīng shì nǎ ge yīn biāo"), sound};
+        if (m_level.sayExample) speech.push_back(kit::en(s.examples[0].word));
+        kit::voice().say(speech);
     }
     void answer(int i) {
         if (m_choices[i] == m_answer) {
@@ -186,6 +189,7 @@ private:
     std::vector<int> m_choices;
     int m_answer = 0;
     bool m_missed = false;
+    yyxxs::SymbolQuizLevel m_level = yyxxs::symbolQuizAtLevel(1);
 };
 
 void showGroup(kit::Activity& a, const Groups& groups, int group) {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 趣味英语: everyday phrases and little dialogues, each a small scene with two speakers; the English is
-// spoken with the speaking bubble lit, and the Chinese meaning is shown under it (and can be heard).
+// spoken with the speaking bubble lit, and the Chinese meaning is shown under it (and can be heard);
+// 玩一玩, a sentence heard and its picture found.
 #include <kit/kit.h>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include "activity_info.h"
 #include "english.h"
+#include "rules.h"
 
 namespace {
 
@@ -14,6 +17,7 @@ using Groups = std::shared_ptr<const std::vector<yyxxs::PhraseGroup>>;
 
 void showGroup(kit::Activity& a, const Groups& groups, int group);
 void showScene(kit::Activity& a, const Groups& groups, int group, int item);
+void showGame(kit::Activity& a, const Groups& groups, int group);
 
 class GroupPage : public QWidget {
 public:
@@ -25,6 +29,12 @@ public:
             connect(b, &kit::PictureButton::clicked, this, [this, i] { showGroup(m_activity, m_groups, i); });
             m_tabs.push_back(b);
         }
+        // The last tab is the game over this group's sentences.
+        auto* game = new kit::PictureButton("ear", "玩一玩", this);
+        game->setColor(QColor(0xFF, 0xFF, 0xFF));
+        connect(game, &kit::PictureButton::clicked, this,
+                [this, group] { showGame(m_activity, m_groups, group); });
+        m_tabs.push_back(game);
         const auto& phrases = (*m_groups)[group].phrases;
         for (int i = 0; i < int(phrases.size()); ++i) {
             auto* b = new kit::PictureButton(phrases[i].props.value(0), phrases[i].en, this);
@@ -130,8 +140,9 @@ protected:
             p.setBrush(i == m_lit ? QColor(0xFF, 0xF3, 0xC4) : QColor(0xFF, 0xFF, 0xFF));
             p.drawPath(path);
             p.setPen(kit::style::kInk);
-            p.setFont(kit::style::latinFont(28, true));
-            p.drawText(bubble.adjusted(18, 6, -18, -50), Qt::AlignCenter, line.en);
+            const QRectF english = bubble.adjusted(18, 6, -18, -50);
+            p.setFont(yyxxs::bubbleFont(line.en, english.width()));
+            p.drawText(english, Qt::AlignCenter | Qt::TextWordWrap, line.en);
             p.setFont(kit::style::font(22));
             p.drawText(bubble.adjusted(18, 56, -18, -8), Qt::AlignCenter, line.zh);
         }
@@ -161,6 +172,83 @@ private:
     bool m_speaking = false;
     int m_lit = -1;
 };
+
+// 玩一玩: a sentence of the group is heard in English, the child picks the picture it is about. Ten a
+// round; the level (kept in the activity's progress) adds pictures.
+class GamePage : public QWidget {
+public:
+    GamePage(kit::Activity& a, Groups groups, int group)
+        : m_activity(a), m_groups(std::move(groups)), m_group(group), m_deck(m_rng) {
+        m_grid = new kit::ChoiceGrid(this);
+        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { choose(i); });
+        m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
+        connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
+        ask();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        m_grid->setGeometry(60, 16, width() - 120, height() - 150);
+        m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
+    }
+
+private:
+    const std::vector<yyxxs::Phrase>& phrases() const { return (*m_groups)[m_group].phrases; }
+    void ask() {
+        m_solved = false;
+        m_answer = m_deck.next(int(phrases().size()));
+        const int level = m_activity.progress().level();
+        m_choices = yyxxs::phraseChoices(phrases(), m_answer, level <= 1 ? 3 : level == 2 ? 4 : 6, m_rng);
+        std::vector<kit::ChoiceGrid::Choice> choices;
+        for (int c : m_choices) choices.push_back({phrases()[c].props.value(0), QString(), {}});
+        m_grid->setChoices(choices);
+        for (int i = 0; i < m_grid->count(); ++i) m_grid->button(i)->setColor(QColor(0xFF, 0xFF, 0xFF));
+        say();
+    }
+    void say() {
+        kit::Utterance line = kit::en(phrases()[m_answer].lines.front().en);
+        line.rate = 0.85;
+        kit::voice().say({kit::zh("听一听，说的是哪一个？", "tīng yì tīng shuō de shì nǎ yí gè"), line});
+    }
+    void choose(int i) {
+        if (m_solved || m_round.done()) return;
+        const bool right = m_choices[i] == m_answer;
+        m_round.answer(right);
+        if (!right) {
+            m_activity.encourage(m_grid->button(i));
+            return;
+        }
+        m_solved = true;
+        m_activity.celebrate(m_grid->button(i));
+        m_grid->button(i)->setCaption(phrases()[m_answer].lines.front().zh);
+        QTimer::singleShot(2000, this, [this] {
+            if (!m_round.done()) return ask();
+            const int stars = m_round.stars();
+            m_activity.addStars(stars);
+            if (m_round.levelUp() && m_activity.progress().level() < 3)
+                m_activity.setLevel(m_activity.progress().level() + 1);
+            m_activity.roundFinished(
+                stars, [a = &m_activity, g = m_groups, group = m_group] { showGroup(*a, g, group); });
+        });
+    }
+
+    kit::Activity& m_activity;
+    Groups m_groups;
+    int m_group;
+    std::mt19937 m_rng{std::random_device{}()};
+    yyxxs::Deck m_deck;
+    kit::Round m_round{10};
+    kit::ChoiceGrid* m_grid;
+    kit::PictureButton* m_again;
+    std::vector<int> m_choices;
+    int m_answer = 0;
+    bool m_solved = false;
+};
+
+void showGame(kit::Activity& a, const Groups& groups, int group) {
+    a.setPage(new GamePage(a, groups, group));
+    a.setBackAction([&a, groups, group] { showGroup(a, groups, group); });
+}
 
 void showGroup(kit::Activity& a, const Groups& groups, int group) {
     a.setPage(new GroupPage(a, groups, group));

@@ -4,10 +4,16 @@
 
 #include <kit/pictures.h>
 #include <kit/voice.h>
+#include <QFontMetricsF>
 #include <QSet>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
 
 #include "english.h"
 #include "rules.h"
+#include "sing.h"
 
 namespace {
 
@@ -81,6 +87,25 @@ TEST(Tables, LettersWordsSymbolsPhrasesAreCompleteWithPictures) {
     EXPECT_GE(scenes, 60);
 }
 
+// Every English line of 趣味英语 fits its bubble: the 900 px window's stage is 852 px wide, a bubble
+// half of it and 50 px more, its text 18 px in from each side ("My favourite toy is my teddy bear." was
+// cut at 28 px).
+TEST(Layout, EveryPhraseFitsItsBubble) {
+    const qreal textWidth = (900 - 48) / 2.0 + 50 - 36;
+    const auto groups = loaded(yyxxs::loadPhrases);
+    ASSERT_FALSE(groups.empty());
+    bool shrunk = false;
+    for (const auto& g : groups)
+        for (const auto& ph : g.phrases)
+            for (const auto& line : ph.lines) {
+                const QFont font = yyxxs::bubbleFont(line.en, textWidth);
+                EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line.en), textWidth) << line.en.toStdString();
+                shrunk = shrunk || font.pixelSize() < yyxxs::kBubbleMaxPixels;
+            }
+    EXPECT_TRUE(shrunk) << "the long lines are set smaller";
+    EXPECT_EQ(yyxxs::bubbleFont(QStringLiteral("Hello!"), textWidth).pixelSize(), yyxxs::kBubbleMaxPixels);
+}
+
 TEST(Rules, ChoicesHaveOneRightAnswerAndNoLookAlikes) {
     std::mt19937 rng(7);
     const std::vector<yyxxs::Word> pool{{"orange", "橙子", "tangerine"}, {"orange", "橙色", "colour:#FB8C00"},
@@ -101,6 +126,62 @@ TEST(Rules, ChoicesHaveOneRightAnswerAndNoLookAlikes) {
     }
     EXPECT_EQ(yyxxs::choicesAtLevel(1), 3);
     EXPECT_EQ(yyxxs::choicesAtLevel(3), 6);
+}
+
+// A round of ten in every topic and level: no word three times (a topic with few short words once asked
+// "ox" three times), none twice in a row, and every word's tiles inside the window.
+TEST(Rules, ARoundSpreadsItsWordsAndTheirTilesFit) {
+    const auto topics = loaded(yyxxs::loadTopics);
+    ASSERT_FALSE(topics.empty());
+    std::mt19937 rng(11);
+    for (const auto& topic : topics)
+        for (int level = 1; level <= 3; ++level) {
+            const auto pool = yyxxs::spellingPool(topic.words, level);
+            SCOPED_TRACE(topic.en.toStdString() + " level " + std::to_string(level));
+            const int spellable = int(std::count_if(topic.words.begin(), topic.words.end(),
+                                                    [](const auto& w) { return yyxxs::spellable(w.en); }));
+            ASSERT_GE(int(pool.size()), std::min(yyxxs::kSpellPoolMin, spellable));
+            for (int round = 0; round < 50; ++round) {
+                yyxxs::Deck deck(rng);
+                std::map<int, int> times;
+                int last = -1;
+                for (int q = 0; q < 10; ++q) {
+                    const int w = deck.next(int(pool.size()));
+                    ASSERT_TRUE(w >= 0 && w < int(pool.size()));
+                    EXPECT_NE(w, last);
+                    last = w;
+                    ++times[w];
+                }
+                for (const auto& [w, n] : times) EXPECT_LE(n, (10 + int(pool.size()) - 1) / int(pool.size()));
+            }
+            for (const auto& w : pool) {
+                const int n = int(w.en.size()), gap = 12, width = yyxxs::tileWidth(n, 900 - 48, 80, gap);
+                EXPECT_LE(n * width + (n - 1) * gap, 900 - 48) << w.en.toStdString();
+                EXPECT_GE(width, 64) << "still a big target";
+            }
+        }
+    // Level 1 asks short words first: only where a topic has fewer than five does it take longer ones.
+    std::vector<yyxxs::Word> few = {{"ox"}, {"cat"}, {"zebra"}, {"elephant"}, {"ice cream"}, {"dog"}};
+    for (auto& w : few) w.picture = w.en;
+    const auto pool = yyxxs::spellingPool(few, 1);
+    ASSERT_EQ(pool.size(), 5u);
+    EXPECT_EQ(pool[0].en, "ox");
+    EXPECT_EQ(pool[3].en, "zebra");
+    EXPECT_EQ(pool[4].en, "elephant");
+}
+
+// 学习音标's three levels are three different games (level 3 was level 2 again), each harder.
+TEST(Rules, SymbolQuizLevelsDiffer) {
+    const auto one = yyxxs::symbolQuizAtLevel(1), two = yyxxs::symbolQuizAtLevel(2),
+               three = yyxxs::symbolQuizAtLevel(3);
+    EXPECT_FALSE(one == two);
+    EXPECT_FALSE(two == three);
+    EXPECT_LT(one.choices, two.choices);
+    EXPECT_TRUE(three.choices > two.choices || (!three.sayExample && two.sayExample));
+    // Each kind (vowels, consonants) has enough symbols for the choices of the highest level.
+    std::map<QString, int> kinds;
+    for (const auto& g : loaded(yyxxs::loadSymbols)) kinds[g.kind] += int(g.symbols.size());
+    for (const auto& [kind, n] : kinds) EXPECT_GE(n, three.choices) << kind.toStdString();
 }
 
 TEST(Rules, SpellingTakesTheLettersInOrder) {
@@ -199,4 +280,137 @@ TEST(Voice, LetterNamesAreSaidAsLettersNotAsTheArticle) {
         const kit::Pcm pcm = kit::voice().synthesize({kit::enLetters(QString(QChar(c)))});
         EXPECT_GT(pcm.samples.size(), size_t(pcm.sampleRate / 5)) << c;
     }
+}
+
+namespace {
+
+// An independent tracker for the test: the median F0 of [begin, end) by plain autocorrelation over
+// 40 ms frames every 10 ms (the lag of the highest normalised correlation between 70 and 500 Hz, taken
+// at its first near-best peak), frames with a correlation under 0.7 left out.
+double measuredHz(const std::vector<std::int16_t>& s, int rate, int begin, int end, int* voiced) {
+    std::vector<double> found;
+    const int window = rate / 25, minLag = rate / 500, maxLag = rate / 70;
+    for (int at = begin; at + window + maxLag + 1 < end; at += rate / 100) {
+        std::vector<double> r(maxLag + 2, 0.0);
+        double e = 0;
+        for (int i = 0; i < window; ++i) e += double(s[at + i]) * s[at + i];
+        if (e < window * 300.0 * 300.0) continue;
+        int best = minLag;
+        for (int lag = minLag; lag <= maxLag + 1; ++lag) {
+            double xy = 0, yy = 0;
+            for (int i = 0; i < window; ++i) {
+                xy += double(s[at + i]) * s[at + i + lag];
+                yy += double(s[at + i + lag]) * s[at + i + lag];
+            }
+            r[lag] = xy / std::sqrt(e * yy + 1e-9);
+            if (lag <= maxLag && r[lag] > r[best]) best = lag;
+        }
+        if (r[best] < 0.7) continue;
+        for (int lag = minLag + 1; lag < best; ++lag)
+            if (r[lag] > 0.9 * r[best] && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+                best = lag;
+                break;
+            }
+        // Parabolic interpolation around the peak for a fraction of a sample.
+        const double a = r[best - 1], b = r[best], c = r[best + 1];
+        const double shift = (a - 2 * b + c) != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0;
+        found.push_back(rate / (best + shift));
+    }
+    *voiced = int(found.size());
+    if (found.empty()) return 0;
+    std::nth_element(found.begin(), found.begin() + found.size() / 2, found.end());
+    return found[found.size() / 2];
+}
+
+}  // namespace
+
+// The alphabet song is sung: every letter's note, measured by a tracker of the test's own, lies within
+// a quarter tone (50 cents) of the score, and sounds for its note's length, not beyond.
+TEST(Song, EveryLetterSungAtItsNotesPitchAndLength) {
+    const kit::Tune tune = yyxxs::alphabetTune();
+    const kit::Pcm song = yyxxs::singAlphabet(tune);
+    ASSERT_FALSE(song.samples.empty());
+    // To listen, or to measure it in Praat: KALINDO_SONG_WAV=/tmp/song.wav
+    if (qEnvironmentVariableIsSet("KALINDO_SONG_WAV"))
+        kit::writeWav(qEnvironmentVariable("KALINDO_SONG_WAV"), song);
+    const auto spans = yyxxs::noteSpans(tune, song.sampleRate);
+    double worst = 0;
+    int letters = 0;
+    for (std::size_t k = 0; k < tune.melody.size(); ++k) {
+        const kit::Note& note = tune.melody[k];
+        const auto& span = spans[k];
+        if (note.lyric < 0) {
+            // Nothing sung where the score has no letter.
+            double e = 0;
+            for (int i = span.start; i < span.start + span.length; ++i) e += std::abs(song.samples[i]);
+            EXPECT_LT(e / span.length, 50.0) << "note " << k;
+            continue;
+        }
+        ++letters;
+        const double want = yyxxs::noteHz(note.pitch + yyxxs::kAlphabetTranspose);
+        int voiced = 0;
+        // The middle of the note: the letter's consonant and the fades are left out.
+        const double hz = measuredHz(song.samples, song.sampleRate, span.start + span.length / 5,
+                                     span.start + span.length * 4 / 5, &voiced);
+        ASSERT_GT(voiced, 0) << char('A' + note.lyric) << " is not heard";
+        const double cents = 1200 * std::log2(hz / want);
+        worst = std::max(worst, std::abs(cents));
+        EXPECT_LT(std::abs(cents), 50.0)
+            << char('A' + note.lyric) << ": " << hz << " Hz for " << want << " Hz";
+        // The sound keeps to its note: silent in the last tenth (the breath before the next note).
+        double tail = 0;
+        for (int i = span.start + span.length * 92 / 100; i < span.start + span.length; ++i)
+            tail = std::max(tail, double(std::abs(song.samples[i])));
+        EXPECT_LT(tail, 100.0) << char('A' + note.lyric) << " runs into the next note";
+    }
+    EXPECT_EQ(letters, 26);
+    std::printf("alphabet song: 26 letters sung, worst note %.1f cents from the score\n", worst);
+}
+
+// Re-pitching a plain tone: 200 Hz made 150 and 300 Hz, at the length asked.
+TEST(Song, ARepitchedToneHasThePitchAsked) {
+    const int rate = 22050;
+    std::vector<std::int16_t> tone(rate / 2);
+    for (int i = 0; i < int(tone.size()); ++i)
+        tone[i] = std::int16_t(8000 * std::sin(2 * M_PI * 200 * i / rate) +
+                               3000 * std::sin(4 * M_PI * 200 * i / rate));
+    for (double hz : {150.0, 200.0, 300.0}) {
+        const auto sung = yyxxs::singNote(tone, rate, hz, rate * 3 / 4);
+        ASSERT_EQ(int(sung.size()), rate * 3 / 4);
+        int voiced = 0;
+        const double got = measuredHz(sung, rate, rate / 8, rate * 5 / 8, &voiced);
+        EXPECT_GT(voiced, 10);
+        EXPECT_LT(std::abs(1200 * std::log2(got / hz)), 20.0) << got << " Hz for " << hz;
+    }
+    EXPECT_TRUE(yyxxs::singNote({}, rate, 200, 100) == std::vector<std::int16_t>(100, 0));
+}
+
+// 找字母: the letter heard is among the cards once, the cards all different.
+TEST(Rules, LetterCardsHoldTheLetterOnce) {
+    std::mt19937 rng(3);
+    for (int answer = 0; answer < 26; ++answer)
+        for (int count : {3, 4, 6, 30}) {
+            const auto cards = yyxxs::letterChoices(answer, count, rng);
+            EXPECT_EQ(int(cards.size()), std::min(count, 26));
+            EXPECT_EQ(std::count(cards.begin(), cards.end(), answer), 1);
+            EXPECT_EQ(std::set<int>(cards.begin(), cards.end()).size(), cards.size());
+            for (int c : cards) EXPECT_TRUE(c >= 0 && c < 26);
+        }
+}
+
+// 趣味英语's game: in every group the sentence's own picture is among the choices once, no two alike.
+TEST(Rules, PhrasePicturesHoldTheRightOneOnce) {
+    const auto groups = loaded(yyxxs::loadPhrases);
+    std::mt19937 rng(9);
+    for (const auto& g : groups)
+        for (int answer = 0; answer < int(g.phrases.size()); ++answer)
+            for (int count : {3, 4, 6}) {
+                const auto choices = yyxxs::phraseChoices(g.phrases, answer, count, rng);
+                EXPECT_EQ(std::count(choices.begin(), choices.end(), answer), 1);
+                EXPECT_GE(int(choices.size()), std::min(3, int(g.phrases.size())));
+                QSet<QString> pictures;
+                for (int c : choices) pictures.insert(g.phrases[c].props.value(0));
+                EXPECT_EQ(int(pictures.size()), int(choices.size())) << g.title.toStdString();
+                EXPECT_FALSE(pictures.contains(QString())) << g.title.toStdString();
+            }
 }

@@ -14,6 +14,7 @@
 namespace {
 
 using Topics = std::shared_ptr<const std::vector<yyxxs::Topic>>;
+constexpr int kMargin = 24;  // between the letter tiles and the window's edges
 enum class Game { Listen, Spell };
 
 void showHome(kit::Activity& a, const Topics& topics);
@@ -74,7 +75,12 @@ private:
 class GamePage : public QWidget {
 public:
     GamePage(kit::Activity& a, Topics topics, Game game, int topic)
-        : m_activity(a), m_topics(std::move(topics)), m_game(game), m_topic(topic), m_round(10) {
+        : m_activity(a),
+          m_topics(std::move(topics)),
+          m_game(game),
+          m_topic(topic),
+          m_round(10),
+          m_record(QString::fromUtf8(kInfo.id) + (game == Game::Listen ? "_listen" : "_spell")) {
         m_words = wordsOf(m_topics, topic);
         m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
         connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
@@ -97,9 +103,13 @@ protected:
     void next() {
         m_solved = false;
         if (m_round.done()) {
+            // Each game keeps its own level; the activity's record has all the stars and the highest level.
             const int stars = m_round.stars();
+            m_record.addStars(stars);
+            if (m_round.levelUp()) m_record.setLevel(std::min(3, level() + 1));
+            m_record.save();
             m_activity.addStars(stars);
-            if (m_round.levelUp()) m_activity.setLevel(std::min(3, m_activity.progress().level() + 1));
+            if (level() > m_activity.progress().level()) m_activity.setLevel(level());
             m_activity.roundFinished(stars, [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] {
                 startGame(*a, t, g, topic);
             });
@@ -109,13 +119,16 @@ protected:
     }
     virtual void ask() = 0;
     virtual void say() = 0;
+    int level() const { return std::clamp(m_record.level(), 1, 3); }
 
     kit::Activity& m_activity;
     Topics m_topics;
     Game m_game;
     int m_topic;
     kit::Round m_round;
+    kit::Progress m_record;  // this game's own level and stars
     kit::NoRepeat m_pick;
+    yyxxs::Deck m_deck{m_pick.rng()};
     std::vector<yyxxs::Word> m_words;
     int m_answer = 0;
     bool m_solved = false;
@@ -143,9 +156,8 @@ protected:
         m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
     }
     void ask() override {
-        m_answer = m_pick.pick(int(m_words.size()));
-        m_choices = yyxxs::pickChoices(m_words, m_answer,
-                                       yyxxs::choicesAtLevel(m_activity.progress().level()), m_pick.rng());
+        m_answer = m_deck.next(int(m_words.size()));
+        m_choices = yyxxs::pickChoices(m_words, m_answer, yyxxs::choicesAtLevel(level()), m_pick.rng());
         std::vector<kit::ChoiceGrid::Choice> choices(m_choices.size());
         m_grid->setChoices(choices);
         for (int i = 0; i < int(m_choices.size()); ++i) {
@@ -169,14 +181,7 @@ class SpellPage : public GamePage {
 public:
     using GamePage::GamePage;
     void begin() {
-        const int longest = yyxxs::longestAtLevel(m_activity.progress().level());
-        std::vector<yyxxs::Word> words;
-        for (const auto& w : m_words)
-            if (yyxxs::spellable(w.en) && w.en.size() <= longest) words.push_back(w);
-        if (words.size() < 3)  // a topic with few short words: allow its other words too
-            for (const auto& w : m_words)
-                if (yyxxs::spellable(w.en) && w.en.size() > longest) words.push_back(w);
-        m_words = words;
+        m_words = yyxxs::spellingPool(m_words, level());
         m_picture = new kit::PictureButton(QString(), QString(), this);
         connect(m_picture, &kit::PictureButton::clicked, this, [this] { say(); });
         m_picture->show();
@@ -195,7 +200,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QString& word = m_spelling->word();
-        const int n = word.size(), w = 64, gap = 10, left = (width() - n * w - (n - 1) * gap) / 2;
+        const int n = word.size(), gap = 10, w = yyxxs::tileWidth(n, width() - 2 * kMargin, 64, gap);
+        const int left = (width() - n * w - (n - 1) * gap) / 2;
         for (int i = 0; i < n; ++i) {
             const QRectF slot(left + i * (w + gap), 210, w, 80);
             kit::style::drawPanel(
@@ -213,7 +219,7 @@ protected:
         }
     }
     void ask() override {
-        m_answer = m_pick.pick(int(m_words.size()));
+        m_answer = m_deck.next(int(m_words.size()));
         m_spelling = std::make_unique<yyxxs::Spelling>(m_words[m_answer].en, m_pick.rng());
         yyxxs::showWordPicture(m_picture, m_words[m_answer]);
         for (auto* t : m_tiles) t->deleteLater();
@@ -245,7 +251,8 @@ protected:
 
 private:
     void layoutTiles() {
-        const int n = int(m_tiles.size()), w = 80, gap = 12, left = (width() - n * w - (n - 1) * gap) / 2;
+        const int n = int(m_tiles.size()), gap = 12, w = yyxxs::tileWidth(n, width() - 2 * kMargin, 80, gap);
+        const int left = (width() - n * w - (n - 1) * gap) / 2;
         for (int i = 0; i < n; ++i) m_tiles[i]->setGeometry(left + i * (w + gap), 360, w, 90);
     }
     kit::PictureButton* m_picture = nullptr;

@@ -11,6 +11,12 @@ Words w(const char* hanzi, const char* pinyin) {
     return {QString::fromUtf8(hanzi), QString::fromUtf8(pinyin)};
 }
 
+Words placeName(int place) {
+    if (place == 0) return w("个位：", "gè wèi");
+    if (place == 1) return w("十位：", "shí wèi");
+    return w("百位：", "bǎi wèi");
+}
+
 int uniform(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
 // The larger operand of an addition or subtraction must reach this, so that "within 20" is not the
@@ -38,8 +44,11 @@ int answerOf(const Arith& q) {
 }
 
 bool regroups(const Arith& q) {
-    if (q.op == Op::Add) return q.a % 10 + q.b % 10 >= 10;
-    if (q.op == Op::Sub) return q.a % 10 < q.b % 10;
+    if (q.op != Op::Add && q.op != Op::Sub) return false;
+    // The first place that carries or borrows decides, so no carry needs to be followed further.
+    for (int a = q.a, b = q.b; a > 0 || b > 0; a /= 10, b /= 10) {
+        if (q.op == Op::Add ? a % 10 + b % 10 >= 10 : a % 10 < b % 10) return true;
+    }
     return false;
 }
 
@@ -84,7 +93,7 @@ const std::vector<ArithLevel>& basicLevels() {
         {"10以内减法", "shí yǐ nèi jiǎn fǎ", {Op::Sub}, 10, 1, Regroup::Either, false},
         {"10以内加减", "shí yǐ nèi jiā jiǎn", {Op::Add, Op::Sub}, 10, 0, Regroup::Either, false},
         {"20以内不进位加法", "èr shí yǐ nèi bú jìn wèi jiā fǎ", {Op::Add}, 20, 1, Regroup::Never, false},
-        {"20以内进位加法", "èr shí yǐ nèi jìn wèi jiā fǎ", {Op::Add}, 20, 1, Regroup::Always, false},
+        {"20以内进位加法", "èr shí yǐ nèi jìn wèi jiā fǎ", {Op::Add}, 20, 1, Regroup::Always, false, 9, 11},
         {"20以内不退位减法", "èr shí yǐ nèi bú tuì wèi jiǎn fǎ", {Op::Sub}, 20, 1, Regroup::Never, false},
         {"20以内退位减法", "èr shí yǐ nèi tuì wèi jiǎn fǎ", {Op::Sub}, 20, 1, Regroup::Always, false},
         {"20以内加减", "èr shí yǐ nèi jiā jiǎn", {Op::Add, Op::Sub}, 20, 1, Regroup::Either, false},
@@ -94,11 +103,11 @@ const std::vector<ArithLevel>& basicLevels() {
 
 const std::vector<ArithLevel>& advancedLevels() {
     static const std::vector<ArithLevel> levels = {
-        {"不进位加法", "bú jìn wèi jiā fǎ", {Op::Add}, 100, 1, Regroup::Never, true},
-        {"不退位减法", "bú tuì wèi jiǎn fǎ", {Op::Sub}, 100, 1, Regroup::Never, true},
-        {"进位加法", "jìn wèi jiā fǎ", {Op::Add}, 100, 1, Regroup::Always, true},
-        {"退位减法", "tuì wèi jiǎn fǎ", {Op::Sub}, 100, 1, Regroup::Always, true},
-        {"100以内加减", "yì bǎi yǐ nèi jiā jiǎn", {Op::Add, Op::Sub}, 100, 1, Regroup::Either, true},
+        {"不进位加法", "bú jìn wèi jiā fǎ", {Op::Add}, 100, 1, Regroup::Never, true, 99},
+        {"不退位减法", "bú tuì wèi jiǎn fǎ", {Op::Sub}, 100, 1, Regroup::Never, true, 99},
+        {"进位加法", "jìn wèi jiā fǎ", {Op::Add}, 100, 1, Regroup::Always, true, 99},
+        {"退位减法", "tuì wèi jiǎn fǎ", {Op::Sub}, 100, 1, Regroup::Always, true, 99},
+        {"100以内加减", "yì bǎi yǐ nèi jiā jiǎn", {Op::Add, Op::Sub}, 100, 1, Regroup::Either, true, 99},
         {"表内乘法", "biǎo nèi chéng fǎ", {Op::Mul}, 81, 1, Regroup::Either, false},
         {"表内除法", "biǎo nèi chú fǎ", {Op::Div}, 81, 1, Regroup::Either, false},
     };
@@ -111,7 +120,9 @@ bool fits(const Arith& q, const ArithLevel& level) {
     if (q.op == Op::Div) return q.b >= 1 && q.b <= 9 && q.a % q.b == 0 && q.a / q.b >= 1 && q.a / q.b <= 9;
     const int answer = answerOf(q);
     if (q.a < level.minOperand || q.b < level.minOperand) return false;
-    if (q.a > level.max || q.b > level.max || answer < 0 || answer > level.max) return false;
+    const int maxOperand = level.maxOperand ? level.maxOperand : level.max;
+    if (q.a > maxOperand || q.b > maxOperand || answer < level.minAnswer || answer < 0 || answer > level.max)
+        return false;
     if (std::max(q.a, q.b) < bigOperandMin(level)) return false;
     if (level.regroup == Regroup::Never && regroups(q)) return false;
     if (level.regroup == Regroup::Always && !regroups(q)) return false;
@@ -119,7 +130,18 @@ bool fits(const Arith& q, const ArithLevel& level) {
 }
 
 Arith generate(const ArithLevel& level, std::mt19937& rng, const Arith* previous) {
-    for (;;) {
+    std::vector<Arith> asked;
+    if (previous) asked.push_back(*previous);
+    return generate(level, rng, asked);
+}
+
+Arith generate(const ArithLevel& level, std::mt19937& rng, const std::vector<Arith>& asked) {
+    const int maxOperand = level.maxOperand ? level.maxOperand : level.max;
+    // Every level has far more questions than a round; the bounds only keep a tiny level from looping
+    // for ever once the round has used it up: then only the question just asked is avoided, and where
+    // the level has no other question at all, that one is asked again.
+    constexpr int kTriesBeforeRepeating = 20000, kTriesBeforeAgain = 40000;
+    for (int tries = 0;; ++tries) {
         Arith q;
         q.op = level.ops[uniform(rng, 0, static_cast<int>(level.ops.size()) - 1)];
         if (q.op == Op::Mul) {
@@ -129,10 +151,14 @@ Arith generate(const ArithLevel& level, std::mt19937& rng, const Arith* previous
             q.b = uniform(rng, 1, 9);
             q.a = q.b * uniform(rng, 1, 9);
         } else {
-            q.a = uniform(rng, level.minOperand, level.max);
-            q.b = uniform(rng, level.minOperand, level.max);
+            q.a = uniform(rng, level.minOperand, maxOperand);
+            q.b = uniform(rng, level.minOperand, maxOperand);
         }
-        if (fits(q, level) && !(previous && q == *previous)) return q;
+        if (!fits(q, level)) continue;
+        if (tries < kTriesBeforeAgain && !asked.empty() && q == asked.back()) continue;
+        if (tries < kTriesBeforeRepeating && std::find(asked.begin(), asked.end(), q) != asked.end())
+            continue;
+        return q;
     }
 }
 
@@ -167,6 +193,57 @@ std::vector<ColumnStep> columnSteps(const Arith& q) {
     const int digits = answer == 0 ? 1 : static_cast<int>(QString::number(answer).size());
     while (static_cast<int>(steps.size()) > digits) steps.pop_back();
     return steps;
+}
+
+Words columnStepWords(const Arith& q, const ColumnStep& s) {
+    Words out = placeName(s.place);
+    const bool hasBottom = s.place < static_cast<int>(QString::number(q.b).size());
+    if (q.op == Op::Add) {
+        if (!hasBottom && s.top == 0 && s.carryIn)
+            return out + w("只有进上来的一，写几？", "zhǐ yǒu jìn shàng lái de yī xiě jǐ");
+        if (hasBottom)
+            out += number(s.top) + w("加", "jiā") + number(s.bottom);
+        else
+            out += number(s.top);
+        if (s.carryIn) out += w("，再加进上来的一", "zài jiā jìn shàng lái de yī");
+        return out + w("，写几？", "xiě jǐ");
+    }
+    if (s.borrowed) {
+        out +=
+            number(s.top + 1) + w("被借走一，还剩", "bèi jiè zǒu yī hái shèng") + number(s.top) + w("，", "");
+    }
+    if (s.lends) {
+        out += number(s.top) + w("减", "jiǎn") + number(s.bottom) +
+               w("不够减，向前一位借一，", "bú gòu jiǎn xiàng qián yí wèi jiè yī") + number(s.top + 10) +
+               w("减", "jiǎn") + number(s.bottom);
+    } else if (hasBottom) {
+        out += number(s.top) + w("减", "jiǎn") + number(s.bottom);
+    } else {
+        out += number(s.top);
+    }
+    return out + w("，写几？", "xiě jǐ");
+}
+
+Words hintFor(const Arith& q) {
+    const QString ge = QString::fromUtf8("个"), gePinyin = QString::fromUtf8("gè");
+    const QString hang = QString::fromUtf8("行"), hangPinyin = QString::fromUtf8("háng");
+    switch (q.op) {
+        case Op::Add:
+            return w("先数一数左边的", "xiān shǔ yi shǔ zuǒ biān de") + counted(q.a, ge, gePinyin) +
+                   w("，再接着数右边的，一共有几个？", "zài jiē zhe shǔ yòu biān de yí gòng yǒu jǐ gè");
+        case Op::Sub:
+            return w("一共有", "yí gòng yǒu") + counted(q.a, ge, gePinyin) + w("，划掉了", "huá diào le") +
+                   counted(q.b, ge, gePinyin) +
+                   w("，数一数没有划掉的，还剩几个？", "shǔ yi shǔ méi yǒu huá diào de hái shèng jǐ gè");
+        case Op::Mul:
+            return w("有", "yǒu") + counted(q.b, hang, hangPinyin) + w("，每行", "měi háng") +
+                   counted(q.a, ge, gePinyin) +
+                   w("，一行一行地数，一共有几个？", "yì háng yì háng de shǔ yí gòng yǒu jǐ gè");
+        case Op::Div:
+            return counted(q.a, ge, gePinyin) + w("平平地分成", "píng píng de fēn chéng") +
+                   counted(q.b, hang, hangPinyin) + w("，数一数一行有几个？", "shǔ yi shǔ yì háng yǒu jǐ gè");
+    }
+    return {};
 }
 
 }  // namespace sxxxs

@@ -20,7 +20,8 @@ struct Arith {
 };
 
 int answerOf(const Arith& q);
-// Addition whose ones make ten or more (进位), subtraction whose ones need borrowing (退位).
+// Addition that carries in any place (进位: 38 + 47, and 50 + 50 whose tens make ten), subtraction that
+// borrows in any place (退位: 52 − 27, and 100 − 20 whose hundreds lend to the tens).
 bool regroups(const Arith& q);
 QString symbolOf(Op op);        // + − × ÷
 QString shown(const Arith& q);  // "7 + 5 = ?"
@@ -38,6 +39,10 @@ struct ArithLevel {
     int minOperand;
     Regroup regroup;
     bool column;  // shown also as column arithmetic, step by step
+    // The largest operand, 0 for `max`: within a hundred the operands stay two-digit, so that no
+    // hundred has to lend; 20以内进位加法 adds two one-digit numbers, as schools teach it (9 + 4).
+    int maxOperand = 0;
+    int minAnswer = 0;  // 20以内进位加法: sums 11 to 18
 };
 
 const std::vector<ArithLevel>& basicLevels();     // 初级算数: within 10, then 20
@@ -48,6 +53,9 @@ bool fits(const Arith& q, const ArithLevel& level);
 
 // A new question of `level`, never equal to `previous`.
 Arith generate(const ArithLevel& level, std::mt19937& rng, const Arith* previous);
+// A new question of `level`, none of `asked` (the round so far) where the level has another one left;
+// never the last of `asked`.
+Arith generate(const ArithLevel& level, std::mt19937& rng, const std::vector<Arith>& asked);
 
 // Column arithmetic: the steps from the ones to the tens (to the hundreds, for a carried 100).
 struct ColumnStep {
@@ -60,5 +68,12 @@ struct ColumnStep {
     int digit;      // the answer digit written here
 };
 std::vector<ColumnStep> columnSteps(const Arith& q);
+
+// What is said after a wrong answer, from the rules that made the question, to help with this very
+// question: how to count the pictures of + and −, the rows of × and ÷.
+Words hintFor(const Arith& q);
+
+// Words for one step of column arithmetic: "个位：八加七，写几？".
+Words columnStepWords(const Arith& q, const ColumnStep& step);
 
 }  // namespace sxxxs

@@ -71,7 +71,7 @@ std::vector<Stroke> build(int digit) {
             break;
         case 8:
             arc(s, 50, 44, 32, 32, 30, 270);
-            arc(s, 50, 115, 38, 39, 90, -270);
+            arc(s, 50, 113, 37, 37, 90, -270);  // its bottom, with the line's width, on the card
             arc(s, 50, 44, 32, 32, 270, 390);
             break;
         case 9:

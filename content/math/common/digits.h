@@ -12,6 +12,9 @@ namespace sxxxs {
 // Points of a box 100 wide and 160 tall, y downwards.
 using Stroke = std::vector<QPointF>;
 inline constexpr double kDigitBoxWidth = 100, kDigitBoxHeight = 160;
+// The tracing line's width in box units, and how far the card reaches beyond the box: every stroke
+// with its width stays on the card (8's lower loop once ran over its bottom edge).
+inline constexpr double kDigitPenWidth = 22, kDigitCardMarginX = 7, kDigitCardMarginY = 2;
 
 // The strokes of digit 0–9, each an ordered polyline with points about 4 units apart.
 const std::vector<Stroke>& digitStrokes(int digit);

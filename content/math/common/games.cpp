@@ -302,4 +302,12 @@ CountQuestion generateCount(int level, std::mt19937& rng, const int* previous) {
     return q;
 }
 
+QString moneyShown(int jiao) {
+    const int yuan = jiao / 10, rest = jiao % 10;
+    QString text;
+    if (yuan > 0) text += QString::number(yuan) + QString::fromUtf8("元");
+    if (rest > 0 || yuan == 0) text += QString::number(rest) + QString::fromUtf8("角");
+    return text;
+}
+
 }  // namespace sxxxs

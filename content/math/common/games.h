@@ -81,6 +81,8 @@ MoneyQuestion generateMoney(int level, std::mt19937& rng, const MoneyQuestion* p
 int moneyTotal(const MoneyQuestion& q);  // in 角
 // Level 1 is answered in 元, level 2 in 角, level 3 by the index of the right choice.
 int moneyAnswer(const MoneyQuestion& q);
+// A sum of money as written on a price tag: 15 -> "1元5角", 6 -> "6角" (never "0元6角"), 20 -> "2元".
+QString moneyShown(int jiao);
 
 // --- 数学乐园: patterns ------------------------------------------------------------------------------
 

@@ -12,13 +12,14 @@ namespace {
 constexpr int kMaxMisses = 20;
 }  // namespace
 
-RoundResult finishRound(const kit::Round& round, kit::Progress& progress, int levelCount) {
+RoundResult finishRound(const kit::Round& round, kit::Progress& progress, int levelCount, int played) {
+    if (played <= 0) played = progress.level();
     RoundResult r;
     r.stars = round.stars();
-    r.levelUp = round.levelUp() && progress.level() < levelCount;
+    r.levelUp = round.levelUp() && played < levelCount;
     progress.addStars(r.stars);
-    if (r.levelUp) progress.setLevel(progress.level() + 1);
-    r.newLevel = progress.level();
+    r.newLevel = r.levelUp ? played + 1 : played;
+    if (r.newLevel > progress.level()) progress.setLevel(r.newLevel);
     progress.save();
     return r;
 }

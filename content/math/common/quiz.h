@@ -16,9 +16,11 @@ namespace sxxxs {
 struct RoundResult {
     int stars = 0;
     bool levelUp = false;
-    int newLevel = 1;
+    int newLevel = 1;  // the level to play next
 };
-RoundResult finishRound(const kit::Round& round, kit::Progress& progress, int levelCount);
+// `played` is the level the round was played at (0: the one in `progress`). The level kept in
+// `progress` is the highest reached: a good round at a lower level, chosen again, never lowers it.
+RoundResult finishRound(const kit::Round& round, kit::Progress& progress, int levelCount, int played = 0);
 
 // Misses per chant line, kept in progress.extra()[key] as {"<line>": misses}.
 class MissTable {

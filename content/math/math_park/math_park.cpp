@@ -133,11 +133,7 @@ protected:
         m_art->update();
         if (m_grid) {
             std::vector<kit::ChoiceGrid::Choice> choices;
-            for (int c : m_q.choices) {
-                QString text = QString::number(c / 10) + QString::fromUtf8("元") + QString::number(c % 10) +
-                               QString::fromUtf8("角");
-                choices.push_back({QString(), text, {}});
-            }
+            for (int c : m_q.choices) choices.push_back({QString(), moneyShown(c), {}});
             m_grid->setChoices(choices);
         }
         m_activity.instruct({m_level == 1   ? say("一共有几元？", "yí gòng yǒu jǐ yuán")
@@ -212,14 +208,15 @@ private:
 };
 
 template <typename Page>
-std::function<void()> game(kit::Activity& a, std::vector<LevelName> levels) {
-    return [&a, levels] {
+std::function<void()> game(kit::Activity& a, const char* id, std::vector<LevelName> levels) {
+    // Each game keeps its own level: a child far on with the clock starts money at its beginning.
+    return [&a, id, levels] {
         runLevels(
             a, levels,
             [](kit::Activity& act, int level, std::function<void()> back) {
                 return new Page(act, level, std::move(back));
             },
-            [&a] { showMenu(a); });
+            [&a] { showMenu(a); }, QString::fromLatin1(id));
     };
 }
 
@@ -229,7 +226,7 @@ void showMenu(kit::Activity& a) {
          [](QPainter& p, const QRectF& r) {
              drawClock(p, r, {3, 0});
          },
-         game<ClockPage>(a, {{"整点", "zhěng diǎn"}, {"半点", "bàn diǎn"}, {"一刻", "yí kè"}})},
+         game<ClockPage>(a, "clock", {{"整点", "zhěng diǎn"}, {"半点", "bàn diǎn"}, {"一刻", "yí kè"}})},
         {QString::fromUtf8("认识钱币"), QString(),
          [](QPainter& p, const QRectF& r) {
              drawMoney(p, QRectF(r.left(), r.top() + r.height() * 0.1, r.width() * 0.62, r.height() * 0.32),
@@ -239,9 +236,10 @@ void showMenu(kit::Activity& a) {
                               r.height() * 0.45),
                        {10, false});
          },
-         game<MoneyPage>(a, {{"数一数几元", "shǔ yi shǔ jǐ yuán"},
-                             {"数一数几角", "shǔ yi shǔ jǐ jiǎo"},
-                             {"几元几角", "jǐ yuán jǐ jiǎo"}})},
+         game<MoneyPage>(a, "money",
+                         {{"数一数几元", "shǔ yi shǔ jǐ yuán"},
+                          {"数一数几角", "shǔ yi shǔ jǐ jiǎo"},
+                          {"几元几角", "jǐ yuán jǐ jiǎo"}})},
         {QString::fromUtf8("找规律"), QString(),
          [](QPainter& p, const QRectF& r) {
              const qreal s = r.width() / 3;
@@ -249,7 +247,7 @@ void showMenu(kit::Activity& a) {
              drawTile(p, QRectF(r.left() + s, r.center().y() - s / 2, s, s), {Shape::Star, 2});
              drawTile(p, QRectF(r.left() + 2 * s, r.center().y() - s / 2, s, s), {Shape::Circle, 0});
          },
-         game<PatternPage>(a, {{"ABAB", ""}, {"AAB、ABB", ""}, {"ABC", ""}, {"AABB、ABCD", ""}})},
+         game<PatternPage>(a, "pattern", {{"ABAB", ""}, {"AAB、ABB", ""}, {"ABC", ""}, {"AABB、ABCD", ""}})},
     };
     a.setPage(menuPage(a, QString::fromUtf8("数学乐园"),
                        {say("认钟表，认识钱币，还有找规律，选一个玩吧！",

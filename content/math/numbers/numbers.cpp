@@ -234,13 +234,15 @@ private:
     }
 
     void paint(QPainter& p) {
-        const QRectF b = box().adjusted(-20, -6, 20, 6);
+        const qreal mx = box().width() * kDigitCardMarginX / kDigitBoxWidth,
+                    my = box().height() * kDigitCardMarginY / kDigitBoxHeight;
+        const QRectF b = box().adjusted(-mx, -my, mx, my);
         st::drawPanel(p, b, Qt::white, 20);
         // A 日-shaped grid, as digits are practised in school exercise books.
         p.setPen(QPen(QColor(0x90, 0xCA, 0xF9), 2, Qt::DashLine));
         p.drawLine(QPointF(b.left() + 10, b.center().y()), QPointF(b.right() - 10, b.center().y()));
         const auto& strokes = digitStrokes(m_tracer.digit());
-        const qreal width = box().width() * 22 / kDigitBoxWidth;
+        const qreal width = box().width() * kDigitPenWidth / kDigitBoxWidth;
         auto pathOf = [this](const Stroke& s, int upTo) {
             QPainterPath path;
             for (int i = 0; i < std::min<int>(upTo, s.size()); ++i) {

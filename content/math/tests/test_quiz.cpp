@@ -12,6 +12,8 @@
 
 #include "arithpage.h"
 #include "chantpage.h"
+#include "draw.h"
+#include "levels.h"
 
 using namespace sxxxs;
 
@@ -121,6 +123,86 @@ TEST(QuizRound, StarsForRightAnswersLevelAndProgressRemembered) {
     kit::Progress again(QString::fromUtf8(info.id));
     EXPECT_EQ(again.stars(), 6);
     EXPECT_EQ(again.level(), 1);
+}
+
+// The page itself keeps a round free of repeats (高级算数 once asked 61 − 39 twice in one round). 10以内加法
+// has only 45 questions, so a round of ten that avoided only the one just asked would repeat one in
+// most rounds.
+TEST(QuizRound, NoQuestionTwiceInARound) {
+    const kit::ActivityInfo info{"sxxxs_test_norepeat", "初级算数", "chū jí suàn shù"};
+    kit::Activity a(info);
+    a.show();
+    for (int r = 0; r < 8; ++r) {
+        std::vector<Arith> asked;
+        auto record = [&](ArithQuizPage* page) {
+            const Arith q = page->question();
+            EXPECT_TRUE(std::find(asked.begin(), asked.end(), q) == asked.end()) << shown(q).toStdString();
+            asked.push_back(q);
+            return sum(page);
+        };
+        playRound(a, new ArithQuizPage(a, basicLevels(), 1, [] {}), 0, record);
+        EXPECT_EQ(asked.size(), 10u);
+    }
+}
+
+// Choosing a level plays it and writes nothing; a good round at a lower level never lowers the level
+// reached; the games of one activity keep their levels apart, their stars adding up in the activity.
+TEST(QuizRound, EachGameKeepsItsHighestLevel) {
+    const kit::ActivityInfo info{"sxxxs_test_games", "数学乐园", "shù xué lè yuán"};
+    kit::Activity a(info);
+    a.show();
+    a.setLevel(4);
+    auto back = [] {};
+    // The level page: tapping level 1 opens a round of level 1, the activity still at level 4.
+    sxxxs::runLevels(a, {{"一", "yī"}, {"二", "èr"}, {"三", "sān"}, {"四", "sì"}, {"五", "wǔ"}},
+                     [](kit::Activity& act, int level, std::function<void()> b) {
+                         return new ArithQuizPage(act, basicLevels(), level, std::move(b));
+                     });
+    auto buttons = a.page()->findChildren<kit::PictureButton*>();
+    ASSERT_GE(buttons.size(), 5);
+    QTest::mouseClick(buttons.front(), Qt::LeftButton);
+    auto* quiz = qobject_cast<ArithQuizPage*>(a.page());
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->question().op, Op::Add) << "level 1 is 10以内加法";
+    EXPECT_EQ(a.progress().level(), 4) << "choosing a level does not write it";
+    // A perfect round at level 1: level 2 comes next, level 4 stays the one reached.
+    auto* low = new ArithQuizPage(a, basicLevels(), 1, back);
+    low->setGame(1, nullptr);
+    const RoundResult perfect = playRound(a, low, 0, sum);
+    EXPECT_TRUE(perfect.levelUp);
+    EXPECT_EQ(perfect.newLevel, 2);
+    EXPECT_EQ(a.progress().level(), 4);
+    // Two games of one activity, each with its own record; the activity's stars are all of them.
+    const int starsBefore = a.progress().stars();
+    auto clock = std::make_shared<kit::Progress>(QStringLiteral("sxxxs_test_games_clock"));
+    auto money = std::make_shared<kit::Progress>(QStringLiteral("sxxxs_test_games_money"));
+    auto* game = new ArithQuizPage(a, basicLevels(), 1, back);
+    game->setGame(1, clock);
+    playRound(a, game, 0, sum);
+    EXPECT_EQ(clock->level(), 2);
+    EXPECT_EQ(clock->stars(), 3);
+    EXPECT_EQ(kit::Progress(QStringLiteral("sxxxs_test_games_clock")).level(), 2) << "saved";
+    EXPECT_EQ(kit::Progress(QStringLiteral("sxxxs_test_games_money")).level(), 1);
+    EXPECT_EQ(money->stars(), 0);
+    EXPECT_EQ(a.progress().stars(), starsBefore + 3);
+    EXPECT_EQ(a.progress().level(), 4);
+}
+
+// 初级算数 drew 2 + 9 with the two larger than the nine; 加法口诀 drew only the sum. Two groups now share
+// one size, the first group's pictures left of the second's.
+TEST(Drawing, TwoGroupsAtOneSize) {
+    QImage image(600, 300, QImage::Format_ARGB32);
+    for (const auto& [a, b] :
+         {std::pair{2, 9}, std::pair{9, 2}, std::pair{1, 1}, std::pair{10, 10}, std::pair{5, 0}}) {
+        QPainter p(&image);
+        const auto squares = drawTwoGroups(p, QRectF(0, 0, 600, 300), QStringLiteral("red-apple"), a, b);
+        ASSERT_EQ(int(squares.size()), a + b);
+        for (const QRectF& sq : squares) {
+            EXPECT_DOUBLE_EQ(sq.width(), squares.front().width()) << a << " + " << b;
+            EXPECT_TRUE(QRectF(0, 0, 600, 300).contains(sq)) << a << " + " << b;
+        }
+        if (b > 0) EXPECT_LT(squares[a - 1].right(), squares[a].left()) << "the groups stay apart";
+    }
 }
 
 TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {

@@ -152,53 +152,90 @@ struct ArithExpectation {
     int level;  // index into the table
     bool advanced;
     std::set<Op> ops;
-    int max;           // nothing shown or answered above this
+    int max;           // nothing answered above this
+    int maxOperand;    // no operand above this
     int carry;         // -1 never, 1 always, 0 free
     int largeOperand;  // the larger operand of + and − is at least this
+    int minAnswer;     // no answer below this
 };
+
+// Carrying or borrowing, judged here place by place from the digits, not through regroups().
+bool carriesOrBorrows(const Arith& q) {
+    for (int a = q.a, b = q.b, p = 0; p < 4; ++p, a /= 10, b /= 10) {
+        if (q.op == Op::Add && a % 10 + b % 10 >= 10) return true;
+        if (q.op == Op::Sub && a % 10 < b % 10) return true;
+    }
+    return false;
+}
+
+// Every character of what is read aloud has its syllable of pinyin, and nothing is left that the
+// voice would skip or spell out (digits, a minus sign, Latin letters).
+::testing::AssertionResult speakable(const Words& words) {
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    static const QRegularExpression syllable(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+$"));
+    static const QRegularExpression other(QStringLiteral("[0-9A-Za-z\\-−]"));
+    const int chars = static_cast<int>(words.hanzi.count(han));
+    const QStringList syllables = words.pinyin.split(' ', Qt::SkipEmptyParts);
+    if (words.hanzi.contains(other))
+        return ::testing::AssertionFailure() << "unspeakable in " << words.hanzi.toStdString();
+    if (chars != syllables.size())
+        return ::testing::AssertionFailure()
+               << chars << " characters, " << syllables.size() << " syllables: " << words.hanzi.toStdString()
+               << " / " << words.pinyin.toStdString();
+    for (const QString& s : syllables)
+        if (!syllable.match(s).hasMatch())
+            return ::testing::AssertionFailure() << "not a syllable: " << s.toStdString();
+    return ::testing::AssertionSuccess();
+}
 
 TEST(Generators, ArithmeticLevelsOverManySeeds) {
     const ArithExpectation table[] = {
-        {0, false, {Op::Add}, 10, 0, 0},
-        {1, false, {Op::Sub}, 10, 0, 0},
-        {2, false, {Op::Add, Op::Sub}, 10, 0, 0},
-        {3, false, {Op::Add}, 20, -1, 10},
-        {4, false, {Op::Add}, 20, 1, 0},
-        {5, false, {Op::Sub}, 20, -1, 10},
-        {6, false, {Op::Sub}, 20, 1, 0},
-        {7, false, {Op::Add, Op::Sub}, 20, 0, 10},
-        {0, true, {Op::Add}, 100, -1, 10},
-        {1, true, {Op::Sub}, 100, -1, 10},
-        {2, true, {Op::Add}, 100, 1, 10},
-        {3, true, {Op::Sub}, 100, 1, 10},
-        {4, true, {Op::Add, Op::Sub}, 100, 0, 10},
-        {5, true, {Op::Mul}, 81, 0, 0},
-        {6, true, {Op::Div}, 81, 0, 0},
+        {0, false, {Op::Add}, 10, 10, 0, 0, 0},
+        {1, false, {Op::Sub}, 10, 10, 0, 0, 0},
+        {2, false, {Op::Add, Op::Sub}, 10, 10, 0, 0, 0},
+        {3, false, {Op::Add}, 20, 20, -1, 10, 0},
+        {4, false, {Op::Add}, 18, 9, 1, 0, 11},  // as schools mean it: 9 + 2 … 9 + 9
+        {5, false, {Op::Sub}, 20, 20, -1, 10, 0},
+        {6, false, {Op::Sub}, 20, 20, 1, 0, 0},
+        {7, false, {Op::Add, Op::Sub}, 20, 20, 0, 10, 0},
+        {0, true, {Op::Add}, 99, 99, -1, 10, 0},
+        {1, true, {Op::Sub}, 99, 99, -1, 10, 0},
+        {2, true, {Op::Add}, 100, 99, 1, 10, 0},
+        {3, true, {Op::Sub}, 99, 99, 1, 10, 0},
+        {4, true, {Op::Add, Op::Sub}, 100, 99, 0, 10, 0},
+        {5, true, {Op::Mul}, 81, 9, 0, 0, 1},
+        {6, true, {Op::Div}, 81, 81, 0, 0, 1},
     };
+    constexpr int kRounds = 2000, kRound = 10;  // 20,000 questions a level
     for (const ArithExpectation& e : table) {
         const ArithLevel& level = (e.advanced ? advancedLevels() : basicLevels()).at(e.level);
         SCOPED_TRACE(level.name);
         std::set<Op> seenOps;
         std::set<bool> seenCarry;
-        for (unsigned seed = 0; seed < 40; ++seed) {
-            std::mt19937 rng(seed);
-            Arith previous{};
-            for (int i = 0; i < 50; ++i) {
-                const Arith q = generate(level, rng, i ? &previous : nullptr);
+        std::mt19937 rng(1000u + static_cast<unsigned>(e.level) + (e.advanced ? 100u : 0u));
+        Arith last{};
+        for (int r = 0; r < kRounds; ++r) {
+            std::vector<Arith> asked;
+            if (r) asked.push_back(last);  // the question just before, from the round before
+            for (int i = 0; i < kRound; ++i) {
+                const Arith q = generate(level, rng, asked);
                 const QString text = shown(q);
                 SCOPED_TRACE(text.toStdString());
                 const int answer = evaluateShown(text);
                 ASSERT_EQ(answerOf(q), answer);
                 ASSERT_TRUE(e.ops.count(q.op));
+                ASSERT_GE(answer, e.minAnswer);
                 ASSERT_GE(answer, 0);
-                ASSERT_LE(std::max({q.a, q.b, answer}), e.max);
+                ASSERT_LE(answer, e.max);
+                ASSERT_LE(std::max(q.a, q.b), e.maxOperand);
                 if (q.op == Op::Mul || q.op == Op::Div) {
                     ASSERT_TRUE(q.b >= 1 && q.b <= 9);
                     ASSERT_TRUE(q.op == Op::Mul ? q.a >= 1 && q.a <= 9 : answer >= 1 && answer <= 9);
                 } else {
                     ASSERT_GE(std::max(q.a, q.b), e.largeOperand);
                     ASSERT_GE(std::min(q.a, q.b), 0);
-                    const bool carry = q.op == Op::Add ? q.a % 10 + q.b % 10 >= 10 : q.a % 10 < q.b % 10;
+                    const bool carry = carriesOrBorrows(q);
+                    ASSERT_EQ(regroups(q), carry);
                     if (e.carry == -1) {
                         ASSERT_FALSE(carry);
                     }
@@ -207,11 +244,22 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
                     }
                     seenCarry.insert(carry);
                 }
-                if (i) {
-                    ASSERT_FALSE(q == previous) << "asked twice in a row";
+                ASSERT_TRUE(std::find(asked.begin() + (r ? 1 : 0), asked.end(), q) == asked.end())
+                    << "asked twice in one round";
+                if (!asked.empty()) {
+                    ASSERT_FALSE(q == asked.back()) << "asked twice in a row";
+                }
+                ASSERT_TRUE(speakable(spoken(q)));
+                ASSERT_TRUE(speakable(hintFor(q)));
+                if (level.column) {
+                    for (const ColumnStep& step : columnSteps(q)) {
+                        ASSERT_GE(step.top, 0);
+                        ASSERT_TRUE(speakable(columnStepWords(q, step))) << "place " << step.place;
+                    }
                 }
                 seenOps.insert(q.op);
-                previous = q;
+                asked.push_back(q);
+                last = q;
             }
         }
         EXPECT_EQ(seenOps, e.ops) << "every operation of the level is asked";
@@ -219,6 +267,59 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
             EXPECT_EQ(seenCarry.size(), 2u) << "a free level asks both kinds";
         }
     }
+}
+
+// The questions the review found wrong, each judged in every place.
+TEST(Generators, CarryAndBorrowInEveryPlace) {
+    struct Case {
+        Arith q;
+        bool regroups;
+    };
+    const Case cases[] = {
+        {{50, 50, Op::Add}, true},  {{100, 20, Op::Sub}, true}, {{100, 37, Op::Sub}, true},
+        {{38, 47, Op::Add}, true},  {{23, 45, Op::Add}, false}, {{52, 27, Op::Sub}, true},
+        {{45, 41, Op::Sub}, false}, {{61, 39, Op::Sub}, true},  {{5, 5, Op::Add}, true},
+        {{91, 20, Op::Add}, true},  {{8, 3, Op::Mul}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(regroups(c.q), c.regroups) << shown(c.q).toStdString();
+    // Hundreds are kept out of every level within a hundred: no hundred has to lend.
+    for (const ArithLevel& level : advancedLevels()) {
+        EXPECT_FALSE(fits({100, 37, Op::Sub}, level)) << level.name;
+        EXPECT_FALSE(fits({100, 20, Op::Sub}, level)) << level.name;
+    }
+    EXPECT_FALSE(fits({50, 50, Op::Add}, advancedLevels()[0]));
+    EXPECT_TRUE(fits({50, 50, Op::Add}, advancedLevels()[2]));
+    // 20以内进位加法: two one-digit numbers making 11 to 18, not 10 + 9 nor 5 + 5.
+    const ArithLevel& carry20 = basicLevels()[4];
+    EXPECT_TRUE(fits({9, 4, Op::Add}, carry20));
+    EXPECT_FALSE(fits({5, 5, Op::Add}, carry20));
+    EXPECT_FALSE(fits({15, 5, Op::Add}, carry20));
+    // A small level used up by its round asks again rather than hang, but never the same twice in a row.
+    const ArithLevel tiny{"", "", {Op::Add}, 2, 1, Regroup::Either, false};
+    std::mt19937 rng(7);
+    std::vector<Arith> asked = {{1, 1, Op::Add}};
+    EXPECT_EQ(generate(tiny, rng, asked), (Arith{1, 1, Op::Add}));
+}
+
+TEST(Generators, HintsForThisVeryQuestion) {
+    const std::pair<Arith, const char*> cases[] = {
+        {{7, 5, Op::Add}, "先数一数左边的七个，再接着数右边的，一共有几个？"},
+        {{9, 2, Op::Sub}, "一共有九个，划掉了两个，数一数没有划掉的，还剩几个？"},
+        {{4, 3, Op::Mul}, "有三行，每行四个，一行一行地数，一共有几个？"},
+        {{12, 2, Op::Div}, "十二个平平地分成两行，数一数一行有几个？"},
+    };
+    for (const auto& [q, text] : cases) {
+        EXPECT_EQ(hintFor(q).hanzi, QString::fromUtf8(text));
+        EXPECT_TRUE(speakable(hintFor(q)));
+    }
+    EXPECT_EQ(hintFor({4, 3, Op::Mul}).pinyin,
+              QString::fromUtf8("yǒu sān háng měi háng sì gè yì háng yì háng de shǔ yí gòng yǒu jǐ gè"));
+}
+
+TEST(Generators, MoneyWrittenAsOnAPriceTag) {
+    const std::pair<int, const char*> cases[] = {
+        {15, "1元5角"}, {6, "6角"}, {20, "2元"}, {102, "10元2角"}, {0, "0角"}};
+    for (const auto& [jiao, text] : cases) EXPECT_EQ(moneyShown(jiao), QString::fromUtf8(text)) << jiao;
 }
 
 TEST(Generators, ColumnStepsSpellTheAnswer) {
@@ -266,7 +367,7 @@ TEST(Generators, NumberSenseLevels) {
     for (const SenseLevel& level : senseLevels()) {
         SCOPED_TRACE(level.name);
         std::set<int> answers;
-        for (unsigned seed = 0; seed < 30; ++seed) {
+        for (unsigned seed = 0; seed < 500; ++seed) {  // 20,000 questions a level
             std::mt19937 rng(seed);
             SenseQuestion previous;
             for (int i = 0; i < 40; ++i) {
@@ -325,7 +426,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
         std::mt19937 rng(level);
         ClockTime previous{};
         std::set<int> minutesSeen;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const ClockQuestion q = generateClock(level, rng, i ? &previous : nullptr);
             if (i) {
                 ASSERT_FALSE(q.shown == previous);
@@ -339,6 +440,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
             }
             ASSERT_EQ(same, 1);
             ASSERT_TRUE(q.choices[clockAnswer(q)] == q.shown);
+            ASSERT_TRUE(speakable(clockTime(q.shown.hour, q.shown.minute)));
             minutesSeen.insert(q.shown.minute);
             previous = q.shown;
         }
@@ -352,13 +454,15 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
     for (int level = 1; level <= 3; ++level) {
         std::mt19937 rng(level);
         MoneyQuestion previous;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const MoneyQuestion q = generateMoney(level, rng, i ? &previous : nullptr);
             if (i) {
                 ASSERT_FALSE(q == previous);
             }
             int total = 0;
             for (const Money& m : q.pieces) total += m.jiao;
+            ASSERT_TRUE(speakable(money(total)));
+            ASSERT_FALSE(moneyShown(total).startsWith(QStringLiteral("0")));
             if (level == 1) {
                 ASSERT_EQ(total % 10, 0);
                 ASSERT_EQ(moneyAnswer(q), total / 10);
@@ -378,7 +482,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
 
     for (int level = 1; level <= 4; ++level) {
         std::mt19937 rng(level);
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const PatternQuestion q = generatePattern(level, rng, nullptr);
             const size_t u = q.unit.size();
             ASSERT_EQ(u, level == 1 ? 2u : level == 4 ? 4u : 3u);
@@ -394,7 +498,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
     for (int level = 1; level <= 2; ++level) {
         std::mt19937 rng(level);
         int previous = -1;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const CountQuestion q = generateCount(level, rng, i ? &previous : nullptr);
             ASSERT_NE(q.value, previous);
             ASSERT_TRUE(level == 1 ? q.value >= 1 && q.value <= 10 : q.value >= 11 && q.value <= 20);
@@ -422,7 +526,7 @@ TEST(Stories, FortyOrMoreInThreeLevels) {
         std::mt19937 rng(level);
         Story previous;
         std::set<int> used;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             const Story s = generateStory(stories, level, rng, i ? &previous : nullptr);
             const StoryTemplate& t = stories.at(s.index);
             ASSERT_EQ(t.level, level);
@@ -457,6 +561,7 @@ TEST(Stories, FortyOrMoreInThreeLevels) {
             }
             const QString text = storyText(t, s);
             ASSERT_EQ(storyRuby(t, s).size(), text.size());
+            for (const Words& clause : storySpeech(t, s)) ASSERT_TRUE(speakable(clause));
             ASSERT_FALSE(text.contains('{'));
             previous = s;
         }
@@ -518,6 +623,15 @@ TEST(Tracing, EachDigitInItsStrokeOrder) {
                     << pt.x() << "," << pt.y();
             }
             for (size_t i = 1; i < s.size(); ++i) ASSERT_LE(QLineF(s[i - 1], s[i]).length(), 8.0);
+            // The line drawn with its width stays on the card.
+            const double half = kDigitPenWidth / 2;
+            for (const QPointF& pt : s) {
+                EXPECT_TRUE(pt.x() - half >= -kDigitCardMarginX &&
+                            pt.x() + half <= kDigitBoxWidth + kDigitCardMarginX &&
+                            pt.y() - half >= -kDigitCardMarginY &&
+                            pt.y() + half <= kDigitBoxHeight + kDigitCardMarginY)
+                    << "off the card at " << pt.x() << "," << pt.y();
+            }
         }
 
         // Followed along, slightly off the line, every stroke in order: the digit is written.

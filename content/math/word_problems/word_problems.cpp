@@ -55,11 +55,36 @@ private:
             const bool end = i == text.size() || QStringLiteral("，。？！").contains(text.at(i));
             if (!end) continue;
             const int stop = std::min<int>(i + 1, text.size());
-            p.setPen(st::kInk);
-            st::drawRuby(p, QPointF(r.left() + 18, y), text.mid(start, stop - start),
-                         ruby.mid(start, stop - start), size);
+            drawClause(p, QPointF(r.left() + 18, y), text.mid(start, stop - start),
+                       ruby.mid(start, stop - start), size);
             y += size * 2.1;
             start = stop;
+        }
+    }
+
+    // The characters with their pinyin above, a number as one word: the ruby gives every character a
+    // cell as wide as a Han character, which would print 19 as "1 9".
+    static void drawClause(QPainter& p, QPointF at, const QString& text, const QStringList& ruby, int size) {
+        const QFontMetricsF pinyinMetrics(st::latinFont(std::max(8, size * 2 / 5)));
+        const qreal charTop = at.y() + pinyinMetrics.height() * 1.05;
+        const QFont digitFont = st::font(size);
+        for (int i = 0; i < text.size();) {
+            const bool digits = text.at(i).isDigit();
+            int j = i;
+            while (j < text.size() && text.at(j).isDigit() == digits) ++j;
+            p.setPen(st::kInk);
+            if (digits) {
+                const QString number = text.mid(i, j - i);
+                const qreal width = QFontMetricsF(digitFont).horizontalAdvance(number);
+                const qreal pad = size * 0.12;
+                p.setFont(digitFont);
+                p.drawText(QRectF(at.x() + pad, charTop, width, size * 1.1), Qt::AlignCenter, number);
+                at.rx() += width + 3 * pad;
+            } else {
+                const auto rects = st::drawRuby(p, at, text.mid(i, j - i), ruby.mid(i, j - i), size);
+                if (!rects.empty()) at.setX(rects.back().right() + size * 0.12);
+            }
+            i = j;
         }
     }
 
@@ -71,11 +96,7 @@ private:
         if (t.show == "take") {
             drawThings(p, in, t.picture, a, a > 10 ? 10 : 5, a - b);
         } else if (t.show == "join") {
-            const qreal half = (in.width() - 50) / 2;
-            drawThings(p, QRectF(in.left(), in.top(), half, in.height()), t.picture, a);
-            drawThings(p, QRectF(in.right() - half, in.top(), half, in.height()), t.picture, b);
-            drawFitted(p, QRectF(in.left() + half, in.center().y() - 30, 50, 60), QStringLiteral("+"), 50,
-                       st::kAccent);
+            drawTwoGroups(p, in, t.picture, a, b, 50);
         } else if (t.show == "compare") {
             // Two rows, one under the other, so that the difference sticks out.
             const int second = t.op == '+' ? a + b : b;

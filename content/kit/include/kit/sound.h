@@ -4,6 +4,7 @@
 // through the General MIDI synthesiser (FluidSynth with the system sound font) into a buffer and then
 // on the kit's music channel. While a tune plays, the menu music is paused; it resumes after.
 #include <QObject>
+#include <functional>
 #include <vector>
 
 #include "kit/voice.h"
@@ -34,6 +35,9 @@ class TunePlayer : public QObject {
 public:
     // Cuts any playing tune, pauses the menu music and plays this one.
     void play(const Tune& tune);
+    // The same with a voice singing along: `voice` is made on the rendering thread, its samples laid
+    // over the tune from its start (a song sung, e.g. the alphabet song).
+    void play(const Tune& tune, std::function<Pcm()> voice);
     void stop();  // resumes the menu music
     bool playing() const;
 signals:

@@ -219,7 +219,31 @@ TunePlayer::TunePlayer() {
     });
 }
 
-void TunePlayer::play(const Tune& tune) {
+void TunePlayer::play(const Tune& tune) { play(tune, {}); }
+
+namespace {
+
+// The voice over the tune: resampled to the tune's rate, the tune a little under it.
+void mixVoice(Pcm& tune, const Pcm& voice) {
+    if (voice.samples.empty() || voice.sampleRate <= 0) return;
+    const double ratio = double(voice.sampleRate) / kRate;
+    const std::size_t length = std::size_t(double(voice.samples.size()) / ratio);
+    if (tune.samples.size() < length) tune.samples.resize(length, 0);
+    for (std::size_t i = 0; i < tune.samples.size(); ++i) {
+        double v = 0;
+        if (i < length) {
+            const double x = double(i) * ratio;
+            const std::size_t a = std::min(voice.samples.size() - 1, std::size_t(x));
+            const std::size_t b = std::min(voice.samples.size() - 1, a + 1);
+            v = voice.samples[a] + (voice.samples[b] - voice.samples[a]) * (x - double(a));
+        }
+        tune.samples[i] = std::int16_t(std::clamp(std::lround(tune.samples[i] * 0.6 + v), -32767L, 32767L));
+    }
+}
+
+}  // namespace
+
+void TunePlayer::play(const Tune& tune, std::function<Pcm()> voice) {
     PlayerState& s = state();
     if (s.playing) stop();
     const int generation = ++s.generation;
@@ -230,8 +254,9 @@ void TunePlayer::play(const Tune& tune) {
     audio::pauseMusic();
     // Rendering a song takes a few hundred milliseconds: it happens on a thread, and the sound starts
     // when it is ready, so the window never freezes for it.
-    std::thread([this, tune, generation] {
+    std::thread([this, tune, generation, voice = std::move(voice)] {
         auto pcm = std::make_shared<Pcm>(renderTune(tune));
+        if (voice && !pcm->samples.empty()) mixVoice(*pcm, voice());
         QMetaObject::invokeMethod(
             this,
             [tune, pcm, generation] {

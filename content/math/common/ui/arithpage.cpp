@@ -9,49 +9,6 @@ namespace sxxxs {
 
 namespace st = kit::style;
 
-namespace {
-
-Words w(const char* hanzi, const char* pinyin) {
-    return {QString::fromUtf8(hanzi), QString::fromUtf8(pinyin)};
-}
-
-Words placeName(int place) {
-    if (place == 0) return w("个位：", "gè wèi");
-    if (place == 1) return w("十位：", "shí wèi");
-    return w("百位：", "bǎi wèi");
-}
-
-}  // namespace
-
-Words columnStepWords(const Arith& q, const ColumnStep& s) {
-    Words out = placeName(s.place);
-    const bool hasBottom = s.place < static_cast<int>(QString::number(q.b).size());
-    if (q.op == Op::Add) {
-        if (!hasBottom && s.top == 0 && s.carryIn)
-            return out + w("只有进上来的一，写几？", "zhǐ yǒu jìn shàng lái de yī xiě jǐ");
-        if (hasBottom)
-            out += number(s.top) + w("加", "jiā") + number(s.bottom);
-        else
-            out += number(s.top);
-        if (s.carryIn) out += w("，再加进上来的一", "zài jiā jìn shàng lái de yī");
-        return out + w("，写几？", "xiě jǐ");
-    }
-    if (s.borrowed) {
-        out +=
-            number(s.top + 1) + w("被借走一，还剩", "bèi jiè zǒu yī hái shèng") + number(s.top) + w("，", "");
-    }
-    if (s.lends) {
-        out += number(s.top) + w("减", "jiǎn") + number(s.bottom) +
-               w("不够减，向前一位借一，", "bú gòu jiǎn xiàng qián yí wèi jiè yī") + number(s.top + 10) +
-               w("减", "jiǎn") + number(s.bottom);
-    } else if (hasBottom) {
-        out += number(s.top) + w("减", "jiǎn") + number(s.bottom);
-    } else {
-        out += number(s.top);
-    }
-    return out + w("，写几？", "xiě jǐ");
-}
-
 ArithQuizPage::ArithQuizPage(kit::Activity& a, const std::vector<ArithLevel>& levels, int level,
                              std::function<void()> back)
     : QuizPage(a, static_cast<int>(levels.size()), std::move(back)), m_level(levels.at(level - 1)) {
@@ -74,8 +31,10 @@ int ArithQuizPage::currentPlace() const {
 }
 
 void ArithQuizPage::ask() {
-    m_q = generate(m_level, m_rng, m_hasPrevious ? &m_q : nullptr);
-    m_hasPrevious = true;
+    // A round never asks the same question twice; the next round may, but not straight after.
+    if (round().asked() == 0 && m_asked.size() > 1) m_asked.erase(m_asked.begin(), m_asked.end() - 1);
+    m_q = generate(m_level, m_rng, m_asked);
+    m_asked.push_back(m_q);
     m_thing = QString::fromUtf8(things()[uniform(m_rng, 0, static_cast<int>(things().size()) - 1)].picture);
     m_steps = m_level.column ? columnSteps(m_q) : std::vector<ColumnStep>{};
     m_step = 0;
@@ -96,13 +55,16 @@ void ArithQuizPage::speakStep() {
 }
 
 void ArithQuizPage::padEntered(int value) {
+    // A wrong answer is met with a hint for this very question; the instruction itself stays for the
+    // listen-again button.
     if (!m_level.column) {
-        answered(value == answerOf(m_q), m_answerBox);
+        if (!answered(value == answerOf(m_q), m_answerBox)) kit::voice().say(say(hintFor(m_q)));
         return;
     }
     const ColumnStep& s = m_steps[m_step];
     if (value != s.digit) {
         answered(false, m_answerBox);
+        kit::voice().say({say("再算一算。", "zài suàn yi suàn", 200), say(columnStepWords(m_q, s))});
         return;
     }
     ++m_step;
@@ -136,11 +98,8 @@ void ArithQuizPage::paintArt(QPainter& p, const QRectF& r) {
         drawThings(p, r.adjusted(0, 10, 0, -10), m_thing, m_q.a, m_q.a > 10 ? 10 : 5, m_q.a - m_q.b);
         return;
     }
-    // Addition: the two groups side by side with a plus between.
-    const qreal half = (r.width() - 60) / 2;
-    drawThings(p, QRectF(r.left(), r.top(), half, r.height()), m_thing, m_q.a);
-    drawThings(p, QRectF(r.right() - half, r.top(), half, r.height()), m_thing, m_q.b);
-    drawFitted(p, QRectF(r.left() + half, r.center().y() - 40, 60, 80), QStringLiteral("+"), 64, st::kAccent);
+    // Addition: the two groups side by side with a plus between, at one size.
+    drawTwoGroups(p, r, m_thing, m_q.a, m_q.b);
 }
 
 void ArithQuizPage::paintColumns(QPainter& p, const QRectF& r) {

@@ -27,15 +27,12 @@ private:
 
     const ArithLevel& m_level;
     Arith m_q;
-    bool m_hasPrevious = false;
+    std::vector<Arith> m_asked;  // this round's questions so far
     std::vector<ColumnStep> m_steps;
     int m_step = 0;  // steps written so far
     QString m_thing;
     Canvas* m_prompt;
     Canvas* m_art;
 };
-
-// Words for one step of column arithmetic: "个位：八加七，写几？".
-Words columnStepWords(const Arith& q, const ColumnStep& step);
 
 }  // namespace sxxxs

@@ -190,8 +190,8 @@ ChantQuizPage::ChantQuizPage(kit::Activity& a, const ChantSetup& setup, int leve
             QString::fromUtf8(things()[static_cast<size_t>(m_line) % things().size()].picture);
         if (m_q.op == Op::Mul)
             drawThings(p, below, thing, m_q.a * m_q.b, m_q.a);
-        else
-            drawThings(p, below, thing, m_q.a + m_q.b, 5);
+        else  // the two numbers added, as two groups, not their sum in one heap
+            drawTwoGroups(p, below, thing, m_q.a, m_q.b);
     });
     m_art->setGeometry(kArtRect);
     addPad(2);

@@ -24,10 +24,14 @@ const std::vector<Thing>& things() {
     return list;
 }
 
-std::vector<QRectF> drawThings(QPainter& p, const QRectF& rect, const QString& picture, int count, int perRow,
-                               int fadedFrom) {
-    std::vector<QRectF> squares;
-    if (count <= 0) return squares;
+namespace {
+
+struct ThingLayout {
+    int perRow;
+    qreal side;
+};
+
+ThingLayout layoutThings(const QRectF& rect, int count, int perRow) {
     if (perRow <= 0) {
         // The number of columns that lets the pictures be largest.
         qreal best = 0;
@@ -41,11 +45,44 @@ std::vector<QRectF> drawThings(QPainter& p, const QRectF& rect, const QString& p
             }
         }
     }
-    perRow = std::min(perRow, count);
+    perRow = std::max(1, std::min(perRow, count));
     const int rows = (count + perRow - 1) / perRow;
     const qreal gap = 8;
     const qreal side = std::min({(rect.width() - (perRow - 1) * gap) / perRow,
                                  (rect.height() - (rows - 1) * gap) / rows, count <= 5 ? 150.0 : 110.0});
+    return {perRow, side};
+}
+
+}  // namespace
+
+qreal thingSide(const QRectF& rect, int count, int perRow) {
+    return count <= 0 ? 0 : layoutThings(rect, count, perRow).side;
+}
+
+std::vector<QRectF> drawTwoGroups(QPainter& p, const QRectF& rect, const QString& picture, int a, int b,
+                                  qreal plusWidth) {
+    const qreal half = (rect.width() - plusWidth) / 2;
+    const QRectF left(rect.left(), rect.top(), half, rect.height());
+    const QRectF right(rect.right() - half, rect.top(), half, rect.height());
+    qreal side = 0;
+    for (const auto& [r, n] : {std::pair{left, a}, std::pair{right, b}})
+        if (n > 0) side = side > 0 ? std::min(side, thingSide(r, n)) : thingSide(r, n);
+    std::vector<QRectF> squares = drawThings(p, left, picture, a, 0, -1, side);
+    for (const QRectF& sq : drawThings(p, right, picture, b, 0, -1, side)) squares.push_back(sq);
+    drawFitted(p, QRectF(left.right(), rect.center().y() - 40, plusWidth, 80), QStringLiteral("+"),
+               static_cast<int>(plusWidth), st::kAccent);
+    return squares;
+}
+
+std::vector<QRectF> drawThings(QPainter& p, const QRectF& rect, const QString& picture, int count, int perRow,
+                               int fadedFrom, qreal maxSide) {
+    std::vector<QRectF> squares;
+    if (count <= 0) return squares;
+    const ThingLayout layout = layoutThings(rect, count, perRow);
+    perRow = layout.perRow;
+    const int rows = (count + perRow - 1) / perRow;
+    const qreal gap = 8;
+    const qreal side = maxSide > 0 ? std::min(maxSide, layout.side) : layout.side;
     const qreal top = rect.top() + (rect.height() - rows * side - (rows - 1) * gap) / 2;
     const QPixmap pix =
         kit::picture(picture, static_cast<int>(side), p.device() ? p.device()->devicePixelRatioF() : 0);

@@ -4,21 +4,24 @@
 namespace sxxxs {
 
 void runLevels(kit::Activity& a, const std::vector<LevelName>& levels, QuizFactory make,
-               std::function<void()> back) {
+               std::function<void()> back, const QString& game) {
     // The level page and the quiz call each other; a shared function object keeps that loop alive.
     auto showLevels = std::make_shared<std::function<void()>>();
-    *showLevels = [&a, levels, make, back, weak = std::weak_ptr<std::function<void()>>(showLevels)] {
+    const QString id = game.isEmpty() ? QString() : QString::fromUtf8(a.info().id) + '_' + game;
+    *showLevels = [&a, levels, make, back, id, weak = std::weak_ptr<std::function<void()>>(showLevels)] {
+        // Read afresh each time: the round just played may have raised it.
+        auto record = id.isEmpty() ? nullptr : std::make_shared<kit::Progress>(id);
         a.setPage(levelPage(
             a, levels,
-            [&a, make, weak](int level) {
+            [&a, make, weak, record](int level) {
                 auto again = weak.lock();
                 if (!again) return;
-                a.setLevel(level);
                 QuizPage* quiz = make(a, level, [again] { (*again)(); });
+                quiz->setGame(level, record);
                 a.setPage(quiz);
                 quiz->start();
             },
-            back));
+            back, record.get()));
     };
     (*showLevels)();
     // The activity owns the loop until it closes.

@@ -8,8 +8,10 @@ namespace sxxxs {
 
 using QuizFactory = std::function<QuizPage*(kit::Activity&, int level, std::function<void()> back)>;
 
-// `back` (if any) is the level page's way back, e.g. to the activity's first page.
+// `back` (if any) is the level page's way back, e.g. to the activity's first page. `game` names one
+// game of an activity with several: its level is kept apart, as "<activity>_<game>". Choosing a
+// level plays it without writing it down; only a good round raises the level kept.
 void runLevels(kit::Activity& a, const std::vector<LevelName>& levels, QuizFactory make,
-               std::function<void()> back = {});
+               std::function<void()> back = {}, const QString& game = {});
 
 }  // namespace sxxxs

@@ -53,9 +53,10 @@ QWidget* menuPage(kit::Activity& a, const QString& title, const kit::Speech& spo
 }
 
 QWidget* levelPage(kit::Activity& a, const std::vector<LevelName>& levels, std::function<void(int)> open,
-                   std::function<void()> back) {
+                   std::function<void()> back, const kit::Progress* record) {
     std::vector<MenuItem> items;
-    const int current = std::clamp(a.progress().level(), 1, static_cast<int>(levels.size()));
+    const int reached = (record ? *record : a.progress()).level();
+    const int current = std::clamp(reached, 1, static_cast<int>(levels.size()));
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
         const int level = i + 1;
         const QString name = QString::fromUtf8(levels[i].name);
@@ -91,6 +92,11 @@ QuizPage::QuizPage(kit::Activity& a, int levelCount, std::function<void()> back,
     a.setBackAction(m_back);
 }
 
+void QuizPage::setGame(int level, std::shared_ptr<kit::Progress> record) {
+    m_playedLevel = level;
+    m_record = std::move(record);
+}
+
 void QuizPage::start() {
     m_missed = false;
     ask();
@@ -122,7 +128,13 @@ bool QuizPage::answered(bool right, QWidget* item) {
             emit asked();
             return;
         }
-        const RoundResult result = finishRound(m_round, m_activity.progress(), m_levelCount);
+        const RoundResult result =
+            finishRound(m_round, m_record ? *m_record : m_activity.progress(), m_levelCount, m_playedLevel);
+        if (m_record) {
+            // The activity's header and record: all stars of all its games, the highest level of any.
+            m_activity.addStars(result.stars);
+            if (m_record->level() > m_activity.progress().level()) m_activity.setLevel(m_record->level());
+        }
         m_activity.refreshHeader();
         emit roundOver(result);
         m_activity.roundFinished(result.stars, m_back);

@@ -38,8 +38,9 @@ struct LevelName {
     const char* name;
     const char* pinyin;
 };
+// The level lit is the highest reached in `record` (the activity's own progress when null).
 QWidget* levelPage(kit::Activity& a, const std::vector<LevelName>& levels, std::function<void(int)> open,
-                   std::function<void()> back = {});
+                   std::function<void()> back = {}, const kit::Progress* record = nullptr);
 
 // A round of `questions` questions. A subclass builds each question in ask() and reports the child's
 // answers through answered(); the page does the rest: praise or a gentle wiggle, the dots of the round,
@@ -53,6 +54,9 @@ public:
     // The pause after a right answer before the next question, in milliseconds.
     void setPause(int ms) { m_pauseMs = ms; }
     bool waiting() const { return m_waiting; }
+    // The level this round is played at, and the game's own record where an activity has several
+    // games (null: the activity's progress). The round's stars always count in the activity's too.
+    void setGame(int level, std::shared_ptr<kit::Progress> record);
 
 signals:
     void roundOver(const RoundResult& result);
@@ -77,6 +81,8 @@ protected:
 
 private:
     int m_levelCount;
+    int m_playedLevel = 0;
+    std::shared_ptr<kit::Progress> m_record;
     std::function<void()> m_back;
     kit::Round m_round;
     int m_pauseMs = 1600;
