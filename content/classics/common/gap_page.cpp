@@ -46,7 +46,7 @@ void GapPage::say() {
     if (m_q.line < 0) return;
     const Line& l = m_lines[m_q.line];
     kit::Speech speech;
-    if (!m_solved) speech.push_back(kit::zh("听一听，少了哪个字？", "tīng yì tīng shǎo le nǎ ge zì"));
+    if (!m_solved) speech.push_back(kit::zh("听一听，少了哪个字？", "tīng yi tīng shǎo le nǎ gè zì"));
     speech.push_back(kit::zh(l.text, l.reading()));
     kit::voice().say(speech);
 }

@@ -111,7 +111,7 @@ private:
         say();
     }
     void say() {
-        kit::voice().say({kit::zh("找一找：", "zhǎo yì zhǎo"), kit::enLetters((*m_letters)[m_answer].upper)});
+        kit::voice().say({kit::zh("找一找：", "zhǎo yi zhǎo"), kit::enLetters((*m_letters)[m_answer].upper)});
     }
     void choose(int i) {
         if (m_solved || m_round.done()) return;

@@ -208,7 +208,7 @@ private:
     void say() {
         kit::Utterance line = kit::en(phrases()[m_answer].lines.front().en);
         line.rate = 0.85;
-        kit::voice().say({kit::zh("听一听，说的是哪一个？", "tīng yì tīng shuō de shì nǎ yí gè"), line});
+        kit::voice().say({kit::zh("听一听，说的是哪一个？", "tīng yi tīng shuō de shì nǎ yí gè"), line});
     }
     void choose(int i) {
         if (m_solved || m_round.done()) return;
