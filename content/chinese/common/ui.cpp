@@ -266,11 +266,9 @@ void QuizPage::chosen(int index) {
         if (up && m_activity.progress().level() < m_maxLevel)
             m_activity.setLevel(m_activity.progress().level() + 1);
         // The page may be gone by the time the child touches "again" (back to the first screen).
-        QPointer<QuizPage> self(this);
-        m_activity.roundFinished(stars, [self] {
-            if (!self) return;
-            self->m_state->round = kit::Round(self->m_questions);
-            self->next();
+        m_activity.roundFinished(stars, this, [this] {
+            m_state->round = kit::Round(m_questions);
+            next();
         });
     });
 }

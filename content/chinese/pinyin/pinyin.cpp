@@ -253,7 +253,7 @@ struct Klpy {
                 a.addStars(round->stars());
                 if (round->levelUp() && a.progress().level() < activity::kLevels)
                     a.setLevel(a.progress().level() + 1);
-                a.roundFinished(round->stars(), [this] { pictureGame(); });
+                a.roundFinished(round->stars(), &a, [this] { pictureGame(); });
             });
         };
 

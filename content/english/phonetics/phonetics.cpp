@@ -139,7 +139,8 @@ private:
             const int stars = m_round.stars();
             m_activity.addStars(stars);
             if (m_round.levelUp()) m_activity.setLevel(std::min(3, m_activity.progress().level() + 1));
-            m_activity.roundFinished(stars, [a = &m_activity, g = m_groups] { showGame(*a, g); });
+            m_activity.roundFinished(stars, &m_activity,
+                                     [a = &m_activity, g = m_groups] { showGame(*a, g); });
             return;
         }
         const int count = m_activity.progress().level() >= 2 ? 4 : 3;

@@ -100,9 +100,9 @@ protected:
             const int stars = m_round.stars();
             m_activity.addStars(stars);
             if (m_round.levelUp()) m_activity.setLevel(std::min(3, m_activity.progress().level() + 1));
-            m_activity.roundFinished(stars, [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] {
-                startGame(*a, t, g, topic);
-            });
+            m_activity.roundFinished(
+                stars, &m_activity,
+                [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] { startGame(*a, t, g, topic); });
             return;
         }
         ask();

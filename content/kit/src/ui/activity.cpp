@@ -9,8 +9,10 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -113,7 +115,8 @@ private:
     bool m_hover = false;
 };
 
-void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress, int rightEdge) {
+void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress, int rightEdge, int asked,
+                 int questions) {
     const QRectF band(0, 0, kWindowWidth, kHeaderHeight);
     QLinearGradient sky(band.topLeft(), band.bottomLeft());
     sky.setColorAt(0, style::kHeader.lighter(118));
@@ -129,7 +132,9 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
     const QStringList syllables =
         QString::fromUtf8(info.titlePinyin).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     p.setPen(QColor(0xFF, 0xFF, 0xFF));
-    style::drawRuby(p, QPointF(kHeaderMargin + kHeaderButton + 22, 10), title, syllables, 40);
+    const std::vector<QRectF> glyphs =
+        style::drawRuby(p, QPointF(kHeaderMargin + kHeaderButton + 22, 10), title, syllables, 40);
+    const qreal titleRight = glyphs.empty() ? kHeaderMargin + kHeaderButton + 22 : glyphs.back().right();
 
     // Level and stars in a pill to the left of the header buttons.
     const QString level = QStringLiteral("第%1关").arg(progress.level());
@@ -150,6 +155,81 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
     p.setFont(starsFont);
     p.drawText(QRectF(pill.left() + levelWidth + 82, pill.top(), starsWidth + 4, pill.height()),
                Qt::AlignVCenter, stars);
+
+    // The round's dots between the title and the pill, as big as the room allows.
+    if (questions > 0) {
+        const qreal left = titleRight + 24, right = pill.left() - 20;
+        const qreal step = std::min<qreal>(26, (right - left) / questions);
+        if (step >= 8) {
+            const qreal radius = std::min<qreal>(9, step * 0.38);
+            const qreal start = left + (right - left - step * questions) / 2 + step / 2;
+            for (int i = 0; i < questions; ++i) {
+                const bool answered = i < asked;
+                art::drawDot(p, QPointF(start + i * step, pill.center().y()), radius,
+                             answered ? style::kGood : QColor(255, 255, 255, 200), QColor(255, 255, 255), 2);
+            }
+        }
+    }
+}
+
+// Pinyin-ready Chinese numbers for the level announcement: 1 … 99.
+QString numberHanzi(int n) {
+    static const char* const kDigits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    if (n < 10) return QString::fromUtf8(kDigits[n]);
+    return QString::fromUtf8(n / 10 > 1 ? kDigits[n / 10] : "") + QStringLiteral("十") +
+           QString::fromUtf8(kDigits[n % 10]);
+}
+QString numberPinyin(int n) {
+    static const char* const kDigits[] = {"", "yī", "èr", "sān", "sì", "wǔ", "liù", "qī", "bā", "jiǔ"};
+    QStringList parts;
+    if (n >= 10) {
+        if (n / 10 > 1) parts << QString::fromUtf8(kDigits[n / 10]);
+        parts << QStringLiteral("shí");
+    }
+    if (n % 10) parts << QString::fromUtf8(kDigits[n % 10]);
+    return parts.join(QLatin1Char(' '));
+}
+
+// The activities alive now, newest last.
+std::vector<Activity*>& liveActivities() {
+    static std::vector<Activity*> live;
+    return live;
+}
+
+// The activity a receiver of an event belongs to: itself or a widget or object inside it. Qt's own
+// helpers with no parent (the timer of a QTimer::singleShot with a page as its context, an
+// animation) count as the newest activity's while one is open: it is the activity's code they run.
+Activity* activityOf(QObject* receiver) {
+    if (liveActivities().empty()) return nullptr;
+    for (QObject* o = receiver; o; o = o->parent()) {
+        if (auto* activity = qobject_cast<Activity*>(o)) return activity;
+    }
+    return liveActivities().back();
+}
+
+// Every event bound for an activity is delivered inside a try block, so that a handler that throws
+// (a click, a timer, a key, a queued call of a page) shows the failure page instead of running the
+// exception through Qt's own frames, which are not built to pass it on. A library cannot override
+// the application's notify(); Qt's event-notify hook lets the kit deliver the event itself.
+bool containFaults(void** data) {
+    auto* receiver = static_cast<QObject*>(data[0]);
+    auto* event = static_cast<QEvent*>(data[1]);
+    auto* result = static_cast<bool*>(data[2]);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !receiver || QThread::currentThread() != app->thread()) return false;
+    Activity* activity = activityOf(receiver);
+    if (!activity) return false;
+    QPointer<Activity> guard(activity);
+    try {
+        *result = app->notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (guard) guard->handlerFailed(e.what());
+        *result = true;
+    } catch (...) {
+        if (guard) guard->handlerFailed("unknown exception");
+        *result = true;
+    }
+    return true;
 }
 
 // Takes the keyboard when the window shows, so Escape works at once even where no window manager
@@ -180,13 +260,22 @@ public:
     HeaderButton* back = nullptr;
     HeaderButton* exit = nullptr;
     std::function<void()> backAction;
+    QMetaObject::Connection backOwner;
     Speech instruction;
+    QPointer<SpeechJob> praise;  // a praise still being said: a second one would only queue up
+    QPointer<SpeechJob> hint;
+    int asked = 0;
+    int questions = 0;
+    bool failed = false;
 };
 
 Activity::Activity(const ActivityInfo& info, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       d(std::make_unique<ActivityWindowPrivate>(info)) {
     warmup::start();
+    static const bool hooked = QInternal::registerCallback(QInternal::EventNotifyCallback, containFaults);
+    Q_UNUSED(hooked);
+    liveActivities().push_back(this);
     setWindowTitle(QString::fromUtf8(info.title));
     setFixedSize(kWindowWidth, kWindowHeight);
     setModal(true);
@@ -217,6 +306,8 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
 }
 
 Activity::~Activity() {
+    auto& live = liveActivities();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // Nothing this activity started may go on speaking or playing once it is gone.
     voice().stop();
     if (tunePlayer().playing()) tunePlayer().stop();
@@ -242,27 +333,45 @@ void Activity::setPage(QWidget* page) {
 
 QWidget* Activity::page() const { return d->page; }
 
-void Activity::setBackAction(std::function<void()> back) {
+void Activity::setBackAction(std::function<void()> back, QObject* owner) {
+    disconnect(d->backOwner);
     d->backAction = std::move(back);
+    if (owner && d->backAction)
+        d->backOwner = connect(owner, &QObject::destroyed, this, [this] { setBackAction({}); });
     d->back->setVisible(static_cast<bool>(d->backAction));
     update();
 }
 
-void Activity::instruct(const Speech& speech) {
+void Activity::showRound(int asked, int questions) {
+    d->questions = std::clamp(questions, 0, 30);
+    d->asked = std::clamp(asked, 0, d->questions);
+    refreshHeader();
+}
+
+SpeechJob* Activity::instruct(const Speech& speech) {
     d->instruction = speech;
-    voice().say(speech);
+    return voice().say(speech, this);
 }
 
 void Activity::listenAgain() {
-    if (!d->instruction.empty()) voice().say(d->instruction);
+    if (!d->instruction.empty()) voice().say(d->instruction, this, Voice::Turn::Now);
 }
 
 Progress& Activity::progress() { return d->progress; }
 
 void Activity::setLevel(int level) {
+    const int before = d->progress.level();
     d->progress.setLevel(level);
     d->progress.save();
     update(0, 0, kWindowWidth, kHeaderHeight + 8);
+    const int now = d->progress.level();
+    if (now > before && now < 100) {
+        feedback::starBurst(this, QPointF(kWindowWidth / 2.0, kHeaderHeight + kStageSize.height() / 2.0));
+        playCue(Cue::LevelUp);
+        voice().say(zh(QStringLiteral("升级啦！第%1关！").arg(numberHanzi(now)),
+                       QStringLiteral("shēng jí la! dì %1 guān!").arg(numberPinyin(now))),
+                    this, Voice::Turn::Whole);
+    }
 }
 
 void Activity::addStars(int stars) {
@@ -278,12 +387,14 @@ void Activity::celebrate(QWidget* around) {
     if (around && isAncestorOf(around)) centre = QPointF(around->mapTo(this, around->rect().center()));
     feedback::starBurst(this, centre);
     playCue(Cue::Success);
-    // The praise follows the chime rather than talking over it.
-    QTimer::singleShot(350, this, [] { voice().say(feedback::praise()); });
+    // The praise follows the chime rather than talking over it, and is heard whole: the answer's
+    // name, the star phrase and the next question wait for it.
+    if (!d->praise) d->praise = voice().say(feedback::praise(), this, Voice::Turn::Whole, 350);
 }
 
 void Activity::encourage(QWidget* item) {
     playCue(Cue::Wrong);
+    if (!d->hint && !d->praise) d->hint = voice().say(feedback::hint(), this, Voice::Turn::Whole, 250);
     if (!item) return;
     if (auto* button = qobject_cast<PictureButton*>(item)) {
         button->wiggle();
@@ -303,7 +414,7 @@ void Activity::encourage(QWidget* item) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void Activity::roundFinished(int starsEarned, std::function<void()> then) {
+void Activity::roundFinished(int starsEarned, QObject* owner, std::function<void()> then) {
     Speech words;
     if (starsEarned >= 3)
         words.push_back(zh(QStringLiteral("太棒了！三颗星！"), QStringLiteral("tài bàng le! sān kē xīng!")));
@@ -314,9 +425,25 @@ void Activity::roundFinished(int starsEarned, std::function<void()> then) {
         words.push_back(zh(QStringLiteral("很好！一颗星！"), QStringLiteral("hěn hǎo! yì kē xīng!")));
     else
         words.push_back(zh(QStringLiteral("我们再试一次吧！"), QStringLiteral("wǒ men zài shì yí cì ba!")));
-    voice().say(words);
+    voice().say(words, this, Voice::Turn::Whole);
     playCue(starsEarned > 0 ? Cue::LevelUp : Cue::Pop);
-    feedback::showRoundBoard(d->stage, starsEarned, std::move(then));
+    std::function<void()> touched;
+    if (then) {
+        // The board may outlive the page that finished the round (back pressed while it shows):
+        // then the page is never called.
+        touched = [guard = QPointer<QObject>(owner), owned = owner != nullptr, then = std::move(then)] {
+            if (!owned || guard) then();
+        };
+    }
+    feedback::showRoundBoard(d->stage, starsEarned, std::move(touched));
+}
+
+void Activity::handlerFailed(const char* what) {
+    std::fprintf(stderr, "kalindo activity %s: a handler failed: %s\n", d->info.id, what ? what : "");
+    if (d->failed) return;
+    d->failed = true;
+    // Not from inside the failing handler: its widget may be half way through something.
+    QTimer::singleShot(0, this, [this] { fail(QStringLiteral("这里出了点小问题。")); });
 }
 
 void Activity::fail(const QString& message) {
@@ -324,7 +451,8 @@ void Activity::fail(const QString& message) {
     setBackAction({});
     setPage(feedback::failPage(message, [this] { reject(); }));
     voice().say(
-        zh(QStringLiteral("请爸爸妈妈来看一看。"), QStringLiteral("qǐng bà ba mā ma lái kàn yi kàn.")));
+        zh(QStringLiteral("请爸爸妈妈来看一看。"), QStringLiteral("qǐng bà ba mā ma lái kàn yi kàn.")), this,
+        Voice::Turn::Now);
 }
 
 void Activity::keyPressEvent(QKeyEvent* event) {
@@ -340,7 +468,7 @@ void Activity::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), style::kPaper);
     const int rightEdge = d->back->isVisible() ? d->back->x() : d->exit->x();
-    paintHeader(p, d->info, d->progress, rightEdge);
+    paintHeader(p, d->info, d->progress, rightEdge, d->asked, d->questions);
     // A thin rim along the rounded outline, so the window's edge reads cleanly on any background.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0, 0, 0, 50), 2));
@@ -359,6 +487,9 @@ void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>&
         QWidget* parent = QApplication::activeWindow();
         if (!parent) parent = QApplication::activeModalWidget();
         Activity activity(info, parent);
+        // Its name first: the instruction the setup gives waits for it.
+        voice().say(zh(QString::fromUtf8(info.title), QString::fromUtf8(info.titlePinyin)), &activity,
+                    Voice::Turn::Whole);
         try {
             if (setup) setup(activity);
         } catch (const std::exception& e) {

@@ -125,7 +125,7 @@ bool QuizPage::answered(bool right, QWidget* item) {
         const RoundResult result = finishRound(m_round, m_activity.progress(), m_levelCount);
         m_activity.refreshHeader();
         emit roundOver(result);
-        m_activity.roundFinished(result.stars, m_back);
+        m_activity.roundFinished(result.stars, this, m_back);
     });
     return true;
 }
