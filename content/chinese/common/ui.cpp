@@ -230,6 +230,7 @@ void QuizPage::layoutParts() {
 
 void QuizPage::next() {
     m_waiting = false;
+    m_activity.showRound(m_state->round.asked(), m_state->round.questions());
     m_current = m_make(m_activity.progress().level(), m_rng);
     m_show->setPaint(m_current.show);
     m_show->setVisible(bool(m_current.show));
@@ -250,11 +251,8 @@ void QuizPage::chosen(int index) {
     m_waiting = true;
     m_grid->button(index)->setSelected(true);
     m_activity.celebrate(m_grid->button(index));
-    if (!m_current.afterRight.empty()) {
-        // Said after the praise has had its moment.
-        const kit::Speech words = m_current.afterRight;
-        QTimer::singleShot(900, this, [words] { kit::voice().say(words); });
-    }
+    // Said whole after the praise (the voice queues it), so the next question cannot cut its end.
+    if (!m_current.afterRight.empty()) kit::voice().say(m_current.afterRight, this, kit::Voice::Turn::Whole);
     if (!m_state->round.done()) {
         QTimer::singleShot(2000, this, &QuizPage::next);
         return;

@@ -143,6 +143,7 @@ private:
                                      [a = &m_activity, g = m_groups] { showGame(*a, g); });
             return;
         }
+        m_activity.showRound(m_round.asked(), m_round.questions());
         const int count = m_activity.progress().level() >= 2 ? 4 : 3;
         m_answer = m_pick.pick(int(m_all.size()));
         std::vector<int> same;

@@ -105,6 +105,7 @@ protected:
                 [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] { startGame(*a, t, g, topic); });
             return;
         }
+        m_activity.showRound(m_round.asked(), m_round.questions());
         ask();
     }
     virtual void ask() = 0;

@@ -166,6 +166,7 @@ void runRiddles(kit::Activity& a, const QString& file) {
             a.roundFinished(stars, &a, [self] { (*self)(); });
             return;
         }
+        a.showRound(round->asked(), round->questions());
         // Riddles go on in order across rounds and runs, so a child meets every one before repeats.
         QJsonObject& extra = a.progress().extra();
         const int at = extra.value(QStringLiteral("next")).toInt(0) % static_cast<int>(riddles->size());

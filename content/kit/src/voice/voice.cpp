@@ -297,8 +297,13 @@ void cutCurrent() {
     if (wasActive) endJob(job, false);
 }
 
-// Starts the next queued job, or lets the music back up when there is none.
-void startNext() {
+// Between one job and the next queued one: a breath, so that praise, the star phrase and the next
+// question are heard as three things, not run together.
+constexpr int kBreathMs = 300;
+
+// Starts the next queued job (after `breathMs` of silence at least), or lets the music back up when
+// there is none.
+void startNext(int breathMs = 0) {
     VoiceState& s = state();
     while (!s.queue.empty()) {
         Pending next = std::move(s.queue.front());
@@ -311,9 +316,9 @@ void startNext() {
         p.expected = int(next.speech.size());
         p.job = next.job;
         p.whole = next.whole;
-        if (next.delayMs > 0) {
+        if (std::max(next.delayMs, breathMs) > 0) {
             p.inPause = true;
-            p.pauseUntilMs = next.delayMs;
+            p.pauseUntilMs = std::max(next.delayMs, breathMs);
             p.clock.restart();
         }
         if (!s.ducked) audio::duckMusic();
@@ -432,7 +437,7 @@ Voice::Voice() {
             p.generation = ++state().generation;
             // The next job starts before anyone hears of this one's end, so that a slot's own say()
             // queues or cuts in the usual way.
-            startNext();
+            startNext(kBreathMs);
             emit finished();
             endJob(job, true);
         }
