@@ -310,7 +310,8 @@ Activity::~Activity() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // Nothing this activity started may go on speaking or playing once it is gone.
     voice().stop();
-    if (tunePlayer().playing()) tunePlayer().stop();
+    // Asked first without making the player: closing an activity must not load the sound font.
+    if (tunePlaying()) tunePlayer().stop();
 }
 
 const ActivityInfo& Activity::info() const { return d->info; }
