@@ -104,6 +104,51 @@ void firstSample(int runs) {
     }
 }
 
+// A phrase queued behind another (the next question behind the praise): from the end of the one
+// before (its job's finished) to the first sample of the queued one at the mixer. The voice leaves a
+// breath between queued speech on purpose; what is over it is the queued phrase's synthesis.
+void queuedPhrase(int runs) {
+    if (!kit::audio::ready()) {
+        std::printf("\nNo audio device: queued phrase not measured\n");
+        return;
+    }
+    std::vector<double> gaps;
+    for (int i = 0; i < runs; ++i) {
+        kit::voice().stop();
+        QEventLoop settle;
+        QTimer::singleShot(50, &settle, &QEventLoop::quit);
+        settle.exec();
+        QElapsedTimer timer;
+        double endedAt = -1, heardAt = -1;
+        QEventLoop loop;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        kit::SpeechJob* praise = kit::voice().say(
+            kit::zh(QStringLiteral("真棒！"), QStringLiteral("zhēn bàng")), nullptr, kit::Voice::Turn::Whole);
+        kit::SpeechJob* next = kit::voice().say(kit::zh(QStringLiteral("小狗在哪里？")));
+        QObject::connect(praise, &kit::SpeechJob::finished, [&] {
+            endedAt = timer.nsecsElapsed() / 1e6;
+            poll.start(1);
+        });
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (kit::audio::elapsedMs(kit::audio::Channel::Voice) > 0 || timer.elapsed() > 10000) {
+                heardAt = timer.nsecsElapsed() / 1e6;
+                loop.quit();
+            }
+        });
+        QObject::connect(next, &kit::SpeechJob::cut, &loop, &QEventLoop::quit);
+        timer.start();
+        loop.exec();
+        if (endedAt >= 0 && heardAt > endedAt && timer.elapsed() < 10000) gaps.push_back(heardAt - endedAt);
+    }
+    kit::voice().stop();
+    if (gaps.empty()) return;
+    std::printf(
+        "\nQueued phrase: end of the one before to its first sample at the mixer (ms, %d runs; the\n"
+        "voice's breath between queued speech is 300 ms)\n  median %.1f / max %.1f\n",
+        int(gaps.size()), median(gaps), *std::max_element(gaps.begin(), gaps.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,5 +156,6 @@ int main(int argc, char** argv) {
     kit::voice().synthesize({kit::zh(QStringLiteral("预热"))});  // dictionary and espeak-ng loaded first
     synthesisTimes(9);
     firstSample(15);
+    queuedPhrase(15);
     return 0;
 }
