@@ -276,6 +276,23 @@ TEST_F(ActivityTest, AHandlerThatThrowsShowsTheFailurePage) {
     }
 }
 
+TEST_F(ActivityTest, AWrongAnswerAndALevelUpAreSpoken) {
+    kit::Activity a(kInfo);
+    a.show();
+    kit::Voice& v = kit::voice();
+    v.stop();
+    a.encourage();
+    EXPECT_TRUE(v.speaking());  // a kind hint
+    v.stop();
+    a.setLevel(a.progress().level());
+    EXPECT_FALSE(v.speaking());  // the same level: nothing to announce
+    a.setLevel(a.progress().level() + 1);
+    EXPECT_TRUE(v.speaking());
+    v.stop();
+    a.setLevel(1);
+    EXPECT_FALSE(v.speaking());  // going down is never announced
+}
+
 TEST_F(ActivityTest, ARoundShowsItsProgressAsDots) {
     kit::Activity a(kInfo);
     a.show();

@@ -65,7 +65,7 @@ public:
     void setBackAction(std::function<void()> back, QObject* owner = nullptr);
 
     // The round's progress as dots in the header: `asked` of `questions` answered (0 questions: no
-    // dots). Games that draw their own progress need not call it.
+    // dots). The back arrow clears them. Games that draw their own progress need not call it.
     void showRound(int asked, int questions);
 
     // Speaks the instruction (after any praise still being said) and keeps it for "listen again".

@@ -166,7 +166,7 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
             for (int i = 0; i < questions; ++i) {
                 const bool answered = i < asked;
                 art::drawDot(p, QPointF(start + i * step, pill.center().y()), radius,
-                             answered ? style::kGood : QColor(255, 255, 255, 200), QColor(255, 255, 255), 2);
+                             answered ? style::kGood : QColor(255, 255, 255, 70), QColor(255, 255, 255), 2);
             }
         }
     }
@@ -291,6 +291,9 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
     d->exit = new HeaderButton(HeaderButton::Kind::Exit, this, [this] { reject(); });
     d->exit->move(kWindowWidth - kHeaderMargin - 4 - kHeaderButton, (kHeaderHeight - kHeaderButton) / 2);
     d->back = new HeaderButton(HeaderButton::Kind::Back, this, [this] {
+        // Back leaves the game, and its round with it.
+        d->questions = 0;
+        refreshHeader();
         // The action may replace the page and clear itself: run a copy.
         if (auto action = d->backAction) action();
     });
@@ -450,6 +453,8 @@ void Activity::handlerFailed(const char* what) {
 void Activity::fail(const QString& message) {
     std::fprintf(stderr, "kalindo activity %s: %s\n", d->info.id, message.toUtf8().constData());
     setBackAction({});
+    d->questions = 0;
+    refreshHeader();
     setPage(feedback::failPage(message, [this] { reject(); }));
     voice().say(
         zh(QStringLiteral("请爸爸妈妈来看一看。"), QStringLiteral("qǐng bà ba mā ma lái kàn yi kàn.")), this,
