@@ -2,6 +2,7 @@
 #include "chantpage.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include "draw.h"
@@ -58,6 +59,7 @@ public:
         // The job tells which line it is reading (the chant's lines are its utterances in order) and
         // when this chant, not any speech, ends. Saying it cuts the chant before, which clears the flag.
         kit::SpeechJob* job = kit::voice().say(speech, this);
+        m_job = job;
         m_chanting = true;
         connect(job, &kit::SpeechJob::unitStarted, this, [this](int utterance, int unit) {
             if (!m_chanting || unit != 0) return;
@@ -72,7 +74,7 @@ public:
     }
     void stop() {
         m_chanting = false;
-        kit::voice().stop();
+        if (m_job) m_job->cancel();  // the chant only: praise or a hint goes on
         setLit(-1);
     }
     int lit() const { return m_lit; }
@@ -121,6 +123,7 @@ private:
     int m_lit = -1;
     int m_from = 0;
     bool m_chanting = false;
+    QPointer<kit::SpeechJob> m_job;
 };
 
 QWidget* chantPage(kit::Activity& a, const ChantSetup& setup) {
