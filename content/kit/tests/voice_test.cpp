@@ -275,3 +275,23 @@ TEST(VoiceJobs, UnitsCountOnAcrossClauses) {
     ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(units, QList<int>({0, 1, 2}));
 }
+
+TEST(VoiceJobs, SpeechSaidFromACutHandlerIsHeard) {
+    // A page that answers "my speech was cut" by saying something again must not lose either job.
+    kit::Voice& v = kit::voice();
+    Log log;
+    kit::SpeechJob* first = v.say(kit::zh(QStringLiteral("这是一句很长很长的话。")));
+    log.follow(first, QStringLiteral("first"));
+    QObject::connect(first, &kit::SpeechJob::cut, [&] {
+        log.follow(v.say(kit::zh(QStringLiteral("好"), QStringLiteral("hǎo"))), QStringLiteral("third"));
+    });
+    QTest::qWait(100);
+    kit::SpeechJob* second = v.say(kit::zh(QStringLiteral("小狗"), QStringLiteral("xiǎo gǒu")));
+    // The handler ran once the second was playing, and its say() — the newest — cut it.
+    EXPECT_TRUE(second->ended());
+    EXPECT_FALSE(second->heardWhole());
+    ASSERT_TRUE(log.waitFor(QStringLiteral("third:finished")));
+    QTest::qWait(100);
+    EXPECT_TRUE(log.events.contains(QStringLiteral("first:cut")));
+    EXPECT_FALSE(v.speaking());
+}

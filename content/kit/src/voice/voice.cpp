@@ -282,19 +282,19 @@ VoiceState& state() {
 }
 
 // Ends the job on the voice (heard whole or cut); the job deletes itself a moment later.
-void endJob(const QPointer<SpeechJob>& job, bool whole);
+void finishJob(const QPointer<SpeechJob>& job, bool whole);
 
-// Silences what is sounding now without touching the queue.
-void cutCurrent() {
+// Silences what is sounding now without touching the queue. Returns its job, for the caller to end
+// once the voice's state is settled: the job's cut() may well call say() again.
+QPointer<SpeechJob> cutCurrent() {
     VoiceState& s = state();
     Playback& p = s.playback;
     s.worker->cancel();
     if (p.playing && !p.silentClock) audio::halt(audio::Channel::Voice);
-    const QPointer<SpeechJob> job = p.job;
-    const bool wasActive = p.active;
+    const QPointer<SpeechJob> job = p.active ? p.job : QPointer<SpeechJob>();
     p = Playback{};
     p.generation = ++s.generation;
-    if (wasActive) endJob(job, false);
+    return job;
 }
 
 // Between one job and the next queued one: a breath, so that praise, the star phrase and the next
@@ -439,7 +439,7 @@ Voice::Voice() {
             // queues or cuts in the usual way.
             startNext(kBreathMs);
             emit finished();
-            endJob(job, true);
+            finishJob(job, true);
         }
     };
     connect(s.timer, &QTimer::timeout, this, [] { state().tick(); });
@@ -466,7 +466,7 @@ void SpeechJob::end(bool whole) {
 }
 
 namespace {
-void endJob(const QPointer<SpeechJob>& job, bool whole) {
+void finishJob(const QPointer<SpeechJob>& job, bool whole) {
     if (job) Voice::endJob(job.data(), whole);
 }
 }  // namespace
@@ -475,8 +475,9 @@ void SpeechJob::cancel() {
     if (m_ended) return;
     VoiceState& s = state();
     if (s.playback.active && s.playback.job == this) {
-        cutCurrent();
+        const QPointer<SpeechJob> job = cutCurrent();
         startNext();
+        finishJob(job, false);
         return;
     }
     s.queue.erase(
@@ -503,7 +504,7 @@ SpeechJob* Voice::say(const Speech& speech, QObject* owner, Turn turn, int delay
     const bool currentWhole = s.playback.active && s.playback.whole;
     if (turn == Turn::Now || !currentWhole) {
         dropQueued(turn == Turn::Now);
-        if (s.playback.active) cutCurrent();
+        if (s.playback.active) dropped.push_back(cutCurrent());
         s.queue.push_front(std::move(pending));
         startNext();
     } else if (turn == Turn::Whole) {
@@ -514,7 +515,7 @@ SpeechJob* Voice::say(const Speech& speech, QObject* owner, Turn turn, int delay
         dropQueued(false);
         s.queue.push_back(std::move(pending));
     }
-    for (const auto& d : dropped) endJob(d, false);
+    for (const auto& d : dropped) finishJob(d, false);
     return job;
 }
 
@@ -523,9 +524,9 @@ void Voice::stop() {
     std::vector<QPointer<SpeechJob>> dropped;
     for (const Pending& q : s.queue) dropped.push_back(q.job);
     s.queue.clear();
-    cutCurrent();
+    dropped.push_back(cutCurrent());
     startNext();
-    for (const auto& d : dropped) endJob(d, false);
+    for (const auto& d : dropped) finishJob(d, false);
 }
 
 bool Voice::speaking() const { return state().playback.active || !state().queue.empty(); }
