@@ -252,9 +252,18 @@ void QuizPage::chosen(int index) {
     m_grid->button(index)->setSelected(true);
     m_activity.celebrate(m_grid->button(index));
     // Said whole after the praise (the voice queues it), so the next question cannot cut its end.
-    if (!m_current.afterRight.empty()) kit::voice().say(m_current.afterRight, this, kit::Voice::Turn::Whole);
+    kit::SpeechJob* answer = m_current.afterRight.empty()
+                                 ? nullptr
+                                 : kit::voice().say(m_current.afterRight, this, kit::Voice::Turn::Whole);
     if (!m_state->round.done()) {
-        QTimer::singleShot(2000, this, &QuizPage::next);
+        if (!answer) {
+            QTimer::singleShot(2000, this, &QuizPage::next);
+            return;
+        }
+        // The next question comes when the answer has been heard, after a moment to look.
+        const auto moveOn = [this] { QTimer::singleShot(500, this, &QuizPage::next); };
+        connect(answer, &kit::SpeechJob::finished, this, moveOn);
+        connect(answer, &kit::SpeechJob::cut, this, moveOn);
         return;
     }
     const int stars = m_state->round.stars();
