@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "audio/mixer.h"
+#include "kit/sound.h"
 #include "kit/voice.h"
 #include "voice/tones.h"
 
@@ -149,6 +150,38 @@ void queuedPhrase(int runs) {
         int(gaps.size()), median(gaps), *std::max_element(gaps.begin(), gaps.end()));
 }
 
+// Ten quick taps on a song button: from the tenth play() to its first note. Renders for the nine
+// before give up as soon as a newer play() comes, so this is about one render, not ten.
+void tenTaps(int runs) {
+    kit::Tune tune;
+    tune.tempo = 100;
+    for (int i = 0; i < 32; ++i) tune.melody.push_back({60 + (i * 5) % 12, 1});
+    tune.bass = {{36, 8}, {43, 8}, {36, 8}, {43, 8}};
+    std::vector<double> waits;
+    for (int r = 0; r < runs; ++r) {
+        kit::tunePlayer().stop();
+        QElapsedTimer timer;
+        QEventLoop loop;
+        double at = -1;
+        auto connection = QObject::connect(&kit::tunePlayer(), &kit::TunePlayer::noteStarted, [&](int) {
+            if (at < 0) at = timer.nsecsElapsed() / 1e6;
+            loop.quit();
+        });
+        for (int i = 0; i < 9; ++i) kit::tunePlayer().play(tune);
+        timer.start();
+        kit::tunePlayer().play(tune);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(connection);
+        kit::tunePlayer().stop();
+        if (at >= 0) waits.push_back(at);
+    }
+    if (waits.empty()) return;
+    std::printf(
+        "\nTen taps on a tune: tenth play() to its first note (ms, %d runs)\n  median %.1f / max %.1f\n",
+        int(waits.size()), median(waits), *std::max_element(waits.begin(), waits.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,5 +190,6 @@ int main(int argc, char** argv) {
     synthesisTimes(9);
     firstSample(15);
     queuedPhrase(15);
+    tenTaps(5);
     return 0;
 }
