@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "audio/mixer.h"
+#include "kit/sound.h"
 #include "kit/voice.h"
 #include "voice/tones.h"
 
@@ -104,6 +105,83 @@ void firstSample(int runs) {
     }
 }
 
+// A phrase queued behind another (the next question behind the praise): from the end of the one
+// before (its job's finished) to the first sample of the queued one at the mixer. The voice leaves a
+// breath between queued speech on purpose; what is over it is the queued phrase's synthesis.
+void queuedPhrase(int runs) {
+    if (!kit::audio::ready()) {
+        std::printf("\nNo audio device: queued phrase not measured\n");
+        return;
+    }
+    std::vector<double> gaps;
+    for (int i = 0; i < runs; ++i) {
+        kit::voice().stop();
+        QEventLoop settle;
+        QTimer::singleShot(50, &settle, &QEventLoop::quit);
+        settle.exec();
+        QElapsedTimer timer;
+        double endedAt = -1, heardAt = -1;
+        QEventLoop loop;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        kit::SpeechJob* praise = kit::voice().say(
+            kit::zh(QStringLiteral("真棒！"), QStringLiteral("zhēn bàng")), nullptr, kit::Voice::Turn::Whole);
+        kit::SpeechJob* next = kit::voice().say(kit::zh(QStringLiteral("小狗在哪里？")));
+        QObject::connect(praise, &kit::SpeechJob::finished, [&] {
+            endedAt = timer.nsecsElapsed() / 1e6;
+            poll.start(1);
+        });
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (kit::audio::elapsedMs(kit::audio::Channel::Voice) > 0 || timer.elapsed() > 10000) {
+                heardAt = timer.nsecsElapsed() / 1e6;
+                loop.quit();
+            }
+        });
+        QObject::connect(next, &kit::SpeechJob::cut, &loop, &QEventLoop::quit);
+        timer.start();
+        loop.exec();
+        if (endedAt >= 0 && heardAt > endedAt && timer.elapsed() < 10000) gaps.push_back(heardAt - endedAt);
+    }
+    kit::voice().stop();
+    if (gaps.empty()) return;
+    std::printf(
+        "\nQueued phrase: end of the one before to its first sample at the mixer (ms, %d runs; the\n"
+        "voice's breath between queued speech is 300 ms)\n  median %.1f / max %.1f\n",
+        int(gaps.size()), median(gaps), *std::max_element(gaps.begin(), gaps.end()));
+}
+
+// Ten quick taps on a song button: from the tenth play() to its first note. Renders for the nine
+// before give up as soon as a newer play() comes, so this is about one render, not ten.
+void tenTaps(int runs) {
+    kit::Tune tune;
+    tune.tempo = 100;
+    for (int i = 0; i < 32; ++i) tune.melody.push_back({60 + (i * 5) % 12, 1});
+    tune.bass = {{36, 8}, {43, 8}, {36, 8}, {43, 8}};
+    std::vector<double> waits;
+    for (int r = 0; r < runs; ++r) {
+        kit::tunePlayer().stop();
+        QElapsedTimer timer;
+        QEventLoop loop;
+        double at = -1;
+        auto connection = QObject::connect(&kit::tunePlayer(), &kit::TunePlayer::noteStarted, [&](int) {
+            if (at < 0) at = timer.nsecsElapsed() / 1e6;
+            loop.quit();
+        });
+        for (int i = 0; i < 9; ++i) kit::tunePlayer().play(tune);
+        timer.start();
+        kit::tunePlayer().play(tune);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(connection);
+        kit::tunePlayer().stop();
+        if (at >= 0) waits.push_back(at);
+    }
+    if (waits.empty()) return;
+    std::printf(
+        "\nTen taps on a tune: tenth play() to its first note (ms, %d runs)\n  median %.1f / max %.1f\n",
+        int(waits.size()), median(waits), *std::max_element(waits.begin(), waits.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,5 +189,7 @@ int main(int argc, char** argv) {
     kit::voice().synthesize({kit::zh(QStringLiteral("预热"))});  // dictionary and espeak-ng loaded first
     synthesisTimes(9);
     firstSample(15);
+    queuedPhrase(15);
+    tenTaps(5);
     return 0;
 }

@@ -221,6 +221,7 @@ void QuizPage::layoutParts() {
 void QuizPage::next() {
     m_waiting = false;
     m_answered = false;
+    m_activity.showRound(m_state->round.asked(), m_state->round.questions());
     m_current = m_make(m_activity.progress().level(), m_rng);
     m_show->setPaint(m_current.show);
     m_show->setVisible(bool(m_current.show));
@@ -243,13 +244,19 @@ void QuizPage::chosen(int index) {
     m_waiting = true;
     m_grid->button(index)->setSelected(true);
     m_activity.celebrate(m_grid->button(index));
-    if (!m_current.afterRight.empty()) {
-        // Said after the praise has had its moment.
-        const kit::Speech words = m_current.afterRight;
-        QTimer::singleShot(900, this, [words] { kit::voice().say(words); });
-    }
+    // Said whole after the praise (the voice queues it), so the next question cannot cut its end.
+    kit::SpeechJob* answer = m_current.afterRight.empty()
+                                 ? nullptr
+                                 : kit::voice().say(m_current.afterRight, this, kit::Voice::Turn::Whole);
     if (!m_state->round.done()) {
-        QTimer::singleShot(2000, this, &QuizPage::next);
+        if (!answer) {
+            QTimer::singleShot(2000, this, &QuizPage::next);
+            return;
+        }
+        // The next question comes when the answer has been heard, after a moment to look.
+        const auto moveOn = [this] { QTimer::singleShot(500, this, &QuizPage::next); };
+        connect(answer, &kit::SpeechJob::finished, this, moveOn);
+        connect(answer, &kit::SpeechJob::cut, this, moveOn);
         return;
     }
     const int stars = m_state->round.stars();
@@ -259,11 +266,9 @@ void QuizPage::chosen(int index) {
         if (up && m_activity.progress().level() < m_maxLevel)
             m_activity.setLevel(m_activity.progress().level() + 1);
         // The page may be gone by the time the child touches "again" (back to the first screen).
-        QPointer<QuizPage> self(this);
-        m_activity.roundFinished(stars, [self] {
-            if (!self) return;
-            self->m_state->round = kit::Round(self->m_questions);
-            self->next();
+        m_activity.roundFinished(stars, this, [this] {
+            m_state->round = kit::Round(m_questions);
+            next();
         });
     });
 }

@@ -244,7 +244,8 @@ struct Klpy {
             if (state->missed) round->answer(false);
             round->answer(true);
             a.celebrate(built);
-            QTimer::singleShot(900, built, [item] { kit::voice().say(kit::zh(item.hanzi, item.pinyin)); });
+            // Said whole after the praise (the voice queues it): the next question waits for its end.
+            kit::voice().say(kit::zh(item.hanzi, item.pinyin), built, kit::Voice::Turn::Whole);
             if (!round->done()) {
                 QTimer::singleShot(2300, built, [this, round] { showPicture(round); });
                 return;
@@ -253,7 +254,7 @@ struct Klpy {
                 a.addStars(round->stars());
                 if (round->levelUp() && a.progress().level() < activity::kLevels)
                     a.setLevel(a.progress().level() + 1);
-                a.roundFinished(round->stars(), [this] { pictureGame(); });
+                a.roundFinished(round->stars(), &a, [this] { pictureGame(); });
             });
         };
 

@@ -61,7 +61,7 @@ void Recitation::stop() {
     m_turn.stop();
     for (const auto& c : m_connections) disconnect(c);
     m_connections.clear();
-    if (m_mode != Mode::Idle) kit::voice().stop();
+    if (m_mode != Mode::Idle && m_job) m_job->cancel();
     m_mode = Mode::Idle;
     setLit(-1, -1);
 }
@@ -77,10 +77,12 @@ void Recitation::speak(int from, int to) {
         u.pauseAfterMs = kLinePauseMs;
         speech.push_back(u);
     }
-    m_connections << connect(&kit::voice(), &kit::Voice::unitStarted, this, &Recitation::onUnit);
-    m_connections << connect(&kit::voice(), &kit::Voice::finished, this, &Recitation::onVoiceFinished);
     setLit(from, m_lines[from].charOfSyllable(0));
-    kit::voice().say(speech);
+    // Its own job: another page's speech or the kit's praise ending moves nothing here.
+    kit::SpeechJob* job = kit::voice().say(speech, this);
+    m_connections << connect(job, &kit::SpeechJob::unitStarted, this, &Recitation::onUnit);
+    m_connections << connect(job, &kit::SpeechJob::finished, this, &Recitation::onVoiceFinished);
+    m_job = job;
 }
 
 void Recitation::onUnit(int utterance, int unit) {

@@ -4,10 +4,12 @@
 // line and the character as the voice goes. Two ways: straight through, or "read after me", which
 // stops after every line and leaves the child time to say it before the next one.
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <vector>
 
 #include "classic.h"
+#include "kit/voice.h"
 
 namespace jdsds {
 
@@ -57,6 +59,7 @@ private:
     int m_char = -1;
     QTimer m_turn;
     QList<QMetaObject::Connection> m_connections;
+    QPointer<kit::SpeechJob> m_job;
 };
 
 }  // namespace jdsds

@@ -407,7 +407,8 @@ void HomePage::openGame() {
 }
 
 void showHome(kit::Activity& a, const Letters& letters) {
-    kit::tunePlayer().stop();
+    // Asked first: the home page must not make the tune player (and load the sound font) for nothing.
+    if (kit::tunePlaying()) kit::tunePlayer().stop();
     a.setPage(new HomePage(a, letters));
     a.setBackAction(nullptr);
 }

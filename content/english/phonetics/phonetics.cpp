@@ -140,9 +140,11 @@ private:
             const int stars = m_round.stars();
             m_activity.addStars(stars);
             if (m_round.levelUp()) m_activity.setLevel(std::min(3, m_activity.progress().level() + 1));
-            m_activity.roundFinished(stars, [a = &m_activity, g = m_groups] { showGame(*a, g); });
+            m_activity.roundFinished(stars, &m_activity,
+                                     [a = &m_activity, g = m_groups] { showGame(*a, g); });
             return;
         }
+        m_activity.showRound(m_round.asked(), m_round.questions());
         m_level = yyxxs::symbolQuizAtLevel(m_activity.progress().level());
         const int count = m_level.choices;
         m_answer = m_pick.pick(int(m_all.size()));

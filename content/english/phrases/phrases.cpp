@@ -78,17 +78,6 @@ public:
         control("speaking-head", "听中文", [this] { sayChinese(); });
         control("right-arrow", "下一个",
                 [this, count] { showScene(m_activity, m_groups, m_group, (m_item + 1) % count); });
-        connect(&kit::voice(), &kit::Voice::unitStarted, this, [this](int utterance, int) {
-            if (m_speaking && utterance != m_lit) {
-                m_lit = utterance;
-                update();
-            }
-        });
-        connect(&kit::voice(), &kit::Voice::finished, this, [this] {
-            m_speaking = false;
-            m_lit = -1;
-            update();
-        });
     }
     void sayEnglish() {
         kit::Speech speech;
@@ -159,10 +148,25 @@ private:
         }
         speak(speech);
     }
+    // The bubbles follow this page's own speech only. Saying it cuts the speech before, which clears
+    // the flag; this one speaks now.
     void speak(const kit::Speech& speech) {
-        m_speaking = true;
         m_lit = -1;
-        kit::voice().say(speech);
+        kit::SpeechJob* job = kit::voice().say(speech, this);
+        m_speaking = true;
+        connect(job, &kit::SpeechJob::unitStarted, this, [this](int utterance, int) {
+            if (m_speaking && utterance != m_lit) {
+                m_lit = utterance;
+                update();
+            }
+        });
+        const auto ended = [this] {
+            m_speaking = false;
+            m_lit = -1;
+            update();
+        };
+        connect(job, &kit::SpeechJob::finished, this, ended);
+        connect(job, &kit::SpeechJob::cut, this, ended);
     }
 
     kit::Activity& m_activity;

@@ -110,11 +110,12 @@ protected:
             m_record.save();
             m_activity.addStars(stars);
             if (level() > m_activity.progress().level()) m_activity.setLevel(level());
-            m_activity.roundFinished(stars, [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] {
-                startGame(*a, t, g, topic);
-            });
+            m_activity.roundFinished(
+                stars, &m_activity,
+                [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] { startGame(*a, t, g, topic); });
             return;
         }
+        m_activity.showRound(m_round.asked(), m_round.questions());
         ask();
     }
     virtual void ask() = 0;

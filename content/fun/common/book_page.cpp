@@ -74,26 +74,12 @@ BookPage::BookPage(const Story& story, std::function<void()> done, QWidget* pare
     });
     connect(m_pinyinButton, &kit::PictureButton::clicked, this, [this] { setPinyin(!m_pinyin); });
     connect(m_again, &kit::PictureButton::clicked, this, [this] { read(); });
-    auto& voice = kit::voice();
-    connect(&voice, &kit::Voice::unitStarted, this, [this](int utterance, int) {
-        if (!m_reading || utterance == m_lit) return;
-        m_lit = utterance;
-        update();
-    });
-    connect(&voice, &kit::Voice::finished, this, [this] {
-        if (!m_reading) return;
-        m_reading = false;
-        m_lit = -1;
-        update();
-        // A short breath, then the next page (or, after the last, back to the covers).
-        m_turn->start(1500);
-    });
     resizeEvent(nullptr);
 }
 
-BookPage::~BookPage() {
-    if (m_reading) kit::voice().stop();
-}
+// The page's reading is its own job: it is cut when the page goes, and only its own end turns the
+// page (not praise or another page's speech ending).
+BookPage::~BookPage() = default;
 
 void BookPage::setPinyin(bool on) {
     m_pinyin = on;
@@ -127,7 +113,29 @@ void BookPage::read() {
     speech.insert(speech.end(), body.begin(), body.end());
     // unitStarted counts utterances from the title when there is one.
     m_titleOffset = m_page == 0 ? 1 : 0;
-    kit::voice().say(speech);
+    m_job = nullptr;  // the reading this one cuts is no longer the page's
+    kit::SpeechJob* job = kit::voice().say(speech, this);
+    connect(job, &kit::SpeechJob::unitStarted, this, [this](int utterance, int) {
+        if (!m_reading || utterance == m_lit) return;
+        m_lit = utterance;
+        update();
+    });
+    connect(job, &kit::SpeechJob::finished, this, [this] {
+        if (!m_reading) return;
+        m_reading = false;
+        m_lit = -1;
+        update();
+        // A short breath, then the next page (or, after the last, back to the covers).
+        m_turn->start(1500);
+    });
+    connect(job, &kit::SpeechJob::cut, this, [this, job] {
+        // Cut by a newer reading of this page (which set m_reading again) or by something else.
+        if (m_job != job) return;
+        m_reading = false;
+        m_lit = -1;
+        update();
+    });
+    m_job = job;
     update();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 // The picture book: one page at a time, a picture above and the text below, read aloud with the
 // sentence being read lit; the page turns when the voice ends or by touch. Pinyin on request.
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
@@ -46,6 +47,7 @@ private:
     int m_lit = -1;
     bool m_pinyin = false;
     bool m_reading = false;
+    QPointer<kit::SpeechJob> m_job;
     int m_titleOffset = 0;  // the first page's speech starts with the title
     std::vector<Glyph> m_glyphs;
     std::vector<std::pair<int, int>> m_sentences;

@@ -164,9 +164,10 @@ void runRiddles(kit::Activity& a, const QString& file) {
             a.addStars(stars);
             if (round->levelUp()) a.setLevel(a.progress().level() + 1);
             *round = kit::Round(kPerRound);
-            a.roundFinished(stars, [self] { (*self)(); });
+            a.roundFinished(stars, &a, [self] { (*self)(); });
             return;
         }
+        a.showRound(round->asked(), round->questions());
         // Riddles go on in order across rounds and runs, so a child meets every one before repeats.
         QJsonObject& extra = a.progress().extra();
         const int at =

@@ -106,8 +106,12 @@ public:
         m_next->setGeometry(width() - 130, height() - 110, 88, 90);
         connect(m_prev, &kit::PictureButton::clicked, this, [this] { show(m_index - 1); });
         connect(m_next, &kit::PictureButton::clicked, this, [this] { show(m_index + 1); });
-        auto& voice = kit::voice();
-        connect(&voice, &kit::Voice::unitStarted, this, [this](int utterance, int unit) {
+        show(index);
+    }
+
+    // Follows only this page's own speech: praise or another page's speech ending moves nothing here.
+    void follow(kit::SpeechJob* job) {
+        connect(job, &kit::SpeechJob::unitStarted, this, [this](int utterance, int unit) {
             if (!m_reading || utterance < 0 || utterance >= static_cast<int>(m_units.size())) return;
             const auto& units = m_units[utterance];
             if (unit >= 0 && unit < static_cast<int>(units.size())) {
@@ -115,7 +119,7 @@ public:
                 update();
             }
         });
-        connect(&voice, &kit::Voice::finished, this, [this] {
+        connect(job, &kit::SpeechJob::finished, this, [this] {
             if (!m_reading) return;
             m_reading = false;
             m_lit = -1;
@@ -133,10 +137,12 @@ public:
                 });
             }
         });
-        show(index);
-    }
-    ~TwisterPage() override {
-        if (m_reading) kit::voice().stop();
+        connect(job, &kit::SpeechJob::cut, this, [this] {
+            if (!m_reading) return;
+            m_reading = false;
+            m_lit = -1;
+            update();
+        });
     }
 
     void show(int index) {
@@ -163,9 +169,15 @@ public:
             m_queue.clear();
             m_turn = false;
         }
-        m_reading = true;
         m_lit = -1;
-        kit::voice().say(speechOf(m_glyphs, m_pieces, rate, rate < 0.8 ? 450 : rate > 1.2 ? 120 : 250));
+        // Saying it cuts the page's reading before (which clears m_reading); this one reads now.
+        kit::SpeechJob* job = kit::voice().say(speechOf(m_glyphs, m_pieces, rate,
+                                                        rate < 0.8   ? 450
+                                                        : rate > 1.2 ? 120
+                                                                     : 250),
+                                               this);
+        m_reading = true;
+        follow(job);
         // The child gets about as long as the voice took, plus a little.
         int syllables = 0;
         for (const auto& u : m_units) syllables += static_cast<int>(u.size());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The activity window and the widgets, driven by pointer and keys as a child would.
 #include <gtest/gtest.h>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,11 +151,163 @@ TEST_F(ActivityTest, CelebrateEncourageAndRoundEnd) {
     QTest::qWait(700);
     EXPECT_EQ(button->pos(), home);  // the wiggle ends where it started
     bool next = false;
-    a.roundFinished(3, [&] { next = true; });
+    a.roundFinished(3, &a, [&] { next = true; });
     // The board lies over the stage; touching it moves on.
     QTest::qWait(50);
     press(&a, QPoint(kit::kWindowWidth / 2, kit::kHeaderHeight + 60));
     EXPECT_TRUE(next);
+}
+
+TEST_F(ActivityTest, TheRoundBoardNeverCallsAPageThatHasGone) {
+    // Finish a round, press back while the stars board is up, touch the board: the page that finished
+    // the round is gone and must not be called (it used to be, through a raw `this`).
+    kit::Activity a(kInfo);
+    a.show();
+    auto* game = new QWidget;
+    a.setPage(game);
+    a.setBackAction([&a] { a.setPage(new QWidget); }, game);
+    int calls = 0;
+    bool ownerAlive = false;
+    QPointer<QWidget> guard(game);
+    a.roundFinished(3, game, [&] {
+        ++calls;
+        ownerAlive = !guard.isNull();
+    });
+    a.setBackAction([&a] { a.setPage(new QWidget); }, game);
+    QTest::qWait(50);
+    // The back arrow: to the left of the exit button in the header.
+    press(&a, QPoint(kit::kWindowWidth - 14 - 4 - 68 - 10 - 34, kit::kHeaderHeight / 2));
+    QTest::qWait(50);  // the old page is deleted once control is back in the loop
+    EXPECT_TRUE(guard.isNull());
+    press(&a, QPoint(kit::kWindowWidth / 2, kit::kHeaderHeight + 60));
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 0);
+    // The back arrow went away with the page that set it.
+    EXPECT_FALSE(ownerAlive);
+
+    // Still there: the board calls it as before.
+    auto* second = new QWidget;
+    a.setPage(second);
+    a.roundFinished(2, second, [&] { ++calls; });
+    QTest::qWait(50);
+    press(&a, QPoint(kit::kWindowWidth / 2, kit::kHeaderHeight + 60));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ActivityTest, ABackArrowGoesAwayWithItsOwner) {
+    kit::Activity a(kInfo);
+    a.show();
+    auto* game = new QWidget;
+    a.setPage(game);
+    bool called = false;
+    a.setBackAction([&] { called = true; }, game);
+    const auto arrows = [&] {
+        int shown = 0;
+        for (QWidget* w : a.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && w->width() == 68) ++shown;
+        return shown;
+    };
+    EXPECT_EQ(arrows(), 3);  // listen, back, exit
+    delete game;
+    EXPECT_EQ(arrows(), 2);
+    press(&a, QPoint(kit::kWindowWidth - 14 - 4 - 68 - 10 - 34, kit::kHeaderHeight / 2));
+    EXPECT_FALSE(called);
+}
+
+// Handlers that throw, each from another kind of event: a click, a timer, a key.
+class Thrower : public QWidget {
+public:
+    using QWidget::QWidget;
+    int pressed = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        ++pressed;
+        throw std::runtime_error("the card fell off");
+    }
+    void keyPressEvent(QKeyEvent*) override { throw 42; }
+};
+
+TEST_F(ActivityTest, AHandlerThatThrowsShowsTheFailurePage) {
+    enum class From { Click, Button, Timer, Key };
+    for (From from : {From::Click, From::Button, From::Timer, From::Key}) {
+        SCOPED_TRACE(int(from));
+        bool shown = false;
+        whenShown([&](kit::Activity& a) {
+            QWidget* before = a.page();
+            auto* thrower = qobject_cast<QWidget*>(before);
+            ASSERT_NE(thrower, nullptr);
+            switch (from) {
+                case From::Click:
+                    press(thrower, QPoint(60, 60));
+                    break;
+                case From::Button:
+                    press(visibleChildren<kit::PictureButton>(thrower).front());
+                    break;
+                case From::Timer:
+                    QTest::qWait(120);
+                    break;
+                case From::Key:
+                    // Through the window, as a real key comes (the widget form calls notify() itself).
+                    a.activateWindow();
+                    thrower->setFocus();
+                    QTest::keyClick(a.windowHandle(), Qt::Key_A);
+                    break;
+            }
+            QTest::qWait(50);
+            // The failure page took the stage: one button, back; it closes the activity.
+            EXPECT_NE(a.page(), before);
+            auto buttons = visibleChildren<kit::PictureButton>(a.page());
+            ASSERT_EQ(buttons.size(), 1u);
+            shown = true;
+            press(buttons.front());
+        });
+        kit::runActivity(kInfo, [from](kit::Activity& a) {
+            auto* page = new Thrower;
+            page->setFocusPolicy(Qt::StrongFocus);
+            auto* button = new kit::PictureButton(QString(), QStringLiteral("狗"), page);
+            button->setGeometry(300, 200, 200, 150);
+            QObject::connect(button, &kit::PictureButton::clicked, page,
+                             [] { throw std::logic_error("no such dog"); });
+            if (from == From::Timer) QTimer::singleShot(20, page, [] { throw std::runtime_error("late"); });
+            a.setPage(page);
+        });
+        EXPECT_TRUE(shown);
+    }
+}
+
+TEST_F(ActivityTest, AWrongAnswerAndALevelUpAreSpoken) {
+    kit::Activity a(kInfo);
+    a.show();
+    kit::Voice& v = kit::voice();
+    v.stop();
+    a.encourage();
+    EXPECT_TRUE(v.speaking());  // a kind hint
+    v.stop();
+    a.setLevel(a.progress().level());
+    EXPECT_FALSE(v.speaking());  // the same level: nothing to announce
+    a.setLevel(a.progress().level() + 1);
+    EXPECT_TRUE(v.speaking());
+    v.stop();
+    a.setLevel(1);
+    EXPECT_FALSE(v.speaking());  // going down is never announced
+}
+
+TEST_F(ActivityTest, ARoundShowsItsProgressAsDots) {
+    kit::Activity a(kInfo);
+    a.show();
+    a.setPage(new QWidget);
+    const auto header = [&] { return a.grab(QRect(0, 0, kit::kWindowWidth, kit::kHeaderHeight)).toImage(); };
+    const QImage none = header();
+    a.showRound(3, 10);
+    const QImage three = header();
+    a.showRound(4, 10);
+    const QImage four = header();
+    // Dots appear, and answering one more question changes them; no dots again for 0 questions.
+    EXPECT_NE(none, three);
+    EXPECT_NE(three, four);
+    a.showRound(0, 0);
+    EXPECT_EQ(header(), none);
 }
 
 TEST(Widgets, ChoiceGridLaysOutBigSeparateTargets) {

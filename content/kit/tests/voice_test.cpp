@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -181,3 +182,116 @@ TEST(Voice, WavFileRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// What each job of a test was heard doing, in order: "praise:started", "praise:finished", …
+struct Log {
+    QStringList events;
+    void follow(kit::SpeechJob* job, const QString& name) {
+        QObject::connect(job, &kit::SpeechJob::started, [this, name] { events << name + ":started"; });
+        QObject::connect(job, &kit::SpeechJob::finished, [this, name] { events << name + ":finished"; });
+        QObject::connect(job, &kit::SpeechJob::cut, [this, name] { events << name + ":cut"; });
+    }
+    bool waitFor(const QString& event, int ms = 15000) {
+        QElapsedTimer t;
+        t.start();
+        while (!events.contains(event) && t.elapsed() < ms) QTest::qWait(20);
+        return events.contains(event);
+    }
+};
+
+}  // namespace
+
+TEST(VoiceJobs, WholeSpeechIsNeverCutByTheNextQuestion) {
+    kit::Voice& v = kit::voice();
+    v.stop();
+    Log log;
+    log.follow(v.say(kit::zh(QStringLiteral("这个问题会被回答打断。")), nullptr), QStringLiteral("question"));
+    QTest::qWait(100);
+    // A right answer: praise and the star phrase said whole, then the next question asked at once.
+    log.follow(v.say(kit::zh(QStringLiteral("真棒！"), QStringLiteral("zhēn bàng")), nullptr,
+                     kit::Voice::Turn::Whole, 200),
+               QStringLiteral("praise"));
+    log.follow(v.say(kit::zh(QStringLiteral("下一题。"), QStringLiteral("xià yì tí.")), nullptr),
+               QStringLiteral("next"));
+    log.follow(v.say(kit::zh(QStringLiteral("三颗星！"), QStringLiteral("sān kē xīng!")), nullptr,
+                     kit::Voice::Turn::Whole),
+               QStringLiteral("stars"));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("next:finished"))) << log.events.join(' ').toStdString();
+    EXPECT_EQ(log.events,
+              QStringList({"question:started", "question:cut", "praise:started", "praise:finished",
+                           "stars:started", "stars:finished", "next:started", "next:finished"}));
+    EXPECT_FALSE(v.speaking());
+}
+
+TEST(VoiceJobs, TheChildsOwnPressCutsEverything) {
+    kit::Voice& v = kit::voice();
+    Log log;
+    log.follow(v.say(kit::zh(QStringLiteral("你真厉害！你真厉害！")), nullptr, kit::Voice::Turn::Whole),
+               QStringLiteral("praise"));
+    log.follow(v.say(kit::zh(QStringLiteral("下一题。")), nullptr), QStringLiteral("question"));
+    QTest::qWait(150);
+    log.follow(
+        v.say(kit::zh(QStringLiteral("小猫"), QStringLiteral("xiǎo māo")), nullptr, kit::Voice::Turn::Now),
+        QStringLiteral("press"));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("press:finished")));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("praise:cut")));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("question:cut")));
+    EXPECT_FALSE(log.events.contains(QStringLiteral("question:started")));
+}
+
+TEST(VoiceJobs, APageThatGoesAwayEndsOnlyItsOwnSpeech) {
+    kit::Voice& v = kit::voice();
+    Log log;
+    auto* first = new QObject;
+    QObject second;
+    // Two pages sharing the voice: the first's praise is playing, the second's question waits.
+    log.follow(v.say(kit::zh(QStringLiteral("太好了！太好了！太好了！")), first, kit::Voice::Turn::Whole),
+               QStringLiteral("first"));
+    log.follow(v.say(kit::zh(QStringLiteral("小狗在哪里？")), &second), QStringLiteral("second"));
+    QTest::qWait(200);
+    delete first;
+    EXPECT_TRUE(log.events.contains(QStringLiteral("first:cut")));
+    ASSERT_TRUE(log.waitFor(QStringLiteral("second:finished")));
+    // The second page's own job, cancelled, does not touch a third page's.
+    QObject third;
+    log.follow(v.say(kit::zh(QStringLiteral("一")), &third, kit::Voice::Turn::Whole), QStringLiteral("a"));
+    kit::SpeechJob* b = v.say(kit::zh(QStringLiteral("二")), &second);
+    log.follow(b, QStringLiteral("b"));
+    b->cancel();
+    ASSERT_TRUE(log.waitFor(QStringLiteral("a:finished")));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("b:cut")));
+    EXPECT_FALSE(log.events.contains(QStringLiteral("b:started")));
+}
+
+TEST(VoiceJobs, UnitsCountOnAcrossClauses) {
+    // Two clauses in one utterance: the highlight goes on to the third syllable, not back to the first.
+    kit::Voice& v = kit::voice();
+    QList<int> units;
+    kit::SpeechJob* job = v.say(kit::zh(QStringLiteral("小狗，跑"), QStringLiteral("xiǎo gǒu, pǎo")));
+    QObject::connect(job, &kit::SpeechJob::unitStarted, [&](int, int unit) { units << unit; });
+    QSignalSpy done(job, &kit::SpeechJob::finished);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(units, QList<int>({0, 1, 2}));
+}
+
+TEST(VoiceJobs, SpeechSaidFromACutHandlerIsHeard) {
+    // A page that answers "my speech was cut" by saying something again must not lose either job.
+    kit::Voice& v = kit::voice();
+    Log log;
+    kit::SpeechJob* first = v.say(kit::zh(QStringLiteral("这是一句很长很长的话。")));
+    log.follow(first, QStringLiteral("first"));
+    QObject::connect(first, &kit::SpeechJob::cut, [&] {
+        log.follow(v.say(kit::zh(QStringLiteral("好"), QStringLiteral("hǎo"))), QStringLiteral("third"));
+    });
+    QTest::qWait(100);
+    kit::SpeechJob* second = v.say(kit::zh(QStringLiteral("小狗"), QStringLiteral("xiǎo gǒu")));
+    // The handler ran once the second was playing, and its say() — the newest — cut it.
+    EXPECT_TRUE(second->ended());
+    EXPECT_FALSE(second->heardWhole());
+    ASSERT_TRUE(log.waitFor(QStringLiteral("third:finished")));
+    QTest::qWait(100);
+    EXPECT_TRUE(log.events.contains(QStringLiteral("first:cut")));
+    EXPECT_FALSE(v.speaking());
+}

@@ -278,10 +278,7 @@ void FindPage::chosen(int choice) {
         const int level = m_activity.progress().level();
         if (m_round.levelUp() && level < kTopLevel) m_activity.setLevel(level + 1);
         m_activity.addStars(stars);
-        QPointer<FindPage> self(this);
-        m_activity.roundFinished(stars, [self] {
-            if (self) self->startRound();
-        });
+        m_activity.roundFinished(stars, this, [this] { startRound(); });
     });
 }
 

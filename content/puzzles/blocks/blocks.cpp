@@ -229,7 +229,7 @@ private:
         m_a.addStars(stars);
         m_a.instruct(say({{"方块堆满啦，", "fāng kuài duī mǎn la"},
                           {"真不错！再来一次吧。", "zhēn bú cuò zài lái yí cì ba"}}));
-        m_a.roundFinished(stars, [this] { start(); });
+        m_a.roundFinished(stars, this, [this] { start(); });
     }
 
     void sparkle() {

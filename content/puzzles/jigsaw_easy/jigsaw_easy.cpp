@@ -61,7 +61,7 @@ private:
         if (done >= 2) m_a.setLevel(m_a.progress().level() + 1);
         m_a.progress().save();
         m_a.celebrate(this);
-        m_a.roundFinished(3, [this] { start(); });
+        m_a.roundFinished(3, this, [this] { start(); });
     }
 };
 

@@ -77,7 +77,7 @@ private:
         m_a.addStars(3);
         m_a.setLevel(m_a.progress().level() + 1);
         m_a.celebrate(this);
-        m_a.roundFinished(3, [this] { start(); });
+        m_a.roundFinished(3, this, [this] { start(); });
     }
 };
 

@@ -153,7 +153,7 @@ private:
             m_a.addStars(stars);
             if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
             m_a.celebrate(this);
-            m_a.roundFinished(stars, [this] { deal(); });
+            m_a.roundFinished(stars, this, [this] { deal(); });
             return;
         }
         if (!llk::findPair(m_board)) {

@@ -108,7 +108,7 @@ private:
         if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
         QTimer::singleShot(700, this, [this, stars] {
             m_a.celebrate(this);
-            m_a.roundFinished(stars, [this] { deal(); });
+            m_a.roundFinished(stars, this, [this] { deal(); });
         });
     }
 

@@ -202,7 +202,7 @@ private:
         const int stars = m_field->stars();
         m_a.addStars(stars);
         if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
-        m_a.roundFinished(stars, [this] { start(); });
+        m_a.roundFinished(stars, this, [this] { start(); });
     }
 
     void mousePressEvent(QMouseEvent* e) override {

@@ -104,7 +104,7 @@ private:
         m_a.setLevel(m_a.progress().level() + 1);
         QTimer::singleShot(500, this, [this, stars] {
             m_a.celebrate(this);
-            m_a.roundFinished(stars, [this] { start(); });
+            m_a.roundFinished(stars, this, [this] { start(); });
         });
     }
 
@@ -253,7 +253,7 @@ private:
             m_a.addStars(stars);
             if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
             m_a.celebrate(this);
-            m_a.roundFinished(stars, [this] { start(); });
+            m_a.roundFinished(stars, this, [this] { start(); });
         }
     }
 

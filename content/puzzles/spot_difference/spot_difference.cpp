@@ -80,7 +80,7 @@ private:
         m_a.setLevel(m_a.progress().level() + 1);
         QTimer::singleShot(600, this, [this, stars] {
             m_a.celebrate(this);
-            m_a.roundFinished(stars, [this] { start(); });
+            m_a.roundFinished(stars, this, [this] { start(); });
         });
     }
 

@@ -4,7 +4,7 @@
 // Kalindo's other windows, centred and modal over the subject window that opened it.
 //
 //   +--------------------------------------------------------------------------------------+
-//   | [listen again]   认识动物  rèn shi dòng wù        level 2  ★★☆      [back]  [exit X]  |  header,
+//   | [listen again]   认识动物  rèn shi dòng wù   ●●○○○   level 2  ★★☆   [back]  [exit X]  |  header,
 //   kHeaderHeight
 //   +--------------------------------------------------------------------------------------+
 //   |                                                                                      |
@@ -12,7 +12,8 @@
 //   |                                                                                      |
 //   +--------------------------------------------------------------------------------------+
 //
-// Exit (and Escape) closes the activity from any page. The window draws with vector painting and
+// Exit (and Escape) closes the activity from any page. The dots are the round's progress
+// (showRound): one per question, filled for each one answered. The window draws with vector painting and
 // renders pictures at the screen's device pixel ratio, so it stays crisp at QT_SCALE_FACTOR=2.
 //
 // The first window of a run also sets the voice's synthesiser warming and reads the picture index and
@@ -60,14 +61,21 @@ public:
     QWidget* page() const;
 
     // A "back" arrow beside the exit button: shown while an action is set, hidden for nullptr.
-    // Typical use: a game page sets it to return to the activity's first screen.
-    void setBackAction(std::function<void()> back);
+    // Typical use: a game page sets it to return to the activity's first screen. With an `owner`, the
+    // arrow goes away with the owner, so it never calls into a page that is gone.
+    void setBackAction(std::function<void()> back, QObject* owner = nullptr);
 
-    // Speaks the instruction now and keeps it for the "listen again" button.
-    void instruct(const Speech& speech);
+    // The round's progress as dots in the header: `asked` of `questions` answered (0 questions: no
+    // dots). The back arrow clears them. Games that draw their own progress need not call it.
+    void showRound(int asked, int questions);
+
+    // Speaks the instruction (after any praise still being said) and keeps it for "listen again".
+    SpeechJob* instruct(const Speech& speech);
+    // The listen-again button: the child's own press, so it cuts whatever is being said.
     void listenAgain();
 
     // The header's level and stars; they mirror progress() (setLevel/addStars also update it and save).
+    // A level higher than before is announced ("升级啦！第三关！") and celebrated.
     Progress& progress();
     void setLevel(int level);
     void addStars(int stars);
@@ -77,17 +85,24 @@ public:
     Mastery& mastery();
 
     // Success: a short burst of stars over the window, a cheerful sound and a spoken praise picked
-    // from a few ("真棒！", "太好了！", …). `around` (may be null) is where the burst centres.
+    // from a few ("真棒！", "太好了！", …), said whole: the next question a game says waits for it.
+    // `around` (may be null) is where the burst centres.
     void celebrate(QWidget* around = nullptr);
-    // A wrong choice: a soft sound and `item` wiggles; nothing is taken away.
+    // A wrong choice: a soft sound, `item` wiggles and a short kind hint is said ("再想一想。", …);
+    // nothing is taken away.
     void encourage(QWidget* item = nullptr);
-    // End of a round: stars earned this round drawn big, spoken praise, then `then` runs (if any)
-    // when the child touches "再玩一次" / the window, or after a few seconds.
-    void roundFinished(int starsEarned, std::function<void()> then = {});
+    // End of a round: stars earned this round drawn big, the star phrase said whole after any praise,
+    // then `then` runs (if any) when the child touches "再玩一次" / the window, or after a few
+    // seconds — but only while `owner` lives: a page that has gone is never called.
+    void roundFinished(int starsEarned, QObject* owner, std::function<void()> then = {});
 
-    // A content file could not be used: shows `message` (e.g. "内容文件缺失：cards/animals.json")
+    // A content file could not be used, or a handler of the activity threw (caught by the kit, see
+    // runActivity): shows `message` (e.g. "内容文件缺失：cards/animals.json")
     // on the stage with a big button back; the activity then closes and the subject window answers.
     void fail(const QString& message);
+
+    // An activity's handler threw: logs `what` and shows the failure page (once).
+    void handlerFailed(const char* what);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -98,9 +113,10 @@ private:
     std::unique_ptr<ActivityWindowPrivate> d;
 };
 
-// Builds the window, lets `setup` fill it, and runs it modally until the child closes it. Parent is
-// the active window (the subject window). Every exception is caught here and logged; the call
-// always returns normally.
+// Builds the window, says the activity's name, lets `setup` fill it, and runs it modally until the
+// child closes it. Parent is the active window (the subject window). Every exception is caught and
+// logged; one thrown by any event handler of the activity's widgets (a click, a timer, a key) shows
+// the failure page instead of ending the program. The call always returns normally.
 void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>& setup) noexcept;
 
 }  // namespace kit

@@ -45,9 +45,13 @@ signals:
     void finished();              // ended by itself; the menu music has resumed
 private:
     friend TunePlayer& tunePlayer();
+    // True while a tune plays. Unlike tunePlayer() it never makes the player (which loads the sound font).
+    bool tunePlaying();
     TunePlayer();
 };
 
 TunePlayer& tunePlayer();
+// True while a tune plays. Unlike tunePlayer() it never makes the player (which loads the sound font).
+bool tunePlaying();
 
 }  // namespace kit

@@ -8,8 +8,16 @@
 //   kit::voice().say(kit::zh("长大", "zhǎng dà"));             // proofread pinyin wins
 //   kit::voice().say({kit::zh("小狗", "xiǎo gǒu"), kit::en("dog")});
 //
-// A new say() cuts what is speaking. Speaking never blocks: synthesis is a few milliseconds per
-// sentence and playback is the mixer's. With no sound device everything works, silently.
+// Every say() returns its own job: a page follows the job it started (its units, its end), never the
+// voice as a whole, so that another page's speech or the kit's praise cannot move it along.
+//
+//   auto* job = kit::voice().say(kit::zh(text), this);       // `this` owns it: gone, and it is cut
+//   connect(job, &kit::SpeechJob::finished, this, [this] { turnPage(); });
+//
+// Turns: a plain say() cuts ordinary speech but waits behind speech said Whole (the kit's praise and
+// star phrase), so a next question never cuts "太棒了！". Turn::Now is the child's own new press: it
+// cuts everything. Speaking never blocks: synthesis is a few milliseconds per sentence and playback
+// is the mixer's. With no sound device everything works, silently, timed by the clock.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -47,13 +55,51 @@ struct Pcm {
     std::vector<std::vector<int>> unitStarts;
 };
 
+// One say(): its own signals. The voice deletes it soon after it ends (heard whole or cut): keep it in
+// a QPointer, or connect to it with a context object, never as a raw pointer.
+class SpeechJob : public QObject {
+    Q_OBJECT
+public:
+    // Cuts this job only (queued: it never starts). Other jobs are untouched.
+    void cancel();
+    bool ended() const { return m_ended; }
+    bool heardWhole() const { return m_whole; }
+
+signals:
+    void started();
+    // Unit `unit` (syllable or word) of utterance `utterance` is heard now; drives reading highlights.
+    void unitStarted(int utterance, int unit);
+    // Heard to its end.
+    void finished();
+    // Ended without being heard whole: cut by a newer say(), stop(), cancel() or its owner going away.
+    void cut();
+
+private:
+    friend class Voice;
+    explicit SpeechJob(QObject* owner);
+    void end(bool whole);
+    bool m_ended = false;
+    bool m_whole = false;
+};
+
 class Voice : public QObject {
     Q_OBJECT
 public:
-    // Cuts the current speech and starts this one.
-    void say(const Speech& speech);
-    void say(const Utterance& utterance) { say(Speech{utterance}); }
+    enum class Turn {
+        Next,   // cuts ordinary speech, waits behind Whole speech (and drops ordinary speech queued there)
+        Now,    // the child's own press: cuts everything, Whole speech too
+        Whole,  // heard whole: cuts ordinary speech, queues after other Whole speech; only Now/stop cut it
+    };
+    // Starts (or queues) this speech. `owner` (may be null): when it is destroyed, its job is cut and
+    // the next queued job goes on. `delayMs`: silence before it, e.g. so praise follows its chime.
+    SpeechJob* say(const Speech& speech, QObject* owner = nullptr, Turn turn = Turn::Next, int delayMs = 0);
+    SpeechJob* say(const Utterance& utterance, QObject* owner = nullptr, Turn turn = Turn::Next,
+                   int delayMs = 0) {
+        return say(Speech{utterance}, owner, turn, delayMs);
+    }
+    // Ends everything, queued speech too.
     void stop();
+    // Speaking or with speech queued.
     bool speaking() const;
 
     // Synthesis only, no playback. Shaped tones included.
@@ -63,15 +109,20 @@ public:
     QString pinyinFor(const Utterance& utterance) const;
 
 signals:
+    // The same as the current job's signals, for tools and tests; pages follow their own job.
     void started();
-    // Unit `unit` (syllable or word) of utterance `utterance` is heard now; drives reading highlights.
     void unitStarted(int utterance, int unit);
-    // The speech ended by itself (not emitted when cut by stop() or a new say()).
+    // The current job was heard whole (not emitted when it is cut).
     void finished();
 
 private:
     friend Voice& voice();
+    friend class SpeechJob;
     Voice();
+
+public:
+    // The player's own: ends `job` (heard whole or cut).
+    static void endJob(SpeechJob* job, bool whole) { job->end(whole); }
 };
 
 Voice& voice();

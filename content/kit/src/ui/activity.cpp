@@ -10,8 +10,10 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -116,7 +118,8 @@ private:
     bool m_hover = false;
 };
 
-void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress, int rightEdge) {
+void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress, int rightEdge, int asked,
+                 int questions) {
     const QRectF band(0, 0, kWindowWidth, kHeaderHeight);
     QLinearGradient sky(band.topLeft(), band.bottomLeft());
     sky.setColorAt(0, style::kHeader.lighter(118));
@@ -132,7 +135,9 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
     const QStringList syllables =
         QString::fromUtf8(info.titlePinyin).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     p.setPen(QColor(0xFF, 0xFF, 0xFF));
-    style::drawRuby(p, QPointF(kHeaderMargin + kHeaderButton + 22, 10), title, syllables, 40);
+    const std::vector<QRectF> glyphs =
+        style::drawRuby(p, QPointF(kHeaderMargin + kHeaderButton + 22, 10), title, syllables, 40);
+    const qreal titleRight = glyphs.empty() ? kHeaderMargin + kHeaderButton + 22 : glyphs.back().right();
 
     // Level and stars in a pill to the left of the header buttons.
     const QString level = QStringLiteral("第%1关").arg(progress.level());
@@ -153,6 +158,81 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
     p.setFont(starsFont);
     p.drawText(QRectF(pill.left() + levelWidth + 82, pill.top(), starsWidth + 4, pill.height()),
                Qt::AlignVCenter, stars);
+
+    // The round's dots between the title and the pill, as big as the room allows.
+    if (questions > 0) {
+        const qreal left = titleRight + 24, right = pill.left() - 20;
+        const qreal step = std::min<qreal>(26, (right - left) / questions);
+        if (step >= 8) {
+            const qreal radius = std::min<qreal>(9, step * 0.38);
+            const qreal start = left + (right - left - step * questions) / 2 + step / 2;
+            for (int i = 0; i < questions; ++i) {
+                const bool answered = i < asked;
+                art::drawDot(p, QPointF(start + i * step, pill.center().y()), radius,
+                             answered ? style::kGood : QColor(255, 255, 255, 70), QColor(255, 255, 255), 2);
+            }
+        }
+    }
+}
+
+// Pinyin-ready Chinese numbers for the level announcement: 1 … 99.
+QString numberHanzi(int n) {
+    static const char* const kDigits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    if (n < 10) return QString::fromUtf8(kDigits[n]);
+    return QString::fromUtf8(n / 10 > 1 ? kDigits[n / 10] : "") + QStringLiteral("十") +
+           QString::fromUtf8(kDigits[n % 10]);
+}
+QString numberPinyin(int n) {
+    static const char* const kDigits[] = {"", "yī", "èr", "sān", "sì", "wǔ", "liù", "qī", "bā", "jiǔ"};
+    QStringList parts;
+    if (n >= 10) {
+        if (n / 10 > 1) parts << QString::fromUtf8(kDigits[n / 10]);
+        parts << QStringLiteral("shí");
+    }
+    if (n % 10) parts << QString::fromUtf8(kDigits[n % 10]);
+    return parts.join(QLatin1Char(' '));
+}
+
+// The activities alive now, newest last.
+std::vector<Activity*>& liveActivities() {
+    static std::vector<Activity*> live;
+    return live;
+}
+
+// The activity a receiver of an event belongs to: itself or a widget or object inside it. Qt's own
+// helpers with no parent (the timer of a QTimer::singleShot with a page as its context, an
+// animation) count as the newest activity's while one is open: it is the activity's code they run.
+Activity* activityOf(QObject* receiver) {
+    if (liveActivities().empty()) return nullptr;
+    for (QObject* o = receiver; o; o = o->parent()) {
+        if (auto* activity = qobject_cast<Activity*>(o)) return activity;
+    }
+    return liveActivities().back();
+}
+
+// Every event bound for an activity is delivered inside a try block, so that a handler that throws
+// (a click, a timer, a key, a queued call of a page) shows the failure page instead of running the
+// exception through Qt's own frames, which are not built to pass it on. A library cannot override
+// the application's notify(); Qt's event-notify hook lets the kit deliver the event itself.
+bool containFaults(void** data) {
+    auto* receiver = static_cast<QObject*>(data[0]);
+    auto* event = static_cast<QEvent*>(data[1]);
+    auto* result = static_cast<bool*>(data[2]);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !receiver || QThread::currentThread() != app->thread()) return false;
+    Activity* activity = activityOf(receiver);
+    if (!activity) return false;
+    QPointer<Activity> guard(activity);
+    try {
+        *result = app->notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (guard) guard->handlerFailed(e.what());
+        *result = true;
+    } catch (...) {
+        if (guard) guard->handlerFailed("unknown exception");
+        *result = true;
+    }
+    return true;
 }
 
 // Takes the keyboard when the window shows, so Escape works at once even where no window manager
@@ -203,7 +283,13 @@ public:
     HeaderButton* back = nullptr;
     HeaderButton* exit = nullptr;
     std::function<void()> backAction;
+    QMetaObject::Connection backOwner;
     Speech instruction;
+    QPointer<SpeechJob> praise;  // a praise still being said: a second one would only queue up
+    QPointer<SpeechJob> hint;
+    int asked = 0;
+    int questions = 0;
+    bool failed = false;
 };
 
 Activity::Activity(const ActivityInfo& info, QWidget* parent)
@@ -211,6 +297,9 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
       d(std::make_unique<ActivityWindowPrivate>(info)) {
     warmup::start();
     Record::shared().openActivity(QString::fromUtf8(info.id));
+    static const bool hooked = QInternal::registerCallback(QInternal::EventNotifyCallback, containFaults);
+    Q_UNUSED(hooked);
+    liveActivities().push_back(this);
     setWindowTitle(QString::fromUtf8(info.title));
     setFixedSize(kWindowWidth, kWindowHeight);
     setModal(true);
@@ -226,6 +315,9 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
     d->exit = new HeaderButton(HeaderButton::Kind::Exit, this, [this] { reject(); });
     d->exit->move(kWindowWidth - kHeaderMargin - 4 - kHeaderButton, (kHeaderHeight - kHeaderButton) / 2);
     d->back = new HeaderButton(HeaderButton::Kind::Back, this, [this] {
+        // Back leaves the game, and its round with it.
+        d->questions = 0;
+        refreshHeader();
         // The action may replace the page and clear itself: run a copy.
         if (auto action = d->backAction) action();
     });
@@ -241,9 +333,12 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
 }
 
 Activity::~Activity() {
+    auto& live = liveActivities();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // Nothing this activity started may go on speaking or playing once it is gone.
     voice().stop();
-    if (tunePlayer().playing()) tunePlayer().stop();
+    // Asked first without making the player: closing an activity must not load the sound font.
+    if (tunePlaying()) tunePlayer().stop();
     // A round left halfway and the time played are written as the window goes.
     Record::shared().closeActivity(QString::fromUtf8(d->info.id));
 }
@@ -268,19 +363,28 @@ void Activity::setPage(QWidget* page) {
 
 QWidget* Activity::page() const { return d->page; }
 
-void Activity::setBackAction(std::function<void()> back) {
+void Activity::setBackAction(std::function<void()> back, QObject* owner) {
+    disconnect(d->backOwner);
     d->backAction = std::move(back);
+    if (owner && d->backAction)
+        d->backOwner = connect(owner, &QObject::destroyed, this, [this] { setBackAction({}); });
     d->back->setVisible(static_cast<bool>(d->backAction));
     update();
 }
 
-void Activity::instruct(const Speech& speech) {
+void Activity::showRound(int asked, int questions) {
+    d->questions = std::clamp(questions, 0, 30);
+    d->asked = std::clamp(asked, 0, d->questions);
+    refreshHeader();
+}
+
+SpeechJob* Activity::instruct(const Speech& speech) {
     d->instruction = speech;
-    voice().say(speech);
+    return voice().say(speech, this);
 }
 
 void Activity::listenAgain() {
-    if (!d->instruction.empty()) voice().say(d->instruction);
+    if (!d->instruction.empty()) voice().say(d->instruction, this, Voice::Turn::Now);
 }
 
 Progress& Activity::progress() { return d->progress; }
@@ -291,9 +395,18 @@ Mastery& Activity::mastery() {
 }
 
 void Activity::setLevel(int level) {
+    const int before = d->progress.level();
     d->progress.setLevel(level);
     d->progress.save();
     update(0, 0, kWindowWidth, kHeaderHeight + 8);
+    const int now = d->progress.level();
+    if (now > before && now < 100) {
+        feedback::starBurst(this, QPointF(kWindowWidth / 2.0, kHeaderHeight + kStageSize.height() / 2.0));
+        playCue(Cue::LevelUp);
+        voice().say(zh(QStringLiteral("升级啦！第%1关！").arg(numberHanzi(now)),
+                       QStringLiteral("shēng jí la! dì %1 guān!").arg(numberPinyin(now))),
+                    this, Voice::Turn::Whole);
+    }
 }
 
 void Activity::addStars(int stars) {
@@ -310,13 +423,15 @@ void Activity::celebrate(QWidget* around) {
     if (around && isAncestorOf(around)) centre = QPointF(around->mapTo(this, around->rect().center()));
     feedback::starBurst(this, centre);
     playCue(Cue::Success);
-    // The praise follows the chime rather than talking over it.
-    QTimer::singleShot(350, this, [] { voice().say(feedback::praise()); });
+    // The praise follows the chime rather than talking over it, and is heard whole: the answer's
+    // name, the star phrase and the next question wait for it.
+    if (!d->praise) d->praise = voice().say(feedback::praise(), this, Voice::Turn::Whole, 350);
 }
 
 void Activity::encourage(QWidget* item) {
     Record::shared().answer(QString::fromUtf8(d->info.id), false);
     playCue(Cue::Wrong);
+    if (!d->hint && !d->praise) d->hint = voice().say(feedback::hint(), this, Voice::Turn::Whole, 250);
     if (!item) return;
     if (auto* button = qobject_cast<PictureButton*>(item)) {
         button->wiggle();
@@ -336,7 +451,7 @@ void Activity::encourage(QWidget* item) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void Activity::roundFinished(int starsEarned, std::function<void()> then) {
+void Activity::roundFinished(int starsEarned, QObject* owner, std::function<void()> then) {
     Record::shared().finishRound(QString::fromUtf8(d->info.id), d->progress.level(), starsEarned);
     // The day's time is up: the round just ended is the last one.
     if (timeForARest()) then = [this] { restNow(*this); };
@@ -350,17 +465,36 @@ void Activity::roundFinished(int starsEarned, std::function<void()> then) {
         words.push_back(zh(QStringLiteral("很好！一颗星！"), QStringLiteral("hěn hǎo! yì kē xīng!")));
     else
         words.push_back(zh(QStringLiteral("我们再试一次吧！"), QStringLiteral("wǒ men zài shì yí cì ba!")));
-    voice().say(words);
+    voice().say(words, this, Voice::Turn::Whole);
     playCue(starsEarned > 0 ? Cue::LevelUp : Cue::Pop);
-    feedback::showRoundBoard(d->stage, starsEarned, std::move(then));
+    std::function<void()> touched;
+    if (then) {
+        // The board may outlive the page that finished the round (back pressed while it shows):
+        // then the page is never called.
+        touched = [guard = QPointer<QObject>(owner), owned = owner != nullptr, then = std::move(then)] {
+            if (!owned || guard) then();
+        };
+    }
+    feedback::showRoundBoard(d->stage, starsEarned, std::move(touched));
+}
+
+void Activity::handlerFailed(const char* what) {
+    std::fprintf(stderr, "kalindo activity %s: a handler failed: %s\n", d->info.id, what ? what : "");
+    if (d->failed) return;
+    d->failed = true;
+    // Not from inside the failing handler: its widget may be half way through something.
+    QTimer::singleShot(0, this, [this] { fail(QStringLiteral("这里出了点小问题。")); });
 }
 
 void Activity::fail(const QString& message) {
     std::fprintf(stderr, "kalindo activity %s: %s\n", d->info.id, message.toUtf8().constData());
     setBackAction({});
+    d->questions = 0;
+    refreshHeader();
     setPage(feedback::failPage(message, [this] { reject(); }));
     voice().say(
-        zh(QStringLiteral("请爸爸妈妈来看一看。"), QStringLiteral("qǐng bà ba mā ma lái kàn yi kàn.")));
+        zh(QStringLiteral("请爸爸妈妈来看一看。"), QStringLiteral("qǐng bà ba mā ma lái kàn yi kàn.")), this,
+        Voice::Turn::Now);
 }
 
 void Activity::keyPressEvent(QKeyEvent* event) {
@@ -376,7 +510,7 @@ void Activity::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), style::kPaper);
     const int rightEdge = d->back->isVisible() ? d->back->x() : d->exit->x();
-    paintHeader(p, d->info, d->progress, rightEdge);
+    paintHeader(p, d->info, d->progress, rightEdge, d->asked, d->questions);
     // A thin rim along the rounded outline, so the window's edge reads cleanly on any background.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0, 0, 0, 50), 2));
@@ -395,6 +529,9 @@ void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>&
         QWidget* parent = QApplication::activeWindow();
         if (!parent) parent = QApplication::activeModalWidget();
         Activity activity(info, parent);
+        // Its name first: the instruction the setup gives waits for it.
+        voice().say(zh(QString::fromUtf8(info.title), QString::fromUtf8(info.titlePinyin)), &activity,
+                    Voice::Turn::Whole);
         try {
             if (setup) setup(activity);
         } catch (const std::exception& e) {

@@ -203,6 +203,25 @@ Utterance praise() {
     return zh(QString::fromUtf8(kPraise[i].hanzi), QString::fromUtf8(kPraise[i].pinyin));
 }
 
+Utterance hint() {
+    struct Hint {
+        const char* hanzi;
+        const char* pinyin;
+    };
+    static const std::array<Hint, 5> kHints{{{"再想一想。", "zài xiǎng yi xiǎng."},
+                                             {"看仔细哦。", "kàn zǐ xì o."},
+                                             {"没关系，再找一找。", "méi guān xi, zài zhǎo yi zhǎo."},
+                                             {"慢慢来，不着急。", "màn màn lái, bù zháo jí."},
+                                             {"再试一次吧。", "zài shì yí cì ba."}}};
+    static std::mt19937 rng(std::random_device{}());
+    static int last = -1;
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(kHints.size()) - 1);
+    int i = pick(rng);
+    while (i == last) i = pick(rng);
+    last = i;
+    return zh(QString::fromUtf8(kHints[i].hanzi), QString::fromUtf8(kHints[i].pinyin));
+}
+
 QWidget* showRoundBoard(QWidget* stage, int stars, std::function<void()> touched) {
     return new RoundBoard(stage, stars, std::move(touched));
 }

@@ -18,6 +18,8 @@ void starBurst(QWidget* window, const QPointF& centre);
 
 // One of a few short praises, never the same twice in a row.
 Utterance praise();
+// One of a few short, kind hints after a wrong choice ("再想一想。"), never the same twice in a row.
+Utterance hint();
 
 // The round's stars drawn big over the stage; `touched` runs once when the child touches it (or after
 // a few seconds). The board deletes itself.

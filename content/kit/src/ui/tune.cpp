@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,9 +95,17 @@ std::vector<long long> noteStartsMs(const Tune& tune) {
 
 }  // namespace
 
-Pcm renderTune(const Tune& tune) {
+namespace {
+
+// The generation of the newest play() or stop(); a render for an older one gives up, so ten quick
+// taps do not queue ten renders before the last tune is heard.
+std::atomic<int> g_generation{0};
+
+Pcm render(const Tune& tune, int generation) {
     static std::mutex lock;
     std::lock_guard guard(lock);
+    const auto stale = [generation] { return generation >= 0 && g_generation.load() != generation; };
+    if (stale()) return Pcm{};
     Synth& synth = kit::synth();
     Pcm pcm;
     pcm.sampleRate = kRate;
@@ -130,6 +139,10 @@ Pcm renderTune(const Tune& tune) {
             else
                 fluid_synth_noteoff(synth.synth, e.channel, e.key);
         }
+        if (stale()) {
+            fluid_synth_all_sounds_off(synth.synth, -1);
+            return Pcm{};
+        }
         const long long until = next < events.size() ? std::min(end, events[next].at) : end;
         const int count = static_cast<int>(std::min<long long>(until - done, 4096));
         if (count <= 0) continue;
@@ -157,6 +170,10 @@ Pcm renderTune(const Tune& tune) {
     return pcm;
 }
 
+}  // namespace
+
+Pcm renderTune(const Tune& tune) { return render(tune, -1); }
+
 namespace {
 
 struct PlayerState {
@@ -165,7 +182,7 @@ struct PlayerState {
     bool playing = false;  // asked to play and not stopped or finished
     bool started = false;  // its sound has been handed to the mixer (or the silent clock runs)
     bool audible = false;
-    int generation = 0;  // a render that finishes after stop() or a newer play() is dropped
+    // A render that finishes after stop() or a newer play() is dropped (see g_generation).
     long long lengthMs = 0;
     QElapsedTimer clock;  // stands in for the mixer's clock when there is no sound device
     QTimer* timer = nullptr;
@@ -246,7 +263,7 @@ void mixVoice(Pcm& tune, const Pcm& voice) {
 void TunePlayer::play(const Tune& tune, std::function<Pcm()> voice) {
     PlayerState& s = state();
     if (s.playing) stop();
-    const int generation = ++s.generation;
+    const int generation = ++g_generation;
     s.playing = true;
     s.started = false;
     s.starts = noteStartsMs(tune);
@@ -255,12 +272,12 @@ void TunePlayer::play(const Tune& tune, std::function<Pcm()> voice) {
     // Rendering a song takes a few hundred milliseconds: it happens on a thread, and the sound starts
     // when it is ready, so the window never freezes for it.
     std::thread([this, tune, generation, voice = std::move(voice)] {
-        auto pcm = std::make_shared<Pcm>(renderTune(tune));
+        auto pcm = std::make_shared<Pcm>(render(tune, generation));
         if (voice && !pcm->samples.empty()) mixVoice(*pcm, voice());
         QMetaObject::invokeMethod(
             this,
             [tune, pcm, generation] {
-                if (generation == state().generation && state().playing) begin(tune, *pcm);
+                if (generation == g_generation.load() && state().playing) begin(tune, *pcm);
             },
             Qt::QueuedConnection);
     }).detach();
@@ -268,7 +285,7 @@ void TunePlayer::play(const Tune& tune, std::function<Pcm()> voice) {
 
 void TunePlayer::stop() {
     PlayerState& s = state();
-    ++s.generation;
+    ++g_generation;
     if (!s.playing) return;
     s.playing = false;
     s.started = false;
@@ -278,6 +295,8 @@ void TunePlayer::stop() {
 }
 
 bool TunePlayer::playing() const { return state().playing; }
+
+bool tunePlaying() { return state().playing; }
 
 TunePlayer& tunePlayer() {
     static TunePlayer* player = new TunePlayer;

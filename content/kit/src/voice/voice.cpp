@@ -243,7 +243,6 @@ private:
 struct Playback {
     int generation = 0;
     bool active = false;
-    bool ducked = false;
     bool startedSignal = false;
     int expected = 0;          // utterances in the speech
     std::deque<Piece> ready;   // synthesised, waiting their turn
@@ -255,10 +254,23 @@ struct Playback {
     QElapsedTimer clock;  // since the current piece started (silent) or since the pause began
     qint64 pauseUntilMs = 0;
     bool inPause = false;
+    QPointer<SpeechJob> job;
+    bool whole = false;
+};
+
+// A job waiting for the voice.
+struct Pending {
+    QPointer<SpeechJob> job;
+    Speech speech;
+    bool whole = false;
+    int delayMs = 0;
 };
 
 struct VoiceState {
     Playback playback;
+    std::deque<Pending> queue;
+    bool ducked = false;
+    int generation = 0;
     std::function<void()> tick;  // one step of the player: units heard, next piece, the end
     QTimer* timer = nullptr;
     Worker* worker = nullptr;
@@ -267,6 +279,57 @@ struct VoiceState {
 VoiceState& state() {
     static VoiceState* s = new VoiceState;
     return *s;
+}
+
+// Ends the job on the voice (heard whole or cut); the job deletes itself a moment later.
+void finishJob(const QPointer<SpeechJob>& job, bool whole);
+
+// Silences what is sounding now without touching the queue. Returns its job, for the caller to end
+// once the voice's state is settled: the job's cut() may well call say() again.
+QPointer<SpeechJob> cutCurrent() {
+    VoiceState& s = state();
+    Playback& p = s.playback;
+    s.worker->cancel();
+    if (p.playing && !p.silentClock) audio::halt(audio::Channel::Voice);
+    const QPointer<SpeechJob> job = p.active ? p.job : QPointer<SpeechJob>();
+    p = Playback{};
+    p.generation = ++s.generation;
+    return job;
+}
+
+// Between one job and the next queued one: a breath, so that praise, the star phrase and the next
+// question are heard as three things, not run together.
+constexpr int kBreathMs = 300;
+
+// Starts the next queued job (after `breathMs` of silence at least), or lets the music back up when
+// there is none.
+void startNext(int breathMs = 0) {
+    VoiceState& s = state();
+    while (!s.queue.empty()) {
+        Pending next = std::move(s.queue.front());
+        s.queue.pop_front();
+        if (!next.job || next.job->ended()) continue;
+        Playback& p = s.playback;
+        p = Playback{};
+        p.generation = ++s.generation;
+        p.active = true;
+        p.expected = int(next.speech.size());
+        p.job = next.job;
+        p.whole = next.whole;
+        if (std::max(next.delayMs, breathMs) > 0) {
+            p.inPause = true;
+            p.pauseUntilMs = std::max(next.delayMs, breathMs);
+            p.clock.restart();
+        }
+        if (!s.ducked) audio::duckMusic();
+        s.ducked = true;
+        s.worker->start(std::move(next.speech), p.generation);
+        s.timer->start();
+        return;
+    }
+    s.timer->stop();
+    if (s.ducked) audio::unduckMusic();
+    s.ducked = false;
 }
 
 }  // namespace
@@ -328,7 +391,14 @@ Voice::Voice() {
             const long long heard = elapsed * p.current.sampleRate / 1000;
             while (p.nextUnit < int(p.current.unitStarts.size()) &&
                    p.current.unitStarts[p.nextUnit] <= heard) {
-                emit unitStarted(p.current.utterance, p.current.unitOffset + p.nextUnit++);
+                const int utterance = p.current.utterance;
+                const int unit = p.current.unitOffset + p.nextUnit++;
+                const QPointer<SpeechJob> job = p.job;
+                const int generation = p.generation;
+                emit unitStarted(utterance, unit);
+                if (job) emit job->unitStarted(utterance, unit);
+                // A slot may have cut this speech or started another.
+                if (p.generation != generation || !p.active) return;
             }
             if (!ended) return;
             p.playing = false;
@@ -355,16 +425,21 @@ Voice::Voice() {
             p.clock.restart();
             if (!p.startedSignal) {
                 p.startedSignal = true;
+                const QPointer<SpeechJob> job = p.job;
                 emit started();
+                if (job) emit job->started();
             }
             return;
         }
         if (p.done >= p.expected) {
-            p.active = false;
-            state().timer->stop();
-            if (p.ducked) audio::unduckMusic();
-            p.ducked = false;
+            const QPointer<SpeechJob> job = p.job;
+            p = Playback{};
+            p.generation = ++state().generation;
+            // The next job starts before anyone hears of this one's end, so that a slot's own say()
+            // queues or cuts in the usual way.
+            startNext(kBreathMs);
             emit finished();
+            finishJob(job, true);
         }
     };
     connect(s.timer, &QTimer::timeout, this, [] { state().tick(); });
@@ -375,30 +450,86 @@ Voice& voice() {
     return *instance;
 }
 
-void Voice::say(const Speech& speech) {
-    stop();
-    Playback& p = state().playback;
-    p.active = true;
-    p.expected = int(speech.size());
-    audio::duckMusic();
-    p.ducked = true;
-    state().worker->start(speech, p.generation);
-    state().timer->start();
+SpeechJob::SpeechJob(QObject* owner) {
+    if (owner) connect(owner, &QObject::destroyed, this, &SpeechJob::cancel);
+}
+
+void SpeechJob::end(bool whole) {
+    if (m_ended) return;
+    m_ended = true;
+    m_whole = whole;
+    if (whole)
+        emit finished();
+    else
+        emit cut();
+    deleteLater();
+}
+
+namespace {
+void finishJob(const QPointer<SpeechJob>& job, bool whole) {
+    if (job) Voice::endJob(job.data(), whole);
+}
+}  // namespace
+
+void SpeechJob::cancel() {
+    if (m_ended) return;
+    VoiceState& s = state();
+    if (s.playback.active && s.playback.job == this) {
+        const QPointer<SpeechJob> job = cutCurrent();
+        startNext();
+        finishJob(job, false);
+        return;
+    }
+    s.queue.erase(
+        std::remove_if(s.queue.begin(), s.queue.end(), [this](const Pending& q) { return q.job == this; }),
+        s.queue.end());
+    end(false);
+}
+
+SpeechJob* Voice::say(const Speech& speech, QObject* owner, Turn turn, int delayMs) {
+    VoiceState& s = state();
+    auto* job = new SpeechJob(owner);
+    std::vector<QPointer<SpeechJob>> dropped;
+    auto dropQueued = [&](bool wholeToo) {
+        for (auto it = s.queue.begin(); it != s.queue.end();) {
+            if (wholeToo || !it->whole) {
+                dropped.push_back(it->job);
+                it = s.queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    Pending pending{job, speech, turn == Turn::Whole, std::max(0, delayMs)};
+    const bool currentWhole = s.playback.active && s.playback.whole;
+    if (turn == Turn::Now || !currentWhole) {
+        dropQueued(turn == Turn::Now);
+        if (s.playback.active) dropped.push_back(cutCurrent());
+        s.queue.push_front(std::move(pending));
+        startNext();
+    } else if (turn == Turn::Whole) {
+        // After the other Whole speech, before a question already waiting behind it.
+        auto at = std::find_if(s.queue.begin(), s.queue.end(), [](const Pending& q) { return !q.whole; });
+        s.queue.insert(at, std::move(pending));
+    } else {
+        dropQueued(false);
+        s.queue.push_back(std::move(pending));
+    }
+    for (const auto& d : dropped) finishJob(d, false);
+    return job;
 }
 
 void Voice::stop() {
-    Playback& p = state().playback;
-    state().worker->cancel();
-    ++p.generation;
-    if (p.playing && !p.silentClock) audio::halt(audio::Channel::Voice);
-    if (p.ducked) audio::unduckMusic();
-    const int generation = p.generation;
-    p = Playback{};
-    p.generation = generation;
-    state().timer->stop();
+    VoiceState& s = state();
+    std::vector<QPointer<SpeechJob>> dropped;
+    for (const Pending& q : s.queue) dropped.push_back(q.job);
+    s.queue.clear();
+    dropped.push_back(cutCurrent());
+    startNext();
+    for (const auto& d : dropped) finishJob(d, false);
 }
 
-bool Voice::speaking() const { return state().playback.active; }
+bool Voice::speaking() const { return state().playback.active || !state().queue.empty(); }
 
 Pcm Voice::synthesize(const Speech& speech) const {
     Pcm pcm;

@@ -2,6 +2,7 @@
 #include "chantpage.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include "draw.h"
@@ -43,17 +44,7 @@ void drawBanner(QPainter& p, const QRectF& r, const ChantLine* line) {
 class ChantBoard : public QWidget {
 public:
     ChantBoard(kit::Activity& a, const ChantSetup& setup, QWidget* parent)
-        : QWidget(parent), m_a(a), m_s(setup) {
-        // The voice tells which line it is reading; the chant's lines are its utterances in order.
-        connect(&kit::voice(), &kit::Voice::unitStarted, this, [this](int utterance, int unit) {
-            if (!m_chanting || unit != 0) return;
-            setLit(m_from + utterance);
-        });
-        connect(&kit::voice(), &kit::Voice::finished, this, [this] {
-            m_chanting = false;
-            setLit(-1);
-        });
-    }
+        : QWidget(parent), m_a(a), m_s(setup) {}
 
     void chant(int from) {
         kit::Speech speech;
@@ -64,13 +55,26 @@ public:
             speech.push_back(lineUtterance(lines[i], rowEnd ? 700 : 350));
         }
         m_from = from;
-        m_chanting = true;
         setLit(-1);
-        kit::voice().say(speech);
+        // The job tells which line it is reading (the chant's lines are its utterances in order) and
+        // when this chant, not any speech, ends. Saying it cuts the chant before, which clears the flag.
+        kit::SpeechJob* job = kit::voice().say(speech, this);
+        m_job = job;
+        m_chanting = true;
+        connect(job, &kit::SpeechJob::unitStarted, this, [this](int utterance, int unit) {
+            if (!m_chanting || unit != 0) return;
+            setLit(m_from + utterance);
+        });
+        const auto ended = [this] {
+            m_chanting = false;
+            setLit(-1);
+        };
+        connect(job, &kit::SpeechJob::finished, this, ended);
+        connect(job, &kit::SpeechJob::cut, this, ended);
     }
     void stop() {
         m_chanting = false;
-        kit::voice().stop();
+        if (m_job) m_job->cancel();  // the chant only: praise or a hint goes on
         setLit(-1);
     }
     int lit() const { return m_lit; }
@@ -119,6 +123,7 @@ private:
     int m_lit = -1;
     int m_from = 0;
     bool m_chanting = false;
+    QPointer<kit::SpeechJob> m_job;
 };
 
 QWidget* chantPage(kit::Activity& a, const ChantSetup& setup) {

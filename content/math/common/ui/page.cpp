@@ -137,7 +137,7 @@ bool QuizPage::answered(bool right, QWidget* item) {
         }
         m_activity.refreshHeader();
         emit roundOver(result);
-        m_activity.roundFinished(result.stars, m_back);
+        m_activity.roundFinished(result.stars, this, m_back);
     });
     return true;
 }
