@@ -71,7 +71,7 @@ void GapPage::choose(int index) {
         m_activity.addStars(stars);
         if (m_round.levelUp() && m_activity.progress().level() < 3)
             m_activity.setLevel(m_activity.progress().level() + 1);
-        m_activity.roundFinished(stars, m_back);
+        m_activity.roundFinished(stars, this, m_back);
     });
 }
 

@@ -231,8 +231,9 @@ private:
             m_activity.addStars(stars);
             if (m_round.levelUp() && m_activity.progress().level() < 3)
                 m_activity.setLevel(m_activity.progress().level() + 1);
-            m_activity.roundFinished(
-                stars, [a = &m_activity, g = m_groups, group = m_group] { showGroup(*a, g, group); });
+            m_activity.roundFinished(stars, &m_activity, [a = &m_activity, g = m_groups, group = m_group] {
+                showGroup(*a, g, group);
+            });
         });
     }
 

@@ -36,7 +36,7 @@ TEST_F(RecordActivityTest, TheWindowRecordsItsRoundsItemsAndTime) {
         a.mastery().record(QStringLiteral("小猫"), true);
         a.celebrate();
         a.setLevel(2);
-        a.roundFinished(2);
+        a.roundFinished(2, &a);
         m_now += 25;
         a.mastery().record(QStringLiteral("小狗"), true);
         a.celebrate();

@@ -83,7 +83,7 @@ TEST_F(TimeLimitTest, TheRoundFinishesThenARestIsSaidAndTheProgramCloses) {
     a.show();
     m_now += 90;
     EXPECT_TRUE(kit::timeForARest());
-    a.roundFinished(2, [&] { nextRound = true; });
+    a.roundFinished(2, &a, [&] { nextRound = true; });
     // The board of the round's stars first; no rest while it shows.
     EXPECT_FALSE(rested);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rested; }, 20000));
