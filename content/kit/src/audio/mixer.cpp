@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "audio/dsp.h"
 #include "platform/sound/kit_channels.h"
 
 namespace kit::audio {
@@ -117,45 +118,36 @@ Mix_Chunk* chunkOwning(Uint8* buffer, int bytes) {
     return chunk;
 }
 
-// The device's usual format (16-bit, any rate, any number of channels): resampled here with cubic
-// interpolation, which is plenty for speech and cues and takes a millisecond where SDL's general
-// converter takes tens of them for a long sentence.
-Mix_Chunk* makeChunkS16(const Mixer& m, const std::vector<std::int16_t>& mono, int rate) {
-    const double step = double(rate) / m.frequency;
-    const long long frames = static_cast<long long>(double(mono.size()) / step);
-    const int bytes = static_cast<int>(frames * m.channels * 2);
-    auto* buffer = static_cast<std::int16_t*>(SDL_malloc(static_cast<size_t>(bytes) + 16));
-    if (!buffer) return nullptr;
-    const long long last = static_cast<long long>(mono.size()) - 1;
-    auto at = [&](long long i) { return float(mono[std::size_t(i < 0 ? 0 : i > last ? last : i)]); };
-    for (long long f = 0; f < frames; ++f) {
-        const double pos = double(f) * step;
-        const long long i = static_cast<long long>(pos);
-        const float t = float(pos - double(i));
-        const float p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-        // Catmull-Rom through the four neighbouring samples.
-        const float v =
-            p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
-        const std::int16_t sample = std::int16_t(v > 32767.f ? 32767.f : v < -32768.f ? -32768.f : v);
-        for (int c = 0; c < m.channels; ++c) buffer[f * m.channels + c] = sample;
-    }
-    return chunkOwning(reinterpret_cast<Uint8*>(buffer), bytes);
-}
-
 // Mono 16-bit PCM at `rate` into a chunk in the device's own format, owned by SDL (freed with
-// Mix_FreeChunk).
+// Mix_FreeChunk). Resampled by libsoxr (speech comes at 22.05 kHz, the device runs at 44.1: a plain
+// interpolator leaves its mirror images at 11–20 kHz only about 40 dB down) and held below full
+// scale by the limiter (the shaped voice's loudest vowels would otherwise clip).
 Mix_Chunk* makeChunk(const Mixer& m, const std::vector<std::int16_t>& mono, int rate) {
-    if (m.format == AUDIO_S16SYS) return makeChunkS16(m, mono, rate);
+    std::vector<float> resampled = dsp::resample(mono, rate, m.frequency);
+    if (resampled.empty()) return nullptr;
+    dsp::limit(resampled, m.frequency);
+    const std::vector<std::int16_t> pcm = dsp::toInt16(resampled);
+    const long long frames = static_cast<long long>(pcm.size());
+    if (m.format == AUDIO_S16SYS) {
+        const int bytes = static_cast<int>(frames * m.channels * 2);
+        auto* buffer = static_cast<std::int16_t*>(SDL_malloc(static_cast<size_t>(bytes) + 16));
+        if (!buffer) return nullptr;
+        for (long long f = 0; f < frames; ++f) {
+            for (int c = 0; c < m.channels; ++c) buffer[f * m.channels + c] = pcm[std::size_t(f)];
+        }
+        return chunkOwning(reinterpret_cast<Uint8*>(buffer), bytes);
+    }
+    // Another sample format: SDL converts the format and the channels, the rate is already right.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, m.format, static_cast<Uint8>(m.channels),
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, m.frequency, m.format, static_cast<Uint8>(m.channels),
                           m.frequency) < 0) {
         return nullptr;
     }
-    const int bytes = static_cast<int>(mono.size() * sizeof(std::int16_t));
+    const int bytes = static_cast<int>(pcm.size() * sizeof(std::int16_t));
     cvt.len = bytes;
     auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(bytes) * cvt.len_mult + 16));
     if (!buffer) return nullptr;
-    std::memcpy(buffer, mono.data(), bytes);
+    std::memcpy(buffer, pcm.data(), bytes);
     cvt.buf = buffer;
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         SDL_free(buffer);
