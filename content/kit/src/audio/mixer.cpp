@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -32,6 +33,11 @@ struct Slot {
     // Frames of this channel handed to the device since its sound started; written by the mixer's
     // thread through the effect below, read by anyone.
     std::atomic<long long> frames{0};
+    // True from the play call until the mixer is done with the sound (it ended or was halted), set
+    // back by the mixer itself. Whether a sound plays is known from this, not from asking the mixer:
+    // inside Kalindo the program closes a silent device on its own thread, and the mixer's channel
+    // table must not be read while it does.
+    std::atomic<bool> sounding{false};
 };
 
 struct Mixer {
@@ -63,6 +69,8 @@ void countFrames(int, void*, int len, void* udata) {
     if (frameBytes > 0) slot->frames.fetch_add(len / frameBytes, std::memory_order_relaxed);
 }
 
+void soundDone(int, void* udata) { static_cast<Slot*>(udata)->sounding.store(false); }
+
 void closeOurDevice() {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
@@ -77,13 +85,27 @@ void closeOurDevice() {
     m.open = false;
 }
 
+// Inside Kalindo the program closes its device while nothing plays (kit_channels.h): before a sound,
+// the kit asks for it, and it is open again when this returns. Alone, nothing happens.
+bool wakeHost() {
+    const char* hosted = SDL_GetHint(platform::kit_channels::kHostedHint);
+    if (!hosted || hosted[0] != '1') return false;
+    static unsigned wakes = 0;  // the hint calls back only when its value changes
+    const std::string value = std::to_string(++wakes);
+    SDL_SetHint(platform::kit_channels::kWakeHint, value.c_str());
+    return true;
+}
+
 // Called with the mutex held. Inside Kalindo the device is already open (the program opens it at
 // start-up, long before an activity runs); alone we open it, and without a device we stay silent.
 bool ensureOpen(Mixer& m) {
     if (m.open) return true;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 && wakeHost()) {
+        Mix_QuerySpec(&frequency, &format, &channels);
+    }
+    if (frequency == 0) {
         if (m.checked) return false;
         m.checked = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -161,14 +183,16 @@ Mix_Chunk* makeChunk(const Mixer& m, const std::vector<std::int16_t>& mono, int 
 void haltLocked(Mixer& m, int index) {
     Slot& slot = m.slots[index];
     if (!slot.chunk) return;
-    if (Mix_GetChunk(index) == slot.chunk) Mix_HaltChannel(index);
+    // A sound that has ended is no longer on its channel (and the device may be asleep).
+    if (slot.sounding.load() && Mix_GetChunk(index) == slot.chunk) Mix_HaltChannel(index);
+    slot.sounding.store(false);
     Mix_FreeChunk(slot.chunk);
     slot.chunk = nullptr;
 }
 
 bool playingLocked(Mixer& m, int index) {
     const Slot& slot = m.slots[index];
-    return m.open && slot.chunk && Mix_Playing(index) && Mix_GetChunk(index) == slot.chunk;
+    return m.open && slot.chunk && slot.sounding.load();
 }
 
 }  // namespace
@@ -182,6 +206,7 @@ bool ready() {
 bool play(Channel channel, const std::vector<std::int16_t>& mono, int sampleRate, int volume) {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
+    if (m.open && !m.ours) wakeHost();
     if (!ensureOpen(m)) return false;
     const int index = channelIndex(channel);
     haltLocked(m, index);
@@ -194,11 +219,13 @@ bool play(Channel channel, const std::vector<std::int16_t>& mono, int sampleRate
     Slot& slot = m.slots[index];
     slot.chunk = chunk;
     slot.frames.store(0);
+    slot.sounding.store(true);
     // Registered on the idle channel before it starts, so that the very first buffer is counted; the
-    // mixer drops a channel's effects by itself when its sound ends or is halted.
-    Mix_RegisterEffect(index, countFrames, nullptr, &slot);
+    // mixer drops a channel's effects by itself when its sound ends or is halted, and tells us.
+    Mix_RegisterEffect(index, countFrames, soundDone, &slot);
     if (Mix_PlayChannel(index, chunk, 0) < 0) {
         Mix_UnregisterAllEffects(index);
+        slot.sounding.store(false);
         Mix_FreeChunk(chunk);
         slot.chunk = nullptr;
         return false;
