@@ -151,3 +151,16 @@ TEST_F(SoundSleep, TheKitWakesTheDeviceBeforeItPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ending the program while its device sleeps closes nothing twice and asks the closed mixer
+// nothing; a new output opens the device as at start-up.
+TEST_F(SoundSleep, EndsCleanlyWhileAsleep) {
+    waitForSleep();
+    platform::installSoundOutput(nullptr);
+    platform::soundOutput().playWave(makeWave(0.2), 0);
+    EXPECT_GE(waitFor([] { return playingChannels() > 0; }, 3000), 0);
+}
+
+}  // namespace

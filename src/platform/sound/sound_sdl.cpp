@@ -441,9 +441,13 @@ private:
     void closeDevice() {
         std::lock_guard lock(m_deviceMutex);
         if (!m_open) return;
-        haltMusic();
-        freeMusic(m_next);
-        Mix_HaltChannel(-1);
+        // Asleep, the mixer is closed already, and SDL_mixer must not be asked about its channels
+        // then: it keeps their count but no longer their table.
+        if (!m_asleep) {
+            haltMusic();
+            freeMusic(m_next);
+            Mix_HaltChannel(-1);
+        }
         for (CachedChunk& cached : m_chunks) Mix_FreeChunk(cached.chunk);
         m_chunks.clear();
         if (!m_asleep) Mix_CloseAudio();
