@@ -123,7 +123,10 @@ public:
         SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName, SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kAppName, SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game", SDL_HINT_DEFAULT);
-        if (!std::getenv("PULSE_PROP_media.role")) ::setenv("PULSE_PROP_media.role", "game", 0);
+        // This SDL's PulseAudio backend does not pass the role on; PulseAudio's client library reads it
+        // from the environment. Set once, early, before the audio thread exists; a value already
+        // there is kept.
+        ::setenv("PULSE_PROP_media.role", "game", 0);
         SDL_AddHintCallback(kit_channels::kWakeHint, onWakeHint, this);
         // Decided here, on the caller's thread, so that the audio thread never reads the environment.
         if (!std::getenv("SDL_SOUNDFONTS")) {
@@ -141,6 +144,8 @@ public:
         SDL_DelHintCallback(kit_channels::kWakeHint, onWakeHint, this);
         post({Command::Kind::Quit, {}, 0, 0});
         m_thread.join();
+        // No device of ours to wake any more: the kit goes back to opening its own.
+        SDL_SetHint(kit_channels::kHostedHint, "0");
     }
 
     void playWave(Bytes wav, int voice) override {
