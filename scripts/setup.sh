@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 RUNTIME_PACKAGES=(
   libqt6widgets6 libqt6svg6 libqt6charts6 qt6-image-formats-plugins
   libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libfluidsynth3 timgm6mb-soundfont
-  libpng16-16 libinih1 libsqlite3-0 libespeak-ng1 espeak-ng-data librsvg2-2
+  libpng16-16 libinih1 libsqlite3-0 libespeak-ng1 espeak-ng-data librsvg2-2 libsoxr0
   fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-sil-andika xdg-utils xdg-user-dirs
 )
 # What building needs on top (compilers, headers, the data converters).
@@ -19,7 +19,7 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
   libpng-dev zlib1g-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libfluidsynth-dev
-  libinih-dev libespeak-ng-dev librsvg2-dev libsqlite3-dev
+  libinih-dev libespeak-ng-dev librsvg2-dev libsqlite3-dev libsoxr-dev
   espeak-ng librsvg2-bin opencc nodejs
 )
 # What the tests, benchmarks and fuzzers need.

@@ -78,7 +78,10 @@ def hover_lights_item_with_one_sound(checks):
                          "the hover sound is a short burst of about 0.2 s", f"{length:.2f} s")
             cue = audio.wav_envelope(os.path.join(scene.ASSETS, "sound_hover.wav"), window)
             first = int(round(start / window))
-            r = audio.correlation(envelope[first : first + len(cue)], cue)
+            # The cue starts anywhere inside a window, so its envelope is compared at the
+            # neighbouring alignments too: a start late in a window would lower r by itself.
+            r = max(audio.correlation(envelope[at : at + len(cue)], cue)
+                    for at in range(max(0, first - 1), first + 2))
             checks.check(r >= 0.8, "the burst is the hover sound", f"its loudness follows sound_hover with r={r:.2f}")
 
         left_at = session.audio.position()

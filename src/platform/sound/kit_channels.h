@@ -15,4 +15,12 @@ inline constexpr int kVoiceChannel = 0;
 inline constexpr int kCueChannel = 1;
 inline constexpr int kTuneChannel = 2;
 
+// The device sleeps (is closed) while nothing plays, so that the audio thread stops waking and the
+// sound server can suspend its sink. The program sets kHostedHint to "1" once its device is open; the
+// kit then changes kWakeHint (to any new value) before it plays, and the program's hint callback opens
+// the device again at once, on the kit's thread, before SDL_SetHint returns. SDL's hints are shared by
+// every library of the process, so neither side links the other.
+inline constexpr const char* kHostedHint = "KALINDO_SOUND_HOSTED";
+inline constexpr const char* kWakeHint = "KALINDO_SOUND_WAKE";
+
 }  // namespace platform::kit_channels

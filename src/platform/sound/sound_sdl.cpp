@@ -2,6 +2,8 @@
 #include "platform/sound/sound_sdl.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +30,17 @@ namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr int kOutputChannels = 2;
-constexpr int kBufferFrames = 1024;
+// 256 frames are 5.8 ms: a cue is at the server within a few milliseconds of the press (1024 frames
+// made it 23 ms on top of the server's own latency). The thread wakes more often while sound plays,
+// and not at all while the device sleeps.
+constexpr int kBufferFrames = 256;
+// After this long with nothing playing and no music, the device is closed ("sleeps"): SDL's paused
+// device goes on feeding silence to the server from its thread, so only a closed one lets the sink
+// suspend. Opening it again takes about a millisecond.
+constexpr auto kSleepAfter = std::chrono::seconds(2);
+// While something plays, how often the thread looks whether it has ended.
+constexpr auto kIdlePoll = std::chrono::milliseconds(500);
+constexpr const char* kAppName = "Kalindo";
 constexpr int kMixChannels = kit_channels::kMixChannels;
 // Hover cues, clicks and the music overlap freely; at these levels they stay clear of clipping for
 // typical material. The synthesiser is quiet by itself (about -27 dBFS RMS for the program's tune at full
@@ -106,6 +118,16 @@ public:
         // SDL would otherwise catch SIGINT and SIGTERM for an event queue this program never reads, and
         // the program would no longer end on them. The program handles them itself (program.cpp).
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The sound server shows the stream as Kalindo's, with the role of a game (a desktop may then
+        // give it a volume and policy of its own). The environment still wins over these.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName, SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kAppName, SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game", SDL_HINT_DEFAULT);
+        // This SDL's PulseAudio backend does not pass the role on; PulseAudio's client library reads it
+        // from the environment. Set once, early, before the audio thread exists; a value already
+        // there is kept.
+        ::setenv("PULSE_PROP_media.role", "game", 0);
+        SDL_AddHintCallback(kit_channels::kWakeHint, onWakeHint, this);
         // Decided here, on the caller's thread, so that the audio thread never reads the environment.
         if (!std::getenv("SDL_SOUNDFONTS")) {
             for (const char* path : kSoundFonts) {
@@ -119,8 +141,11 @@ public:
     }
 
     ~SdlSoundOutput() override {
+        SDL_DelHintCallback(kit_channels::kWakeHint, onWakeHint, this);
         post({Command::Kind::Quit, {}, 0, 0});
         m_thread.join();
+        // No device of ours to wake any more: the kit goes back to opening its own.
+        SDL_SetHint(kit_channels::kHostedHint, "0");
     }
 
     void playWave(Bytes wav, int voice) override {
@@ -167,15 +192,44 @@ private:
         m_wake.notify_one();
     }
 
+    // The kit is about to play (kit_channels.h): the device opens again now, on the kit's thread.
+    static void SDLCALL onWakeHint(void* self, const char*, const char*, const char* value) {
+        if (value) static_cast<SdlSoundOutput*>(self)->wakeFromOutside();
+    }
+
+    void wakeFromOutside() {
+        {
+            std::lock_guard lock(m_deviceMutex);
+            if (!m_open) return;
+            touch();
+            if (!m_asleep) return;
+            openMixer();
+        }
+        // The thread starts looking for silence again (taking its lock first, so that a thread just
+        // about to wait does not miss this).
+        { std::lock_guard lock(m_mutex); }
+        m_wake.notify_one();
+    }
+
     // Everything below runs on the audio thread.
 
+    using Clock = std::chrono::steady_clock;
+
     void run() {
-        m_open = openDevice();
+        {
+            std::lock_guard lock(m_deviceMutex);
+            m_open = openDevice();
+            touch();
+        }
         // Into the silent driver nobody hears the tune: the synthesiser is not loaded and music is not
         // rendered, which saves its sound font's memory and a few percent of a core all the time.
         const char* driver = SDL_GetCurrentAudioDriver();
         m_renderMusic = m_open && !(driver && std::string_view(driver) == "dummy");
+        // The disk driver writes what is heard to a file that tests and measurements read as a clock:
+        // opening it again would start the file anew, so that device never sleeps.
+        m_maySleep = m_open && !(driver && std::string_view(driver) == "disk");
         if (m_renderMusic) warmUpSynthesiser();
+        if (m_open) SDL_SetHint(kit_channels::kHostedHint, "1");
         for (;;) {
             std::unique_lock lock(m_mutex);
             if (m_queue.empty() && m_preloadWanted) {
@@ -185,16 +239,30 @@ private:
                 preloadMusic();
                 continue;
             }
-            m_wake.wait(lock, [this] { return !m_queue.empty(); });
+            if (m_queue.empty() && m_maySleep && !asleep()) {
+                m_wake.wait_until(lock, nextSilenceCheck(), [this] { return !m_queue.empty(); });
+                if (m_queue.empty()) {
+                    lock.unlock();
+                    sleepIfSilent();
+                    continue;
+                }
+            }
+            m_wake.wait(lock, [this] { return !m_queue.empty() || (m_maySleep && !asleep()); });
+            if (m_queue.empty()) continue;
             Command command = std::move(m_queue.front());
             m_queue.pop_front();
             lock.unlock();
 
             if (command.kind == Command::Kind::Quit) break;
-            // Kept even without a device, for the one a later start might open.
-            if (command.kind == Command::Kind::MusicVolume) m_musicPercent = command.percent;
-            if (command.kind == Command::Kind::EffectsVolume) m_effectsPercent = command.percent;
+            {
+                // Kept even without a device, for the one a later start might open (or the kit's
+                // wake-up, which applies them).
+                std::lock_guard device(m_deviceMutex);
+                if (command.kind == Command::Kind::MusicVolume) m_musicPercent = command.percent;
+                if (command.kind == Command::Kind::EffectsVolume) m_effectsPercent = command.percent;
+            }
             if (!m_open) continue;
+            if (!wakeFor(command)) continue;
             switch (command.kind) {
                 case Command::Kind::Wave:
                     startWave(command.source, command.voice);
@@ -218,6 +286,101 @@ private:
         closeDevice();
     }
 
+    bool asleep() const { return m_asleep.load(); }
+    void touch() { m_lastSound = Clock::now().time_since_epoch().count(); }
+    Clock::time_point lastSound() const { return Clock::time_point(Clock::duration(m_lastSound.load())); }
+
+    Clock::time_point nextSilenceCheck() const {
+        return std::max(lastSound() + kSleepAfter, Clock::now() + std::chrono::milliseconds(50));
+    }
+
+    // Music that is heard (or only paused by the kit while its tune plays) keeps the device awake;
+    // music held back at volume 0 does not.
+    bool musicKeepsAwake() const { return m_current.music && m_held == Held::No && Mix_PlayingMusic() != 0; }
+
+    // Closes the device when nothing has played for kSleepAfter. The lock keeps the kit's wake-up
+    // from opening it half-way, and the kit's wake-up marks the time, so a sound the kit is about to
+    // start is never cut by a sleep.
+    void sleepIfSilent() {
+        std::lock_guard lock(m_deviceMutex);
+        if (m_asleep || !m_open) return;
+        if (Mix_Playing(-1) > 0 || musicKeepsAwake()) {
+            const Clock::time_point soon = Clock::now() - kSleepAfter + kIdlePoll;
+            if (lastSound() < soon) m_lastSound = soon.time_since_epoch().count();
+            return;
+        }
+        if (Clock::now() - lastSound() < kSleepAfter) return;
+        // A tune held at volume 0 starts from its beginning when the volume comes up; one that has
+        // ended is let go.
+        freeMusic(m_next);
+        m_preloadWanted = false;
+        if (m_current.music) {
+            if (m_held != Held::No) {
+                m_sleepingMusic = m_current.source;
+                m_sleepingLoops = m_currentLoops;
+            }
+            freeMusic(m_current);
+            m_held = Held::No;
+        }
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        std::fill(m_channelChunk.begin(), m_channelChunk.end(), nullptr);
+        m_asleep = true;
+    }
+
+    // Before a command that needs the device: opens it if it sleeps.
+    bool wakeFor(const Command& command) {
+        const bool needs =
+            command.kind == Command::Kind::Wave || command.kind == Command::Kind::Music ||
+            (command.kind == Command::Kind::MusicVolume && m_sleepingMusic.view.size() && m_musicPercent > 0);
+        std::lock_guard lock(m_deviceMutex);
+        if (needs) {
+            touch();
+            if (m_asleep && !openMixer()) return false;
+        }
+        if (m_asleep) {
+            if (command.kind == Command::Kind::StopMusic) m_sleepingMusic = {};
+            return false;  // the levels are applied when it opens
+        }
+        if (command.kind == Command::Kind::Music || command.kind == Command::Kind::StopMusic) {
+            m_sleepingMusic = {};
+        } else if (m_sleepingMusic.view.size() && m_musicPercent > 0) {
+            SoundSource source = std::exchange(m_sleepingMusic, {});
+            startMusic(source, m_sleepingLoops);
+        }
+        return true;
+    }
+
+    // Opens the mixer again after a sleep, as it was: the channels, their groups and levels. The
+    // decoded waves are kept; they are in the device's format, which is asked for the same.
+    bool openMixer() {
+        if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) return false;
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        if (frequency != m_frequency || format != m_format || channels != m_channels) {
+            // Another device with another format: the kept waves no longer fit it.
+            for (CachedChunk& cached : m_chunks) Mix_FreeChunk(cached.chunk);
+            m_chunks.clear();
+            m_frequency = frequency;
+            m_format = format;
+            m_channels = channels;
+        }
+        setUpChannels();
+        m_asleep = false;
+        return true;
+    }
+
+    void setUpChannels() {
+        m_channelCount = Mix_AllocateChannels(kMixChannels);
+        m_channelChunk.assign(m_channelCount, nullptr);
+        m_channelVoice.assign(m_channelCount, 0);
+        Mix_ReserveChannels(kKitChannels);
+        Mix_GroupChannels(kKitChannels, m_channelCount - 1, kProgramGroup);
+        applyMusicVolume();
+        applyEffectsVolume();
+    }
+
     bool tryOpen() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) == 0) return true;
@@ -234,13 +397,8 @@ private:
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             if (!tryOpen()) return false;
         }
-        m_channelCount = Mix_AllocateChannels(kMixChannels);
-        m_channelChunk.assign(m_channelCount, nullptr);
-        m_channelVoice.assign(m_channelCount, 0);
-        Mix_ReserveChannels(kKitChannels);
-        Mix_GroupChannels(kKitChannels, m_channelCount - 1, kProgramGroup);
-        applyMusicVolume();
-        applyEffectsVolume();
+        Mix_QuerySpec(&m_frequency, &m_format, &m_channels);
+        setUpChannels();
         return true;
     }
 
@@ -286,13 +444,19 @@ private:
     }
 
     void closeDevice() {
+        std::lock_guard lock(m_deviceMutex);
         if (!m_open) return;
-        haltMusic();
-        freeMusic(m_next);
-        Mix_HaltChannel(-1);
+        // Asleep, the mixer is closed already, and SDL_mixer must not be asked about its channels
+        // then: it keeps their count but no longer their table.
+        if (!m_asleep) {
+            haltMusic();
+            freeMusic(m_next);
+            Mix_HaltChannel(-1);
+        }
         for (CachedChunk& cached : m_chunks) Mix_FreeChunk(cached.chunk);
         m_chunks.clear();
-        Mix_CloseAudio();
+        if (!m_asleep) Mix_CloseAudio();
+        m_asleep = false;
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_open = false;
@@ -414,8 +578,19 @@ private:
     std::string m_soundFont;
     std::thread m_thread;
 
+    // The device's opening and closing, between the audio thread and the kit's wake-up.
+    std::mutex m_deviceMutex;
+    std::atomic<bool> m_asleep{false};
+    std::atomic<Clock::rep> m_lastSound{0};
+
     // Owned by the audio thread.
     bool m_open = false;
+    bool m_maySleep = false;
+    int m_frequency = 0;
+    Uint16 m_format = 0;
+    int m_channels = 0;
+    SoundSource m_sleepingMusic;  // a tune held at volume 0 when the device went to sleep
+    int m_sleepingLoops = 0;
     bool m_renderMusic = false;
     bool m_preloadWanted = false;
     int m_musicPercent = 100;

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "audio/dsp.h"
 #include "platform/sound/kit_channels.h"
 
 namespace kit::audio {
@@ -31,6 +33,11 @@ struct Slot {
     // Frames of this channel handed to the device since its sound started; written by the mixer's
     // thread through the effect below, read by anyone.
     std::atomic<long long> frames{0};
+    // True from the play call until the mixer is done with the sound (it ended or was halted), set
+    // back by the mixer itself. Whether a sound plays is known from this, not from asking the mixer:
+    // inside Kalindo the program closes a silent device on its own thread, and the mixer's channel
+    // table must not be read while it does.
+    std::atomic<bool> sounding{false};
 };
 
 struct Mixer {
@@ -62,6 +69,8 @@ void countFrames(int, void*, int len, void* udata) {
     if (frameBytes > 0) slot->frames.fetch_add(len / frameBytes, std::memory_order_relaxed);
 }
 
+void soundDone(int, void* udata) { static_cast<Slot*>(udata)->sounding.store(false); }
+
 void closeOurDevice() {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
@@ -76,13 +85,27 @@ void closeOurDevice() {
     m.open = false;
 }
 
+// Inside Kalindo the program closes its device while nothing plays (kit_channels.h): before a sound,
+// the kit asks for it, and it is open again when this returns. Alone, nothing happens.
+bool wakeHost() {
+    const char* hosted = SDL_GetHint(platform::kit_channels::kHostedHint);
+    if (!hosted || hosted[0] != '1') return false;
+    static unsigned wakes = 0;  // the hint calls back only when its value changes
+    const std::string value = std::to_string(++wakes);
+    SDL_SetHint(platform::kit_channels::kWakeHint, value.c_str());
+    return true;
+}
+
 // Called with the mutex held. Inside Kalindo the device is already open (the program opens it at
 // start-up, long before an activity runs); alone we open it, and without a device we stay silent.
 bool ensureOpen(Mixer& m) {
     if (m.open) return true;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 && wakeHost()) {
+        Mix_QuerySpec(&frequency, &format, &channels);
+    }
+    if (frequency == 0) {
         if (m.checked) return false;
         m.checked = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -117,45 +140,36 @@ Mix_Chunk* chunkOwning(Uint8* buffer, int bytes) {
     return chunk;
 }
 
-// The device's usual format (16-bit, any rate, any number of channels): resampled here with cubic
-// interpolation, which is plenty for speech and cues and takes a millisecond where SDL's general
-// converter takes tens of them for a long sentence.
-Mix_Chunk* makeChunkS16(const Mixer& m, const std::vector<std::int16_t>& mono, int rate) {
-    const double step = double(rate) / m.frequency;
-    const long long frames = static_cast<long long>(double(mono.size()) / step);
-    const int bytes = static_cast<int>(frames * m.channels * 2);
-    auto* buffer = static_cast<std::int16_t*>(SDL_malloc(static_cast<size_t>(bytes) + 16));
-    if (!buffer) return nullptr;
-    const long long last = static_cast<long long>(mono.size()) - 1;
-    auto at = [&](long long i) { return float(mono[std::size_t(i < 0 ? 0 : i > last ? last : i)]); };
-    for (long long f = 0; f < frames; ++f) {
-        const double pos = double(f) * step;
-        const long long i = static_cast<long long>(pos);
-        const float t = float(pos - double(i));
-        const float p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-        // Catmull-Rom through the four neighbouring samples.
-        const float v =
-            p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
-        const std::int16_t sample = std::int16_t(v > 32767.f ? 32767.f : v < -32768.f ? -32768.f : v);
-        for (int c = 0; c < m.channels; ++c) buffer[f * m.channels + c] = sample;
-    }
-    return chunkOwning(reinterpret_cast<Uint8*>(buffer), bytes);
-}
-
 // Mono 16-bit PCM at `rate` into a chunk in the device's own format, owned by SDL (freed with
-// Mix_FreeChunk).
+// Mix_FreeChunk). Resampled by libsoxr (speech comes at 22.05 kHz, the device runs at 44.1: a plain
+// interpolator leaves its mirror images at 11–20 kHz only about 40 dB down) and held below full
+// scale by the limiter (the shaped voice's loudest vowels would otherwise clip).
 Mix_Chunk* makeChunk(const Mixer& m, const std::vector<std::int16_t>& mono, int rate) {
-    if (m.format == AUDIO_S16SYS) return makeChunkS16(m, mono, rate);
+    std::vector<float> resampled = dsp::resample(mono, rate, m.frequency);
+    if (resampled.empty()) return nullptr;
+    dsp::limit(resampled, m.frequency);
+    const std::vector<std::int16_t> pcm = dsp::toInt16(resampled);
+    const long long frames = static_cast<long long>(pcm.size());
+    if (m.format == AUDIO_S16SYS) {
+        const int bytes = static_cast<int>(frames * m.channels * 2);
+        auto* buffer = static_cast<std::int16_t*>(SDL_malloc(static_cast<size_t>(bytes) + 16));
+        if (!buffer) return nullptr;
+        for (long long f = 0; f < frames; ++f) {
+            for (int c = 0; c < m.channels; ++c) buffer[f * m.channels + c] = pcm[std::size_t(f)];
+        }
+        return chunkOwning(reinterpret_cast<Uint8*>(buffer), bytes);
+    }
+    // Another sample format: SDL converts the format and the channels, the rate is already right.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, m.format, static_cast<Uint8>(m.channels),
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, m.frequency, m.format, static_cast<Uint8>(m.channels),
                           m.frequency) < 0) {
         return nullptr;
     }
-    const int bytes = static_cast<int>(mono.size() * sizeof(std::int16_t));
+    const int bytes = static_cast<int>(pcm.size() * sizeof(std::int16_t));
     cvt.len = bytes;
     auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(bytes) * cvt.len_mult + 16));
     if (!buffer) return nullptr;
-    std::memcpy(buffer, mono.data(), bytes);
+    std::memcpy(buffer, pcm.data(), bytes);
     cvt.buf = buffer;
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         SDL_free(buffer);
@@ -169,14 +183,16 @@ Mix_Chunk* makeChunk(const Mixer& m, const std::vector<std::int16_t>& mono, int 
 void haltLocked(Mixer& m, int index) {
     Slot& slot = m.slots[index];
     if (!slot.chunk) return;
-    if (Mix_GetChunk(index) == slot.chunk) Mix_HaltChannel(index);
+    // A sound that has ended is no longer on its channel (and the device may be asleep).
+    if (slot.sounding.load() && Mix_GetChunk(index) == slot.chunk) Mix_HaltChannel(index);
+    slot.sounding.store(false);
     Mix_FreeChunk(slot.chunk);
     slot.chunk = nullptr;
 }
 
 bool playingLocked(Mixer& m, int index) {
     const Slot& slot = m.slots[index];
-    return m.open && slot.chunk && Mix_Playing(index) && Mix_GetChunk(index) == slot.chunk;
+    return m.open && slot.chunk && slot.sounding.load();
 }
 
 }  // namespace
@@ -190,6 +206,7 @@ bool ready() {
 bool play(Channel channel, const std::vector<std::int16_t>& mono, int sampleRate, int volume) {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
+    if (m.open && !m.ours) wakeHost();
     if (!ensureOpen(m)) return false;
     const int index = channelIndex(channel);
     haltLocked(m, index);
@@ -202,11 +219,13 @@ bool play(Channel channel, const std::vector<std::int16_t>& mono, int sampleRate
     Slot& slot = m.slots[index];
     slot.chunk = chunk;
     slot.frames.store(0);
+    slot.sounding.store(true);
     // Registered on the idle channel before it starts, so that the very first buffer is counted; the
-    // mixer drops a channel's effects by itself when its sound ends or is halted.
-    Mix_RegisterEffect(index, countFrames, nullptr, &slot);
+    // mixer drops a channel's effects by itself when its sound ends or is halted, and tells us.
+    Mix_RegisterEffect(index, countFrames, soundDone, &slot);
     if (Mix_PlayChannel(index, chunk, 0) < 0) {
         Mix_UnregisterAllEffects(index);
+        slot.sounding.store(false);
         Mix_FreeChunk(chunk);
         slot.chunk = nullptr;
         return false;

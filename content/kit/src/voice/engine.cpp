@@ -3,6 +3,8 @@
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 namespace kit::voice_engine {
@@ -54,6 +56,19 @@ bool initialise(int* sampleRate) {
     return ok;
 }
 
+// espeak-ng begins every text with about 15 ms of digital silence: a child would wait for it after
+// every press. It is dropped, up to 2 ms before the first sound (the word marks move with it).
+void trimLeadingSilence(Result& result) {
+    constexpr int kSilent = 8;  // of 32768: below any voice, above rounding
+    std::size_t first = 0;
+    while (first < result.samples.size() && std::abs(int(result.samples[first])) <= kSilent) ++first;
+    const std::size_t keep = std::size_t(result.sampleRate / 500);
+    if (first >= result.samples.size() || first <= keep) return;
+    const std::size_t drop = first - keep;
+    result.samples.erase(result.samples.begin(), result.samples.begin() + std::ptrdiff_t(drop));
+    for (int& start : result.wordStarts) start = std::max(0, start - int(drop));
+}
+
 }  // namespace
 
 Result synthesize(const std::string& utf8, const Settings& settings, const std::atomic<bool>* cancelled) {
@@ -70,6 +85,7 @@ Result synthesize(const std::string& utf8, const Settings& settings, const std::
     const espeak_ng_STATUS status =
         espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, &collector);
     result.ok = status == ENS_OK && !(cancelled && cancelled->load());
+    trimLeadingSilence(result);
     return result;
 }
 

@@ -133,66 +133,107 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
         return std::clamp((sample + hop / 2) / hop, 0, int(frames.size()) - 1);
     };
 
-    // Analysis marks: one per period at the waveform's peak in voiced stretches, every 5 ms elsewhere.
+    // Analysis marks: one per glottal period, at the waveform's main peak, in voiced stretches;
+    // every 10 ms elsewhere. Each mark is looked for near where the measured period puts it and
+    // set on the peak found there, to a fraction of a sample: marks that only followed the period
+    // drifted off the voice's own pulses, and whole-sample marks and grains alone add up to a sample
+    // of random error a period, both heard as roughness (jitter). The peak is picked on a smoothed
+    // copy, so that the two humps of a period do not take turns.
+    std::vector<float> smoothWave(n);
+    {
+        float state = 0;
+        const float a = float(1.0 - std::exp(-2 * M_PI * 900.0 / sampleRate));
+        for (int i = 0; i < n; ++i) smoothWave[i] = state += a * (float(samples[i]) - state);
+        state = 0;
+        for (int i = n - 1; i >= 0; --i) smoothWave[i] = state += a * (smoothWave[i] - state);
+    }
+    auto peakNear = [&](int from, int to) {
+        from = std::clamp(from, 0, n - 1);
+        to = std::clamp(to, from, n - 1);
+        int best = from;
+        for (int i = from; i <= to; ++i) {
+            if (smoothWave[i] > smoothWave[best]) best = i;
+        }
+        double at = best;
+        if (best > 0 && best + 1 < n) {
+            const double s0 = smoothWave[best - 1], s1 = smoothWave[best], s2 = smoothWave[best + 1];
+            const double denom = s0 - 2 * s1 + s2;
+            if (denom < 0) at += std::clamp(0.5 * (s0 - s2) / denom, -0.5, 0.5);
+        }
+        return at;
+    };
     struct Mark {
-        int at;
-        int period;
+        double at;
+        double period;
         bool voiced;
     };
     std::vector<Mark> marks;
     const int unvoicedStep = hop;
-    int pos = 0;
-    double phase = 0;
+    double pos = 0;
     while (pos < n) {
-        const int f = frameAt(pos);
+        const int f = frameAt(int(pos));
         if (frames[f].f0 <= 0) {
-            marks.push_back({pos, unvoicedStep, false});
+            marks.push_back({pos, double(unvoicedStep), false});
             pos += unvoicedStep;
             continue;
         }
         const double period = sampleRate / frames[f].f0;
         const bool continuing = !marks.empty() && marks.back().voiced;
-        int at = pos;
+        double at;
         if (!continuing) {
-            // A voiced stretch starts at the waveform's peak within its first period; from there the
-            // marks follow the measured period exactly, so that neighbouring grains line up in phase
-            // (picking every peak anew jitters between the two humps of a period).
-            for (int i = pos; i < std::min(n, pos + int(period)); ++i) {
-                if (samples[i] > samples[at]) at = i;
-            }
-            phase = at;
+            at = peakNear(int(pos), int(pos + period));
+        } else {
+            // Within a tenth of a period of where the last period puts it.
+            at = peakNear(int(std::lround(pos - 0.1 * period)), int(std::lround(pos + 0.1 * period)));
+            if (at <= marks.back().at + 0.5 * period) at = pos;
         }
         if (at >= n) break;
-        marks.push_back({at, std::max(2, int(std::lround(period))), true});
-        phase += period;
-        pos = int(std::lround(phase));
+        marks.push_back({at, std::max(2.0, period), true});
+        pos = at + period;
     }
     if (marks.empty()) return;
 
-    // Synthesis: grains of two analysis periods, Hann-windowed, laid at the wanted periods; the grain
-    // taken is always the one nearest in time, so the timing is kept.
+    // Synthesis: grains of two analysis periods, Hann-windowed, laid at the wanted periods, at
+    // fractional positions (read between samples); the grain taken is always the one nearest in
+    // time, so the timing is kept.
     std::vector<float> out(n, 0.0f);
+    auto sampleAt = [&](double x) {
+        const int i = int(std::floor(x));
+        if (i < 0 || i + 1 >= n) return 0.0f;
+        const float t = float(x - i);
+        return float(samples[i]) * (1 - t) + float(samples[i + 1]) * t;
+    };
     std::size_t j = 0;
     double ts = marks.front().at;
     while (ts < n) {
-        const int t = int(ts);
-        while (j + 1 < marks.size() && std::abs(marks[j + 1].at - t) <= std::abs(marks[j].at - t)) ++j;
+        while (j + 1 < marks.size() && std::abs(marks[j + 1].at - ts) <= std::abs(marks[j].at - ts)) ++j;
         const Mark& m = marks[j];
-        const int f = frameAt(t);
+        const int f = frameAt(int(ts));
         double step = m.period;
         double scale = 1.0;
         if (m.voiced && smooth[f] > 0) {
-            step = sampleRate / smooth[f];
+            // The wanted pitch glides between the frames' centres: held per frame, the periods
+            // would change in steps every 10 ms, itself heard (and measured) as jitter.
+            const double x = ts / hop;
+            const int f0 = std::clamp(int(std::floor(x)), 0, int(frames.size()) - 1);
+            const int f1 = std::min(f0 + 1, int(frames.size()) - 1);
+            double wanted = smooth[f];
+            if (smooth[f0] > 0 && smooth[f1] > 0) {
+                const double t = std::clamp(x - f0, 0.0, 1.0);
+                wanted = std::exp(std::log(smooth[f0]) * (1 - t) + std::log(smooth[f1]) * t);
+            }
+            step = sampleRate / wanted;
             scale = std::clamp(step / m.period, 0.6, 1.4);
         }
         scale *= gain[f];
-        const int half = m.period;
-        for (int i = -half; i < half; ++i) {
-            const int src = m.at + i;
-            const int dst = t + i;
-            if (src < 0 || src >= n || dst < 0 || dst >= n) continue;
-            const double w = 0.5 + 0.5 * std::cos(M_PI * double(i) / double(half));
-            out[dst] += float(samples[src] * w * scale);
+        const double half = m.period;
+        const int first = std::max(0, int(std::ceil(ts - half)));
+        const int last = std::min(n - 1, int(std::floor(ts + half)));
+        for (int dst = first; dst <= last; ++dst) {
+            const double offset = double(dst) - ts;
+            if (std::abs(offset) >= half) continue;
+            const double w = 0.5 + 0.5 * std::cos(M_PI * offset / half);
+            out[dst] += float(sampleAt(m.at + offset) * w * scale);
         }
         ts += std::max(2.0, step);
     }
