@@ -47,7 +47,9 @@ void reportMappings() {
     while (std::getline(in, line)) {
         if (line.find('-') < line.find(' ') && line.find(':') > line.find(' ')) {
             const auto space = line.find("  ");
-            name = line.substr(0, line.find(' ')) + (space == std::string::npos ? " [anon]" : " " + line.substr(line.find_first_not_of(' ', space)));
+            name = line.substr(0, line.find(' ')) +
+                   (space == std::string::npos ? " [anon]"
+                                               : " " + line.substr(line.find_first_not_of(' ', space)));
         } else if (line.rfind("Rss:", 0) == 0) {
             rows.push_back({std::atol(line.c_str() + 4), name});
         }
