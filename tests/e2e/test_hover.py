@@ -128,5 +128,27 @@ def hover_boundaries(checks):
                          f"shows the {shown} picture ({as_hot:.0%} like hot, {as_normal:.0%} like normal)")
 
 
+# Top corners of the window: cut away by its rounded shape (2, 2) or under the exit label (890, 2). A
+# jump there from a lit item brings the surface no last move inside it.
+CORNERS = [(2, 2), (890, 2)]
+
+
+def hover_jump_to_a_corner(checks):
+    with harness.Session() as session:
+        session.start()
+        main = session.wait_for_main_window()
+        rect = scene.rect(ITEM)
+        left, top, width, height = rect
+        normal = scene.expected().crop(*rect)
+        for x, y in CORNERS:
+            session.move(main.x + left + width // 2, main.y + top + height // 2)
+            session.wait_until_stable(main)
+            session.move(main.x + x, main.y + y)
+            shot, _ = session.wait_until_stable(main)
+            share = scene.matching_fraction(shot.crop(*rect), normal)
+            checks.check(share >= 0.97, f"a jump from the lit item to ({x}, {y}) puts the item out",
+                         f"{share:.0%} like its normal picture")
+
+
 if __name__ == "__main__":
-    harness.main("hover", [hover_lights_item_with_one_sound, hover_boundaries])
+    harness.main("hover", [hover_lights_item_with_one_sound, hover_boundaries, hover_jump_to_a_corner])

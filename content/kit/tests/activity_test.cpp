@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "kit/activity.h"
+#include "kit/pictures.h"
 #include "kit/widgets.h"
 
 namespace {
@@ -124,6 +125,23 @@ TEST_F(ActivityTest, FailShowsTheMessageAndItsButtonReturns) {
     });
     kit::runActivity(kInfo, [](kit::Activity& a) { a.fail(QStringLiteral("内容文件缺失：cards/x.json")); });
     EXPECT_TRUE(ran);
+}
+
+// The launcher lives on for hours between activities: what one drew is not kept after it closes.
+// The next one draws its pictures anew, the same as before.
+TEST_F(ActivityTest, ClosingGivesBackTheRenderedPictures) {
+    QPixmap during;
+    whenShown([&](kit::Activity& a) {
+        during = kit::picture(QStringLiteral("bus"), 64, 1);
+        EXPECT_EQ(kit::picture(QStringLiteral("bus"), 64, 1).cacheKey(), during.cacheKey())
+            << "kept while open";
+        a.reject();
+    });
+    kit::runActivity(kInfo, {});
+    ASSERT_FALSE(during.isNull());
+    const QPixmap after = kit::picture(QStringLiteral("bus"), 64, 1);
+    EXPECT_NE(after.cacheKey(), during.cacheKey()) << "drawn anew after the close";
+    EXPECT_EQ(after.toImage(), during.toImage());
 }
 
 TEST_F(ActivityTest, RunActivityCatchesWhatSetupThrows) {

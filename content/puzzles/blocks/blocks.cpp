@@ -188,7 +188,11 @@ private:
                 break;
         }
         if (locked) afterLock(linesBefore);
-        update();
+        // A move changes the well, the next piece and the count only; sparks repaint on their own.
+        QRegion changed(wellRect().toAlignedRect().adjusted(-2, -2, 2, 2));
+        changed += sideRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+        changed += scoreRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+        update(changed);
     }
 
     void afterLock(int linesBefore) {
@@ -244,18 +248,53 @@ private:
         update();
     }
 
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
+    // The night sky, the empty well and the two panels with their titles, drawn once at the window's
+    // pixel size: a whole-page frame of gradients and paths each time a piece fell kept the toolkit's
+    // pool threads waking hundreds of times a second; a frame is now the picture and the pieces.
+    QPixmap m_still;
+
+    QRectF wellRect() const {
+        return QRectF(wellTopLeft(), QSizeF(blocks::kWidth * cell(), blocks::kHeight * cell()));
+    }
+    QRectF sideRect() const { return QRectF(wellRect().right() + 40, wellTopLeft().y(), 200, 170); }
+    QRectF scoreRect() const {
+        const QRectF side = sideRect();
+        return QRectF(side.left(), side.bottom() + 20, side.width(), 90);
+    }
+
+    void paintStill() {
+        const qreal dpr = devicePixelRatioF();
+        m_still = QPixmap(size() * dpr);
+        m_still.setDevicePixelRatio(dpr);
+        QPainter p(&m_still);
         p.setRenderHint(QPainter::Antialiasing);
         drawBackdrop(p, rect(), 2);
-        const double c = cell();
-        const QPointF tl = wellTopLeft();
-        const QRectF well(tl, QSizeF(blocks::kWidth * c, blocks::kHeight * c));
+        const QRectF well = wellRect();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 40));
         p.drawRoundedRect(well.adjusted(-6, -6, 6, 6), 10, 10);
         p.setBrush(QColor(0x1A, 0x23, 0x5E, 220));
         p.drawRect(well);
+        const QRectF side = sideRect();
+        kit::style::drawPanel(p, side, QColor(255, 255, 255, 230), 18);
+        p.setPen(kit::style::kInk);
+        p.setFont(kit::style::font(24, true));
+        p.drawText(QRectF(side.left(), side.top() + 8, side.width(), 34), Qt::AlignCenter,
+                   QStringLiteral("下一个"));
+        const QRectF score = scoreRect();
+        kit::style::drawPanel(p, score, QColor(255, 255, 255, 230), 18);
+        p.setPen(kit::style::kInk);
+        p.setFont(kit::style::font(24, true));
+        p.drawText(score.adjusted(0, 8, 0, -44), Qt::AlignCenter, QStringLiteral("消掉的行"));
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        if (m_still.isNull() || m_still.size() != size() * devicePixelRatioF()) paintStill();
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_still);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double c = cell();
+        const QPointF tl = wellTopLeft();
         for (int y = 0; y < blocks::kHeight; ++y)
             for (int x = 0; x < blocks::kWidth; ++x) {
                 const int v = m_game->grid()[static_cast<size_t>(y)][static_cast<size_t>(x)];
@@ -271,12 +310,7 @@ private:
                     drawBlock(p, QRectF(tl + QPointF(q.x() * c, q.y() * c), QSizeF(c, c)), colour);
         }
         // The next piece and the rows cleared.
-        const QRectF side(well.right() + 40, tl.y(), 200, 170);
-        kit::style::drawPanel(p, side, QColor(255, 255, 255, 230), 18);
-        p.setPen(kit::style::kInk);
-        p.setFont(kit::style::font(24, true));
-        p.drawText(QRectF(side.left(), side.top() + 8, side.width(), 34), Qt::AlignCenter,
-                   QStringLiteral("下一个"));
+        const QRectF side = sideRect();
         const blocks::Piece next{m_game->next(), 0, 0, 0};
         const double small = 28;
         QRectF bounds;
@@ -285,11 +319,8 @@ private:
         for (QPoint q : blocks::cellsOf(next))
             drawBlock(p, QRectF(offset + QPointF(q.x() * small, q.y() * small), QSizeF(small, small)),
                       kPieceColours[next.kind]);
-        const QRectF score(side.left(), side.bottom() + 20, side.width(), 90);
-        kit::style::drawPanel(p, score, QColor(255, 255, 255, 230), 18);
+        const QRectF score = scoreRect();
         p.setPen(kit::style::kInk);
-        p.setFont(kit::style::font(24, true));
-        p.drawText(score.adjusted(0, 8, 0, -44), Qt::AlignCenter, QStringLiteral("消掉的行"));
         p.setFont(kit::style::latinFont(34, true));
         p.drawText(score.adjusted(0, 40, 0, -4), Qt::AlignCenter, QString::number(m_game->lines()));
         for (const Spark& s : m_sparks) {

@@ -94,8 +94,8 @@ private:
     // end moves by a pixel, the score and the stars. Whole-page frames kept one core's worth of
     // threads busy converting pixels sixty times a second for a few moving moles.
     QPixmap m_still;
-    std::vector<std::pair<double, bool>> m_shownMoles;  // per hole: the height and daze last painted
-    int m_shownBar = -1;                                // the bar's end last painted, in device pixels
+    std::vector<std::pair<double, bool>> m_shownMoles;  // per hole: the height and daze last asked for
+    int m_shownBar = -1;                                // the bar's end last asked for, in device pixels
     int m_shownHits = -1;
 
     void start() {
@@ -184,8 +184,16 @@ private:
             last = shown;
             update(moleArea(i));
         }
-        if (barEnd() != m_shownBar) update(barRect().toAlignedRect().adjusted(-1, -1, 1, 1));
-        if (m_field->hits() != m_shownHits) update(scoreRect());
+        // What was last asked to be painted, not what a paint last drew: a paint of another region
+        // between a touch and the next frame must not make the score look up to date.
+        if (barEnd() != m_shownBar) {
+            m_shownBar = barEnd();
+            update(barRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+        }
+        if (m_field->hits() != m_shownHits) {
+            m_shownHits = m_field->hits();
+            update(scoreRect());
+        }
         if (m_field->over() && !m_finished) finish();
     }
 
@@ -233,13 +241,12 @@ private:
         // Score and time left.
         p.setFont(kit::style::font(30, true));
         p.setPen(kit::style::kInk);
-        m_shownHits = m_field->hits();
-        p.drawText(QRectF(78, 14, 120, 48), Qt::AlignVCenter | Qt::AlignLeft, QString::number(m_shownHits));
+        p.drawText(QRectF(78, 14, 120, 48), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::number(m_field->hits()));
         const QRectF bar = barRect();
-        m_shownBar = barEnd();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xFF, 0xB7, 0x4D));
-        p.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(m_shownBar / devicePixelRatioF(), bar.height())), 11,
+        p.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(barEnd() / devicePixelRatioF(), bar.height())), 11,
                           11);
 
         for (int i = 0; i < m_field->pace().holes; ++i) {

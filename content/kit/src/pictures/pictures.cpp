@@ -127,6 +127,12 @@ void pictures::warm() {
     render(svgFor(lib, lib.names.first()), 8);
 }
 
+void pictures::trim() {
+    Library& lib = library();
+    QMutexLocker lock(&lib.mutex);
+    lib.pixmaps.clear();
+}
+
 bool hasPicture(const QString& name) {
     Library& lib = library();
     QMutexLocker lock(&lib.mutex);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/activity.h"
 
+#include <malloc.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
@@ -24,6 +26,7 @@
 #include "kit/style.h"
 #include "kit/time_limit.h"
 #include "kit/widgets.h"
+#include "pictures/warm.h"
 #include "ui/feedback.h"
 #include "ui/warmup.h"
 
@@ -523,6 +526,20 @@ void Activity::resizeEvent(QResizeEvent* event) {
     setMask(roundedRegion(width(), height()));
 }
 
+namespace {
+
+// What a closed activity drew stays in caches made for a page that is gone: the kit's pictures, the
+// toolkit's pixmaps, and heap pages the allocator keeps for the next request. The launcher lives on
+// for hours between activities; it gets them back. The voice and the dictionary stay: every
+// activity shares them, and the first word of the next one must not wait for them.
+void releaseClosedActivity() noexcept {
+    pictures::trim();
+    QPixmapCache::clear();
+    malloc_trim(0);
+}
+
+}  // namespace
+
 void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>& setup) noexcept {
     try {
         // The subject window pressed is the active one; the activity is modal over it.
@@ -548,6 +565,7 @@ void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>&
     } catch (...) {
         std::fprintf(stderr, "kalindo activity %s: unknown error\n", info.id);
     }
+    releaseClosedActivity();
 }
 
 }  // namespace kit
