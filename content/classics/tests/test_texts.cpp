@@ -233,6 +233,12 @@ TEST(Texts, EveryLineExplainedWithItsPinyin) {
         {"昔孟母，择邻处，子不学，断机杼。", "孟子", "mèng zǐ"},
         {"借人物 及时还 后有急 借不难", "还回去", "huán huí qù"},
         {"若梁灏，八十二，对大廷，魁多士。", "考中", "kǎo zhòng"},
+        {"勿践阈 勿跛倚 勿箕踞 勿摇髀", "叉开", "chǎ kāi"},
+        {"人问谁 对以名 吾与我 不分明", "你是谁", "nǐ shì shéi"},
+        {"能亲仁 无限好 德日进 过日少", "说不完", "shuō bu wán"},
+        {"但力行 不学文 任己见 昧理真", "弄不明白", "nòng bu míng bai"},
+        {"凡道字 重且舒 勿急疾 勿模糊", "清清楚楚", "qīng qīng chǔ chǔ"},
+        {"墨磨偏 心不端 字不敬 心先病", "是因为心里不专心", "shì yīn wèi xīn lǐ bù zhuān xīn"},
     };
     for (const auto& c : cases) {
         const jdsds::Line* line = findLine(QString::fromUtf8(c.line));
