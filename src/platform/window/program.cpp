@@ -141,6 +141,28 @@ void initialize(int& argc, char** argv) {
 
 const std::string& runDirectory() { return runDirectoryStorage(); }
 
+const std::string& sideFileDirectory() {
+    static std::string cached;
+    static std::string cachedFor;
+    const std::string& run = runDirectoryStorage();
+    if (cachedFor == run && !cached.empty()) return cached;
+    cachedFor = run;
+    cached = run;
+#ifdef KALINDO_SIDE_FILES_DIR
+    std::error_code error;
+    // The run directory of a build carries its data folder beside the program; an installation
+    // splits the program folder from the shared files.
+    if (!std::filesystem::is_directory(run + "/data", error)) {
+        const std::filesystem::path configured(KALINDO_SIDE_FILES_DIR);
+        const std::filesystem::path folder =
+            configured.is_absolute() ? configured : std::filesystem::path(run) / configured;
+        if (std::filesystem::is_directory(folder, error)) cached = folder.lexically_normal().string();
+        while (cached.size() > 1 && cached.back() == '/') cached.pop_back();
+    }
+#endif
+    return cached;
+}
+
 void setRunDirectoryForTests(const std::string& directory) {
     std::string trimmed = directory;
     while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
