@@ -14,9 +14,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include "platform/sound/sound.h"
 #include "platform/window/core_internal.h"
@@ -120,6 +123,18 @@ void createApplication(int& argc, char** argv) {
     }
 }
 
+// The toolkit's own words (the file dialog's buttons and columns, a message box's 确定) in the
+// system's language, from the translations the toolkit installs beside itself.
+void installToolkitTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 void initialize(int& argc, char** argv) {
@@ -128,6 +143,7 @@ void initialize(int& argc, char** argv) {
     // objects go with it.
     createApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalindo"));
+    installToolkitTranslations();
     // The program counts its own windows: the event loop ends when the last one has been destroyed,
     // hidden windows included, so Qt's own rule for quitting must stay out of the way.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -141,13 +157,11 @@ void initialize(int& argc, char** argv) {
 
 const std::string& runDirectory() { return runDirectoryStorage(); }
 
-const std::string& sideFileDirectory() {
-    static std::string cached;
-    static std::string cachedFor;
+std::string sideFileDirectory() {
+    // Looked up at each use (a handful a session): a test or an installation that changes under a
+    // running program is seen at once.
     const std::string& run = runDirectoryStorage();
-    if (cachedFor == run && !cached.empty()) return cached;
-    cachedFor = run;
-    cached = run;
+    std::string folderFound = run;
 #ifdef KALINDO_SIDE_FILES_DIR
     std::error_code error;
     // The run directory of a build carries its data folder beside the program; an installation
@@ -156,11 +170,11 @@ const std::string& sideFileDirectory() {
         const std::filesystem::path configured(KALINDO_SIDE_FILES_DIR);
         const std::filesystem::path folder =
             configured.is_absolute() ? configured : std::filesystem::path(run) / configured;
-        if (std::filesystem::is_directory(folder, error)) cached = folder.lexically_normal().string();
-        while (cached.size() > 1 && cached.back() == '/') cached.pop_back();
+        if (std::filesystem::is_directory(folder, error)) folderFound = folder.lexically_normal().string();
+        while (folderFound.size() > 1 && folderFound.back() == '/') folderFound.pop_back();
     }
 #endif
-    return cached;
+    return folderFound;
 }
 
 void setRunDirectoryForTests(const std::string& directory) {

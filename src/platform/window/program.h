@@ -17,7 +17,7 @@ const std::string& runDirectory();
 // licences): the run directory itself where they lie beside the program (a developer's build), else
 // the folder the build set for an installation (KALINDO_SIDE_FILES_DIR, relative to the program's
 // folder unless absolute), e.g. /usr/share/kalindo beside /usr/lib/kalindo.
-const std::string& sideFileDirectory();
+std::string sideFileDirectory();
 
 // Tests point the program at a directory of their own; it also becomes the current directory.
 void setRunDirectoryForTests(const std::string& directory);
