@@ -128,6 +128,9 @@ TEST(WidgetsAccessible, ChoicesAreNamedPushButtonsThatCanBePressed) {
         ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         QSignalSpy spy(&button, &kit::PictureButton::clicked);
         actions->doAction(QAccessibleActionInterface::pressAction());
+        // The press comes from the event loop, so the tool's call is answered first.
+        EXPECT_EQ(spy.count(), 0);
+        QCoreApplication::processEvents();
         EXPECT_EQ(spy.count(), 1);
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/super_button.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -53,6 +55,47 @@ struct SuperButton::Impl {
     }
 };
 
+namespace {
+
+// The picture push button as assistive tools see it: a push button (not a bare panel) with a press.
+class SuperButtonAccessible : public QAccessibleWidget {
+public:
+    explicit SuperButtonAccessible(SuperButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    QStringList actionNames() const override { return QStringList{pressAction()}; }
+    void doAction(const QString& action) override {
+        // Later, from the event loop: the press opens a window with a loop of its own, and the
+        // assistive tool waits for the answer to its call.
+        if (action == pressAction())
+            QMetaObject::invokeMethod(
+                widget(),
+                [button = QPointer<SuperButton>(static_cast<SuperButton*>(widget()))] {
+                    if (button) button->press();
+                },
+                Qt::QueuedConnection);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = !static_cast<SuperButton*>(widget())->isButtonEnabled();
+        return s;
+    }
+};
+
+QAccessibleInterface* superButtonAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("platform::SuperButton") && object && object->isWidgetType())
+        return new SuperButtonAccessible(static_cast<SuperButton*>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(superButtonAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
 SuperButton::SuperButton(QWidget* parent, int x, int y, int width, int height, const std::string& caption,
                          const SuperButtonStyle& style)
     : QWidget(parent), d(std::make_unique<Impl>()) {
@@ -69,8 +112,15 @@ SuperButton::SuperButton(QWidget* parent, int x, int y, int width, int height, c
     // Focus comes from a click only: a window that opens must not show its first button in the focused
     // colours before anyone touched it.
     setFocusPolicy(Qt::ClickFocus);
+    // Before the name: naming the button already asks for its interface, which is then kept.
+    installAccessibleFactory();
     setAccessibleName(d->captionText);
     show();
+}
+
+void SuperButton::press() {
+    if (!d->enabled || !d->clicked) return;
+    d->clicked();
 }
 
 SuperButton::~SuperButton() = default;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,14 @@ public:
     }
     void doAction(const QString& action) override {
         if (action == pressAction()) {
-            static_cast<PictureButton*>(widget())->press();
+            // Later, from the event loop: the press may run a round's ending with a loop of its own,
+            // and the assistive tool waits for the answer to its call.
+            QMetaObject::invokeMethod(
+                widget(),
+                [button = QPointer<PictureButton>(static_cast<PictureButton*>(widget()))] {
+                    if (button) button->press();
+                },
+                Qt::QueuedConnection);
             return;
         }
         QAccessibleWidget::doAction(action);
