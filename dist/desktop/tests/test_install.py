@@ -52,7 +52,8 @@ def layout_is_complete(checks):
                      "bin/kalindo leads to the program folder", str(launcher))
         share = Path(prefix, "share")
         for name in ["applications/io.kalindo.Kalindo.desktop", "metainfo/io.kalindo.Kalindo.metainfo.xml",
-                     "icons/hicolor/48x48/apps/kalindo.png", "icons/hicolor/scalable/apps/kalindo.svg",
+                     "icons/hicolor/48x48/apps/io.kalindo.Kalindo.png",
+                     "icons/hicolor/scalable/apps/io.kalindo.Kalindo.svg",
                      "man/man1/kalindo.1.gz", "doc/kalindo/copyright"]:
             checks.check((share / name).is_file(), f"share/{name} is installed")
         modules = sorted(p.name for p in lib.glob("*.dll"))

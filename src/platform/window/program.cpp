@@ -143,6 +143,8 @@ void initialize(int& argc, char** argv) {
     // objects go with it.
     createApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalindo"));
+    // The application id a Wayland compositor shows and finds the menu entry and icon by.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.kalindo.Kalindo"));
     installToolkitTranslations();
     // The program counts its own windows: the event loop ends when the last one has been destroyed,
     // hidden windows included, so Qt's own rule for quitting must stay out of the way.
