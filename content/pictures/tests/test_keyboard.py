@@ -43,7 +43,8 @@ def play(checks):
         key("Right")  # from 看一看 to 找一找
         time.sleep(0.4)
         after = ring_pixels(session, window, keep="ring.ppm")
-        checks.check(after > 200, "an arrow key puts the ring on a choice", f"{before} ring pixels before, then {after}")
+        checks.check(before == 0, "no ring before a key is pressed", f"{before} ring pixels")
+        checks.check(after > 200, "an arrow key puts the ring on a choice", f"{after} ring pixels")
         checks.check(not record_files(data_home), "nothing is recorded before a round")
         key("space")
         time.sleep(1.5)

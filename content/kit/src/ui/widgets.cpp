@@ -119,6 +119,9 @@ struct PictureButton::State : QObject {
     QColor colour = style::kSoft;
     bool selected = false;
     bool hover = false;
+    // The focus came from the keys (or a program), not from a window that just opened: only then is
+    // the ring drawn, so a child with the pointer sees none.
+    bool focusShown = false;
     std::function<void(QPainter&, const QRectF&)> paint;
     QVariantAnimation* wiggle = nullptr;
     qreal offset = 0;
@@ -152,6 +155,10 @@ void PictureButton::press() {
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if (!s->focusShown) {
+        s->focusShown = true;
+        update();
+    }
     switch (event->key()) {
         case Qt::Key_Space:
         case Qt::Key_Return:
@@ -175,6 +182,7 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
 
 void PictureButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    s->focusShown = event->reason() != Qt::ActiveWindowFocusReason;
     update();
 }
 
@@ -246,7 +254,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(style::kAccent, 6));
         p.drawRoundedRect(face.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
     }
-    if (hasFocus()) {
+    if (hasFocus() && s->focusShown) {
         // The keyboard's place: a blue ring with a white rim, outside the face, seen on any colour.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::white, 8));
