@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A child's round of 认识动物's 找一找 played with the keyboard alone: the arrow keys and Tab move a blue
-ring over the choices, Space takes one, and the round ends and is written down as with the pointer."""
+ring over the choices, Space takes one, and the round ends and is written down as with the pointer;
+and the way there from the main menu, through the subject window, with the keys too."""
 import os
 import subprocess
 import sys
@@ -25,6 +26,34 @@ def record_files(home):
     return found
 
 
+def play_round(checks, session, window, proc, data_home):
+    key = lambda name: session.xdotool("key", "--window", str(window.id), name)  # noqa: E731
+    before = ring_pixels(session, window)
+    key("Right")  # from 看一看 to 找一找
+    time.sleep(0.4)
+    after = ring_pixels(session, window, keep="ring.ppm")
+    checks.check(before == 0, "no ring before a key is pressed", f"{before} ring pixels")
+    checks.check(after > 200, "an arrow key puts the ring on a choice", f"{after} ring pixels")
+    checks.check(not record_files(data_home), "nothing is recorded before a round")
+    key("space")
+    time.sleep(1.5)
+    # Blind, as a child may: take the choice in the ring, and when it was not the one asked for, go
+    # on to the next; each right answer brings new choices with the ring on the first again.
+    finished = False
+    deadline = time.monotonic() + 150
+    while time.monotonic() < deadline and proc.poll() is None:
+        key("space")
+        time.sleep(0.35)
+        if record_files(data_home):
+            finished = True
+            break
+        key("Tab")
+        time.sleep(0.15)
+    checks.check(finished, "a round played with Space and Tab alone ends and is written down",
+                 ", ".join(record_files(data_home)))
+    checks.check(proc.poll() is None, "the activity is still open", f"exit {proc.poll()}")
+
+
 def play(checks):
     with harness.Session(audio="dummy") as session:
         env = session._env()
@@ -38,31 +67,7 @@ def play(checks):
         window = session.wait_for_window("认识动物", timeout=30)
         session.xdotool("windowfocus", "--sync", str(window.id), check=False)
         time.sleep(1.0)
-        key = lambda name: session.xdotool("key", "--window", str(window.id), name)  # noqa: E731
-        before = ring_pixels(session, window)
-        key("Right")  # from 看一看 to 找一找
-        time.sleep(0.4)
-        after = ring_pixels(session, window, keep="ring.ppm")
-        checks.check(before == 0, "no ring before a key is pressed", f"{before} ring pixels")
-        checks.check(after > 200, "an arrow key puts the ring on a choice", f"{after} ring pixels")
-        checks.check(not record_files(data_home), "nothing is recorded before a round")
-        key("space")
-        time.sleep(1.5)
-        # Blind, as a child may: take the choice in the ring, and when it was not the one asked for, go
-        # on to the next; each right answer brings new choices with the ring on the first again.
-        finished = False
-        deadline = time.monotonic() + 150
-        while time.monotonic() < deadline and proc.poll() is None:
-            key("space")
-            time.sleep(0.35)
-            if record_files(data_home):
-                finished = True
-                break
-            key("Tab")
-            time.sleep(0.15)
-        checks.check(finished, "a round played with Space and Tab alone ends and is written down",
-                     ", ".join(record_files(data_home)))
-        checks.check(proc.poll() is None, "the activity is still open", f"exit {proc.poll()}")
+        play_round(checks, session, window, proc, data_home)
         # The round's board may have taken the keyboard: Escape goes to whatever window has it.
         session.xdotool("key", "Escape", check=False)
         time.sleep(0.5)
@@ -75,9 +80,35 @@ def play(checks):
         checks.check(proc.poll() is not None, "Escape closes the activity")
 
 
+def from_the_menu(checks):
+    with harness.Session(audio="dummy") as session:
+        session.start()
+        main = session.wait_for_main_window()
+        session.xdotool("windowfocus", "--sync", str(main.id), check=False)
+        time.sleep(0.5)
+        data_home = session._env()["XDG_DATA_HOME"]
+        # Tab lights the menu's first item, 看图识物; Enter opens it.
+        session.xdotool("key", "Tab")
+        time.sleep(0.3)
+        session.xdotool("key", "Return")
+        subject = session.wait_for_window("看图识物", timeout=20)
+        session.xdotool("windowfocus", "--sync", str(subject.id), check=False)
+        time.sleep(0.8)
+        # 认识形状 has the focus, unshown; 认识动物 lies below it.
+        session.xdotool("key", "Down")
+        time.sleep(0.3)
+        session.xdotool("key", "space")
+        window = session.wait_for_window("认识动物", size=(900, 675), timeout=30)
+        checks.check(True, "the menu and the subject window open an activity from the keyboard")
+        session.xdotool("windowfocus", "--sync", str(window.id), check=False)
+        time.sleep(1.0)
+        play_round(checks, session, window, session.proc, data_home)
+
+
 def main():
     checks = harness.Checks("keyboard round")
     checks.scenario(play)
+    checks.scenario(from_the_menu)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 
