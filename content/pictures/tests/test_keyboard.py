@@ -26,14 +26,23 @@ def record_files(home):
     return found
 
 
-def play_round(checks, session, window, proc, data_home):
+# Activities whose round is a choice among kit buttons, one subject each where its first game is one:
+# the window's title, its module and entry, and the keys that lead from its first page into the game.
+ACTIVITIES = [
+    ("认识动物", "rsdw.dll", "ktrws_rsdw", ["Right"]),  # 看一看 | 找一找: the second
+    ("英语乐园", "yyly.dll", "yyxxs_yyly", []),  # 听音选图 is the first game
+]
+
+
+def play_round(checks, session, window, proc, data_home, lead=("Right",)):
     key = lambda name: session.xdotool("key", "--window", str(window.id), name)  # noqa: E731
     before = ring_pixels(session, window)
-    key("Right")  # from 看一看 to 找一找
-    time.sleep(0.4)
-    after = ring_pixels(session, window, keep="ring.ppm")
+    for name in lead or ["Tab"]:
+        key(name)
+        time.sleep(0.4)
+    after = ring_pixels(session, window, keep=f"ring-{window.id}.ppm")
     checks.check(before == 0, "no ring before a key is pressed", f"{before} ring pixels")
-    checks.check(after > 200, "an arrow key puts the ring on a choice", f"{after} ring pixels")
+    checks.check(after > 200, "a key puts the ring on a choice", f"{after} ring pixels")
     checks.check(not record_files(data_home), "nothing is recorded before a round")
     key("space")
     time.sleep(1.5)
@@ -54,20 +63,20 @@ def play_round(checks, session, window, proc, data_home):
     checks.check(proc.poll() is None, "the activity is still open", f"exit {proc.poll()}")
 
 
-def play(checks):
+def play(checks, title, module, entry, lead):
     with harness.Session(audio="dummy") as session:
         env = session._env()
         env["SDL_AUDIODRIVER"] = "dummy"
         data_home = env["XDG_DATA_HOME"]
         log = open(os.path.join(session.tmp, "try.log"), "ab")
         proc = subprocess.Popen([os.path.join(harness.build_dir(), "tools", "kalindo-try"),
-                                 os.path.join(session.run_dir, "rsdw.dll"), "ktrws_rsdw"],
+                                 os.path.join(session.run_dir, module), entry],
                                 env=env, cwd=session.tmp, stdout=log, stderr=log, start_new_session=True)
         session._helpers.append(proc)
-        window = session.wait_for_window("认识动物", timeout=30)
+        window = session.wait_for_window(title, timeout=30)
         session.xdotool("windowfocus", "--sync", str(window.id), check=False)
         time.sleep(1.0)
-        play_round(checks, session, window, proc, data_home)
+        play_round(checks, session, window, proc, data_home, lead)
         # The round's board may have taken the keyboard: Escape goes to whatever window has it.
         session.xdotool("key", "Escape", check=False)
         time.sleep(0.5)
@@ -107,7 +116,9 @@ def from_the_menu(checks):
 
 def main():
     checks = harness.Checks("keyboard round")
-    checks.scenario(play)
+    for row in ACTIVITIES:
+        print(f"# {row[0]}", flush=True)
+        checks.scenario(play, *row)
     checks.scenario(from_the_menu)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
