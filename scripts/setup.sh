@@ -30,6 +30,10 @@ TEST_PACKAGES=(
   fp-utils xchm libxcb1-dev
   clang clang-format libclang-rt-14-dev
   python3
+  # The Debian source package and its installation in a fresh chroot.
+  debhelper dpkg-dev fakeroot debootstrap
+  # Screen-reader names through AT-SPI, Wayland under weston, Qt's own translations.
+  python3-pyatspi at-spi2-core weston qt6-wayland qt6-translations-l10n
 )
 
 missing=()

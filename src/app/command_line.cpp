@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/launch/command_line.h"
 
 #ifndef KALINDO_VERSION
 #define KALINDO_VERSION "0"
@@ -37,18 +40,22 @@ constexpr const char* kUsage =
 }  // namespace
 
 int AnswerCommandLine(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-V") == 0) {
-            std::printf("kalindo %s\n", KALINDO_VERSION);
-            return 0;
-        }
-        // Everything else (the window system's own options such as -platform) is left to it.
-        if (std::strcmp(arg, "--") == 0) break;
+    const platform::ParsedCommandLine line = platform::parseCommandLine(
+        argc, argv, {{"help", 'h'}, {"version", 'V'}, {"fullscreen", 0}, {"kiosk", 0}});
+    if (line.has("help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (line.has("version")) {
+        std::printf("kalindo %s\n", KALINDO_VERSION);
+        return 0;
+    }
+    // A desktop or a launcher may pass what it likes: the program starts anyway, and says on one line
+    // what it did not use.
+    if (!line.unknown.empty()) {
+        std::string note = "kalindo: ignoring unknown arguments:";
+        for (const std::string& argument : line.unknown) note += " " + argument;
+        std::fprintf(stderr, "%s\n", note.c_str());
     }
     return -1;
 }

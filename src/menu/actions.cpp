@@ -85,7 +85,7 @@ void OpenSettingsWindow() { LoadSettingsWindowModal(); }
 
 std::string WebLinkFile() {
     const std::string system = SystemConfigDirectory() + "/kaln.dat";
-    return platform::fileExists(system) ? system : platform::runDirectory() + "/kaln.dat";
+    return platform::fileExists(system) ? system : platform::sideFileDirectory() + "/kaln.dat";
 }
 
 void OpenWebPage() {
@@ -93,4 +93,4 @@ void OpenWebPage() {
     platform::openWebAddress(address);
 }
 
-void OpenHelpFile() { platform::openWithAssociatedProgram(platform::runDirectory() + "/bz.chm"); }
+void OpenHelpFile() { platform::openWithAssociatedProgram(platform::sideFileDirectory() + "/bz.chm"); }

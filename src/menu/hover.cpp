@@ -20,7 +20,7 @@ bool Inside(const ItemRect& r, std::int32_t x, std::int32_t y) {
 
 void ApplyCursor(const char* file) {
     platform::releaseCursor(App.currentCursor);
-    App.currentCursor = platform::loadAnimatedCursor(platform::runDirectory() + file);
+    App.currentCursor = platform::loadAnimatedCursor(platform::sideFileDirectory() + file);
     platform::setSharedControlCursor(MenuScene->nativeHandle(), App.currentCursor);
 }
 

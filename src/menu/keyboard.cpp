@@ -102,6 +102,7 @@ void LightItem(int index) {
         MenuScene->setSpritePicture(App.*rows[i]->slot, i == index ? *rows[i]->hot : *rows[i]->picture);
     if (index != Highlight) platform::playSound(media::sound_hover);
     Highlight = index;
+    MenuScene->setAccessibleFocus(index);
 }
 
 void Move(MenuKey key) {
@@ -194,8 +195,45 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// The menu's items for a screen reader: each picture's name as a child reads it, pressed as a click.
+void NameMenuItems() {
+    std::vector<platform::AnimationBox::AccessibleSprite> items;
+    for (const SceneRow* row : HotRows()) {
+        std::string name;
+        switch (row->action) {
+            case MenuAction::Subject:
+                name = row->subject ? row->subject : "";
+                break;
+            case MenuAction::WebPage:
+                name = "官方网站";
+                break;
+            case MenuAction::Settings:
+                name = "设置";
+                break;
+            case MenuAction::HelpFile:
+                name = "帮助";
+                break;
+            case MenuAction::SwitchMusic:
+                name = "音乐开关";
+                break;
+            case MenuAction::None:
+                break;
+        }
+        const std::int32_t id = App.*row->slot;
+        items.push_back({id, name, [id] { OnObjectLeftReleased(id, id); }});
+    }
+    items.push_back(
+        {App.SoundToggleId, "音乐开关", [] { OnObjectLeftReleased(App.SoundToggleId, App.SoundToggleId); }});
+    MenuScene->setAccessibleSprites(std::move(items));
+}
+
+}  // namespace
+
 void InstallMenuKeyboard() {
     Highlight = -1;
+    NameMenuItems();
     QWidget* window = MenuScene->window();
     window->installEventFilter(new MenuKeyFilter(window));
     static MusicKeyFilter* everywhere = nullptr;
@@ -207,4 +245,7 @@ void InstallMenuKeyboard() {
 
 int KeyboardHighlight() { return Highlight; }
 
-void ForgetKeyboardHighlight() { Highlight = -1; }
+void ForgetKeyboardHighlight() {
+    Highlight = -1;
+    if (MenuScene) MenuScene->setAccessibleFocus(-1);
+}

@@ -167,6 +167,39 @@ TEST_F(CommonDialogTest, AFileThatDoesNotExistIsNotAccepted) {
     EXPECT_EQ(m_dialog.fileName(), "");
 }
 
+TEST_F(CommonDialogTest, AFirstOpeningStartsInThePicturesFolder) {
+    // The program's folder (the current directory) is no place to look for a child's photo.
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const std::string home = testsupport::makeTempDir();
+    qputenv("HOME", QByteArray::fromStdString(home));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home + "/.config"));
+    const struct {
+        bool picturesExists;
+        std::string expected;
+    } cases[] = {{true, home + "/Pictures"}, {false, home}};
+    for (const auto& c : cases) {
+        if (c.picturesExists)
+            fs::create_directory(home + "/Pictures");
+        else
+            fs::remove_all(home + "/Pictures");
+        platform::CommonDialog fresh;
+        fresh.setTitle("加载图片");
+        QString directory;
+        WhenDialogShown([&](QFileDialog* dialog) {
+            directory = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        EXPECT_FALSE(fresh.showOpen());
+        EXPECT_EQ(directory.toStdString(), c.expected);
+    }
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
 TEST_F(CommonDialogTest, TheCurrentDirectoryStaysWhereItWas) {
     const std::string before = fs::current_path().string();
     WhenDialogShown([&](QFileDialog* dialog) {

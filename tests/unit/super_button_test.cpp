@@ -221,12 +221,61 @@ TEST_F(SuperButtonTest, DrawsFaceCaptionInTheStateColourAndBorder) {
 TEST_F(SuperButtonTest, FocusedButtonUsesTheFocusedCaptionColour) {
     const platform::SuperButtonStyle style = TestStyle();
     m_window->activateWindow();
+    QApplication::processEvents();
+    // The window's opening may already have given the button the focus, unshown; focused on purpose
+    // it shows it.
+    m_button->clearFocus();
     m_button->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     if (!m_button->hasFocus()) GTEST_SKIP() << "the platform gave no focus";
     const QImage focused = drawn();
     EXPECT_GT(CountNear(focused, style.captionFocused, 30), 20);
     EXPECT_EQ(CountNear(focused, style.captionOutside, 12), 0);
+}
+
+TEST_F(SuperButtonTest, AWindowThatOpensShowsNoFocusedColoursUntilAKey) {
+    const platform::SuperButtonStyle style = TestStyle();
+    m_window->activateWindow();
+    m_button->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    if (!m_button->hasFocus()) GTEST_SKIP() << "the platform gave no focus";
+    EXPECT_GT(CountNear(drawn(), style.captionOutside, 12), 20);
+    // A key shows where the keyboard is.
+    QTest::keyClick(m_button, Qt::Key_Space);
+    EXPECT_EQ(CountNear(drawn(), style.captionOutside, 12), 0);
+}
+
+TEST_F(SuperButtonTest, SpaceAndEnterPressAndTheArrowsGoToTheNextButton) {
+    auto* right = new SuperButton(m_window, 130, 40, 60, 28, "学汉字", TestStyle());
+    int rightClicks = 0;
+    right->setClickedHandler([&rightClicks] { ++rightClicks; });
+    m_window->activateWindow();
+    m_button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (!m_button->hasFocus()) GTEST_SKIP() << "the platform gave no focus";
+    const struct {
+        Qt::Key key;
+        bool autoRepeat;
+        int clicks;
+    } presses[] = {{Qt::Key_Space, false, 1},
+                   {Qt::Key_Return, false, 2},
+                   {Qt::Key_Enter, false, 3},
+                   {Qt::Key_Space, true, 3}};
+    for (const auto& p : presses) {
+        QKeyEvent event(QEvent::KeyPress, p.key, Qt::NoModifier, QString(), p.autoRepeat);
+        QApplication::sendEvent(m_button, &event);
+        EXPECT_EQ(m_clicks, p.clicks) << "key " << p.key;
+    }
+    QTest::keyClick(m_button, Qt::Key_Right);
+    EXPECT_TRUE(right->hasFocus());
+    QTest::keyClick(right, Qt::Key_Space);
+    EXPECT_EQ(rightClicks, 1);
+    QTest::keyClick(right, Qt::Key_Left);
+    EXPECT_TRUE(m_button->hasFocus());
+    // A disabled button is passed over.
+    right->setButtonEnabled(false);
+    QTest::keyClick(m_button, Qt::Key_Right);
+    EXPECT_TRUE(m_button->hasFocus());
 }
 
 }  // namespace

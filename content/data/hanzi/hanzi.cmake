@@ -5,7 +5,7 @@
 # of the conversion in the run directory's licences/ folder.
 include_guard(GLOBAL)
 find_program(KALINDO_NODE node)
-if(NOT KALINDO_NODE)
+if(NOT KALINDO_NODE AND NOT KALINDO_DATA_CARRIED)
   message(FATAL_ERROR "node is needed to convert the stroke data (scripts/setup.sh installs it)")
 endif()
 set(KALINDO_HANZI_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
@@ -15,7 +15,7 @@ function(kalindo_hanzi_strokes output)
   set(_out ${KALINDO_DATA_DIR}/${output})
   set(_licences ${KALINDO_RUN_DIR}/licences)
   get_filename_component(_target ${output} NAME_WE)
-  add_custom_command(OUTPUT ${_out} ${_licences}/ARPHICPL.TXT
+  kalindo_converted_data(OUTPUT ${_out} ${_licences}/ARPHICPL.TXT ${_licences}/hanzi-writer-data-NOTICE.txt
     COMMAND ${KALINDO_NODE} ${KALINDO_HANZI_DIR}/convert.js ${_out} ${_licences} ${ARG_TABLES}
     DEPENDS ${KALINDO_HANZI_DIR}/convert.js ${KALINDO_HANZI_DIR}/package-lock.json ${ARG_TABLES}
     COMMENT "Stroke data for ${output}" VERBATIM)

@@ -83,6 +83,8 @@ public:
             button->setPainter(menuFace(QString::fromUtf8(e.picture), QString::fromUtf8(e.hanzi),
                                         QString::fromUtf8(e.pinyin)));
             button->setGeometry(x, 110, width, height);
+            // Drawn faces have no caption: the screen reader says the words drawn on them.
+            button->setAccessibleName(QString::fromUtf8(e.hanzi));
             x += width + gap;
             connect(button, &kit::PictureButton::clicked, this,
                     [&activity, deck, open = e.open] { open(activity, deck); });
@@ -239,6 +241,9 @@ void FindPage::ask() {
         faces.push_back(choice);
     }
     m_grid->setChoices(faces);
+    // A screen reader names each card by its word, as the child hears it.
+    for (int i = 0; i < m_grid->count(); ++i)
+        m_grid->button(i)->setAccessibleName(m_deck->cards[m_question.choices[i]].hanzi);
     m_activity.instruct({questionSpeech(m_deck->cards[m_question.answer])});
     update();
 }

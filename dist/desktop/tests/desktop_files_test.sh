@@ -22,7 +22,10 @@ for size in 16 22 24 32 48 64 128 256; do
   check "icon ${size}px is ${size}x${size}" bash -c "identify -format '%wx%h' '$png' | grep -qx '${size}x${size}'"
 done
 check "scalable icon is an SVG" bash -c "head -c 400 '$src/dist/desktop/icons/hicolor/scalable/apps/kalindo.svg' | grep -q '<svg'"
-check "manual page renders" bash -c "MANWIDTH=80 man -l '$src/dist/desktop/kalindo.1' 2>&1 | grep -q 'learning activities'"
+check "manual page renders" bash -c "MANWIDTH=80 man -l '$build/dist/desktop/kalindo.1' 2>&1 | grep -q 'learning activities'"
+# The manual page names the version the program answers with.
+check "manual page names the program's version" bash -c \
+  "grep -qF \"Kalindo \$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= '$build/run/kalindo' --version | cut -d' ' -f2)\" '$build/dist/desktop/kalindo.1'"
 check "parents' manual page renders" bash -c "MANWIDTH=80 man -l '$src/dist/desktop/kalindo-parents.1' 2>&1 | grep -q 'for parents'"
 # No display at all: the answers must not need the window system.
 check "--version answers without a display" bash -c \

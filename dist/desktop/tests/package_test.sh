@@ -21,9 +21,9 @@ deb=$(ls "$out"/kalindo_*.deb 2>/dev/null | head -n 1)
 if [ -z "$deb" ]; then echo "0 passed, $((failed + 1)) failed"; exit 1; fi
 check "lintian reports no error" lintian --fail-on error "$deb"
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/kalindo ./usr/lib/kalindo/kalindo ./usr/lib/kalindo/kaln.dat ./usr/lib/kalindo/dtsj.dll \
+for path in ./usr/bin/kalindo ./usr/lib/kalindo/kalindo ./usr/share/kalindo/kaln.dat ./usr/lib/kalindo/dtsj.dll \
             ./usr/share/applications/io.kalindo.Kalindo.desktop ./usr/share/metainfo/io.kalindo.Kalindo.metainfo.xml \
-            ./usr/share/icons/hicolor/scalable/apps/kalindo.svg ./usr/share/man/man1/kalindo.1.gz; do
+            ./usr/share/icons/hicolor/scalable/apps/io.kalindo.Kalindo.svg ./usr/share/man/man1/kalindo.1.gz; do
   check "package holds $path" grep -q " $path\( \|$\)" <<<"$contents"
 done
 check "no file or folder is writable by anyone but its owner" bash -c "! grep -E '^[-d](....w|.......w)' <<<\"\$1\"" _ "$contents"

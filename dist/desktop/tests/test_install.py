@@ -35,15 +35,25 @@ def layout_is_complete(checks):
         prefix = os.path.join(tmp, "usr")
         install_into(prefix)
         lib = Path(prefix, "lib", "kalindo")
-        for name in ["kalindo", "kaln.dat", "bz.chm", "dtsj.dll", "ani/七彩.ani", "ani/发光.ani",
-                     "libkalindo-kit.so", "kalindo-say"]:
+        for name in ["kalindo", "dtsj.dll", "libkalindo-kit.so", "kalindo-say"]:
             checks.check((lib / name).is_file(), f"{name} is in the program folder")
+        # The side files every architecture shares live apart from the program folder.
+        shared = Path(prefix, "share", "kalindo")
+        for name in ["kaln.dat", "bz.chm", "ani/七彩.ani", "ani/发光.ani", "data/noto/pictures.dat",
+                     "licences/README.txt"]:
+            checks.check((shared / name).is_file(), f"{name} is in share/kalindo")
+            checks.check(not (lib / name).exists(), f"{name} is not in the program folder")
+        # Modules and the kit are opened, never run.
+        runnable = [p.name for p in list(lib.glob("*.dll")) + [lib / "libkalindo-kit.so"]
+                    if os.stat(p).st_mode & 0o111]
+        checks.check(not runnable, "no library or module is executable", ", ".join(runnable[:5]))
         launcher = Path(prefix, "bin", "kalindo")
         checks.check(launcher.is_symlink() and launcher.resolve() == (lib / "kalindo").resolve(),
                      "bin/kalindo leads to the program folder", str(launcher))
         share = Path(prefix, "share")
         for name in ["applications/io.kalindo.Kalindo.desktop", "metainfo/io.kalindo.Kalindo.metainfo.xml",
-                     "icons/hicolor/48x48/apps/kalindo.png", "icons/hicolor/scalable/apps/kalindo.svg",
+                     "icons/hicolor/48x48/apps/io.kalindo.Kalindo.png",
+                     "icons/hicolor/scalable/apps/io.kalindo.Kalindo.svg",
                      "man/man1/kalindo.1.gz", "doc/kalindo/copyright"]:
             checks.check((share / name).is_file(), f"share/{name} is installed")
         modules = sorted(p.name for p in lib.glob("*.dll"))

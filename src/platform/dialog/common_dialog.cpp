@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace platform {
@@ -52,6 +53,16 @@ private:
 
 }  // namespace
 
+namespace {
+
+QString startFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+    return QDir::homePath();
+}
+
+}  // namespace
+
 struct CommonDialog::Impl {
     QString title;
     QStringList nameFilters;
@@ -83,11 +94,12 @@ bool CommonDialog::showOpen() {
         dialog.selectNameFilter(d->nameFilters.front());
     }
     // A name chosen before opens the dialog in its folder with the name filled in; otherwise it opens
-    // in the current directory.
+    // where a family keeps its photos (the Pictures folder, else the home folder), never in the
+    // program's own folder.
     if (!d->fileName.empty()) {
         dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(d->fileName)));
     } else {
-        dialog.setDirectory(QDir::currentPath());
+        dialog.setDirectory(startFolder());
     }
 
     if (dialog.exec() != QDialog::Accepted) return false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -66,6 +68,21 @@ public:
     // for the release event before the handler runs.
     void setObjectLeftPressedHandler(std::function<void(std::int32_t pressed)> h);
 
+    // What assistive tools (a screen reader, through AT-SPI) see in the surface: one push button per
+    // item, named, placed over its sprite, pressed by their "press" action. The surface draws its
+    // items as pictures, so it names them here.
+    struct AccessibleSprite {
+        std::int32_t sprite;
+        std::string name;
+        std::function<void()> press;
+    };
+    void setAccessibleSprites(std::vector<AccessibleSprite> items);
+    const std::vector<AccessibleSprite>& accessibleSprites() const { return m_accessible; }
+    // The item the keyboard lights (an index into the items, -1 for none): told to assistive tools
+    // as the focus.
+    void setAccessibleFocus(int index);
+    int accessibleFocus() const { return m_accessibleFocus; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -77,6 +94,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     NativeHandle m_handle = 0;
+    std::vector<AccessibleSprite> m_accessible;
+    int m_accessibleFocus = -1;
 };
 
 }  // namespace platform

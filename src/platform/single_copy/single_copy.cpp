@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
@@ -26,6 +27,28 @@ constexpr int kOwnerStartingMs = 3000;
 constexpr int kRetryMs = 50;
 constexpr int kAnswerMs = 700;
 constexpr char kRequest[] = "forward\n";
+// With the activation token this start was given (Wayland's xdg-activation): "forward TOKEN\n". The
+// running copy presents it to the compositor, which may then bring a window forward that another
+// program's start asked for; without one, a Wayland compositor keeps the window where it is.
+constexpr char kRequestWithToken[] = "forward ";
+constexpr int kMaxTokenLength = 512;
+
+// Only what a compositor's token is made of; anything else (or too long) is no token.
+bool plausibleToken(const QByteArray& token) {
+    if (token.isEmpty() || token.size() > kMaxTokenLength) return false;
+    for (const char c : token) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.' || c == ':' || c == '/' || c == '+' || c == '=';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+QByteArray request() {
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    if (!plausibleToken(token)) return kRequest;
+    return QByteArray(kRequestWithToken) + token + '\n';
+}
 constexpr char kAnswer[] = "ok\n";
 
 void (*g_comeForward)() = nullptr;
@@ -54,7 +77,7 @@ bool askRunningCopy(const QString& path) {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(kConnectMs)) return false;
-    socket.write(kRequest);
+    socket.write(request());
     if (!socket.waitForBytesWritten(kConnectMs)) return false;
     // A copy that still listens but no longer runs its event loop never answers: not an owner.
     while (!socket.canReadLine()) {
@@ -67,7 +90,15 @@ void answer(QLocalSocket* socket) {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
         if (!socket->canReadLine()) return;
-        const bool wanted = socket->readLine() == kRequest;
+        const QByteArray line = socket->readLine(kMaxTokenLength + 16);
+        QByteArray token;
+        if (line.startsWith(kRequestWithToken) && line.endsWith('\n'))
+            token = line.mid(int(sizeof(kRequestWithToken)) - 1).chopped(1);
+        const bool wanted = line == kRequest || plausibleToken(token);
+        // The toolkit's Wayland side hands the token to the compositor at the next activation and
+        // forgets it; elsewhere it would only linger for the programs started from here.
+        if (plausibleToken(token) && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            qputenv("XDG_ACTIVATION_TOKEN", token);
         if (wanted) {
             socket->write(kAnswer);
             socket->flush();

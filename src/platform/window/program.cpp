@@ -14,9 +14,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include "platform/sound/sound.h"
 #include "platform/window/core_internal.h"
@@ -120,6 +123,18 @@ void createApplication(int& argc, char** argv) {
     }
 }
 
+// The toolkit's own words (the file dialog's buttons and columns, a message box's 确定) in the
+// system's language, from the translations the toolkit installs beside itself.
+void installToolkitTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 void initialize(int& argc, char** argv) {
@@ -128,6 +143,9 @@ void initialize(int& argc, char** argv) {
     // objects go with it.
     createApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalindo"));
+    // The application id a Wayland compositor shows and finds the menu entry and icon by.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.kalindo.Kalindo"));
+    installToolkitTranslations();
     // The program counts its own windows: the event loop ends when the last one has been destroyed,
     // hidden windows included, so Qt's own rule for quitting must stay out of the way.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -140,6 +158,26 @@ void initialize(int& argc, char** argv) {
 }
 
 const std::string& runDirectory() { return runDirectoryStorage(); }
+
+std::string sideFileDirectory() {
+    // Looked up at each use (a handful a session): a test or an installation that changes under a
+    // running program is seen at once.
+    const std::string& run = runDirectoryStorage();
+    std::string folderFound = run;
+#ifdef KALINDO_SIDE_FILES_DIR
+    std::error_code error;
+    // The run directory of a build carries its data folder beside the program; an installation
+    // splits the program folder from the shared files.
+    if (!std::filesystem::is_directory(run + "/data", error)) {
+        const std::filesystem::path configured(KALINDO_SIDE_FILES_DIR);
+        const std::filesystem::path folder =
+            configured.is_absolute() ? configured : std::filesystem::path(run) / configured;
+        if (std::filesystem::is_directory(folder, error)) folderFound = folder.lexically_normal().string();
+        while (folderFound.size() > 1 && folderFound.back() == '/') folderFound.pop_back();
+    }
+#endif
+    return folderFound;
+}
 
 void setRunDirectoryForTests(const std::string& directory) {
     std::string trimmed = directory;

@@ -13,6 +13,12 @@ void initialize(int& argc, char** argv);
 // The directory that holds the program file, without a trailing separator.
 const std::string& runDirectory();
 
+// The directory of the architecture-independent side files (cursors, help, web link, data,
+// licences): the run directory itself where they lie beside the program (a developer's build), else
+// the folder the build set for an installation (KALINDO_SIDE_FILES_DIR, relative to the program's
+// folder unless absolute), e.g. /usr/share/kalindo beside /usr/lib/kalindo.
+std::string sideFileDirectory();
+
 // Tests point the program at a directory of their own; it also becomes the current directory.
 void setRunDirectoryForTests(const std::string& directory);
 

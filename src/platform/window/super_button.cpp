@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/super_button.h"
 
+#include <cstdlib>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -45,6 +50,9 @@ struct SuperButton::Impl {
     int voice = allocateVoice();
     bool enabled = true;
     bool isHot = false;
+    // The focus came from the keyboard or a click, not from a window that just opened: only then
+    // does the button show the focused colours.
+    bool focusShown = false;
     bool pressed = false;
     std::function<void()> clicked;
 
@@ -52,6 +60,47 @@ struct SuperButton::Impl {
         return picture && !picture->frames.empty() ? picture->frames.front() : QImage();
     }
 };
+
+namespace {
+
+// The picture push button as assistive tools see it: a push button (not a bare panel) with a press.
+class SuperButtonAccessible : public QAccessibleWidget {
+public:
+    explicit SuperButtonAccessible(SuperButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    QStringList actionNames() const override { return QStringList{pressAction()}; }
+    void doAction(const QString& action) override {
+        // Later, from the event loop: the press opens a window with a loop of its own, and the
+        // assistive tool waits for the answer to its call.
+        if (action == pressAction())
+            QMetaObject::invokeMethod(
+                widget(),
+                [button = QPointer<SuperButton>(static_cast<SuperButton*>(widget()))] {
+                    if (button) button->press();
+                },
+                Qt::QueuedConnection);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = !static_cast<SuperButton*>(widget())->isButtonEnabled();
+        return s;
+    }
+};
+
+QAccessibleInterface* superButtonAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("platform::SuperButton") && object && object->isWidgetType())
+        return new SuperButtonAccessible(static_cast<SuperButton*>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(superButtonAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
 
 SuperButton::SuperButton(QWidget* parent, int x, int y, int width, int height, const std::string& caption,
                          const SuperButtonStyle& style)
@@ -66,11 +115,18 @@ SuperButton::SuperButton(QWidget* parent, int x, int y, int width, int height, c
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves without a button held are needed to notice an entry that began with the button held.
     setMouseTracking(true);
-    // Focus comes from a click only: a window that opens must not show its first button in the focused
-    // colours before anyone touched it.
-    setFocusPolicy(Qt::ClickFocus);
+    // Focus comes from a click or the keyboard (Tab, the arrows); a window that opens gives its first
+    // button the focus but must not show it in the focused colours before anyone touched it.
+    setFocusPolicy(Qt::StrongFocus);
+    // Before the name: naming the button already asks for its interface, which is then kept.
+    installAccessibleFactory();
     setAccessibleName(d->captionText);
     show();
+}
+
+void SuperButton::press() {
+    if (!d->enabled || !d->clicked) return;
+    d->clicked();
 }
 
 SuperButton::~SuperButton() = default;
@@ -104,7 +160,7 @@ void SuperButton::setButtonEnabled(bool enabled) {
         // pointer did not move in.
         d->isHot = true;
     }
-    setFocusPolicy(enabled ? Qt::ClickFocus : Qt::NoFocus);
+    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
     update();
 }
 
@@ -120,7 +176,7 @@ void SuperButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The whole program may be drawn scaled to the screen: its pictures are filtered, not blocky.
     if (devicePixelRatioF() != 1.0) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool focused = hasFocus();
+    const bool focused = hasFocus() && d->focusShown;
     const SuperButtonStyle& s = d->style;
     const QColor face = d->isHot ? s.faceOver : focused ? s.faceFocused : s.faceOutside;
     QColor text = d->isHot ? s.captionOver : focused ? s.captionFocused : s.captionOutside;
@@ -195,6 +251,50 @@ void SuperButton::mouseReleaseEvent(QMouseEvent* event) {
         d->isHot = false;
         update();
     }
+}
+
+void SuperButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    d->focusShown = event->reason() != Qt::ActiveWindowFocusReason;
+    update();
+}
+
+void SuperButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        d->focusShown = true;
+        update();
+        if (!event->isAutoRepeat()) press();
+        return;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+        // The nearest enabled button that way in the same window; the other axis counts double, so the
+        // one straight ahead wins over a diagonal one.
+        const QPoint here = mapTo(window(), rect().center());
+        SuperButton* best = nullptr;
+        int bestScore = 0;
+        for (SuperButton* other : window()->findChildren<SuperButton*>()) {
+            if (other == this || !other->isVisibleTo(window()) || !other->isButtonEnabled()) continue;
+            const QPoint d = other->mapTo(window(), other->rect().center()) - here;
+            const int along = key == Qt::Key_Left    ? -d.x()
+                              : key == Qt::Key_Right ? d.x()
+                              : key == Qt::Key_Up    ? -d.y()
+                                                     : d.y();
+            const int across =
+                key == Qt::Key_Left || key == Qt::Key_Right ? std::abs(d.y()) : std::abs(d.x());
+            if (along <= 4) continue;
+            const int score = along + 2 * across;
+            if (!best || score < bestScore) {
+                best = other;
+                bestScore = score;
+            }
+        }
+        if (best) {
+            best->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace platform

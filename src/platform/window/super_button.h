@@ -42,6 +42,9 @@ public:
     bool isHot() const;
     void setClickedHandler(std::function<void()> handler);
     const std::string& caption() const;
+    // Runs the clicked handler as a click does, when the button is enabled: assistive tools press the
+    // button through it (a screen reader sees a push button named by its caption).
+    void press();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +52,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

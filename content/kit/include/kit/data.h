@@ -9,7 +9,8 @@
 
 namespace kit::data {
 
-// The data folder: $KALINDO_DATA_DIR if set, else data/ beside the kit library.
+// The data folder: $KALINDO_DATA_DIR if set, else data/ beside the kit library, else (installed) the
+// data/ of the shared side files the build named (share/kalindo/data beside lib/kalindo).
 QString directory();
 QString path(const QString& name);
 

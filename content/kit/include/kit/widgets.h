@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Widgets every activity uses: big picture buttons, a choice grid for "find it" questions, a number
-// pad. All targets are at least 64 px, react to a single press, and play a tap cue.
+// pad. All targets are at least 64 px, react to a single press, and play a tap cue. Every button is
+// reached from the keyboard too (Tab, Shift+Tab and the arrow keys, with a ring around the focused
+// one) and taken by Space or Enter, and a screen reader finds it as a named push button.
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -21,12 +23,20 @@ public:
     void setPainter(std::function<void(QPainter&, const QRectF&)> paint);
     // Shakes for half a second (the gentle "try again").
     void wiggle();
+    // What a screen reader says for the button: the accessible name when one was set, else the
+    // caption, else the picture's name in words.
+    QString spokenName() const;
+    // Presses the button as a click does (the keyboard and assistive tools use it).
+    void press();
 signals:
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
 
@@ -47,6 +57,8 @@ public:
         std::function<void(QPainter&, const QRectF&)> paint;
     };
     void setChoices(const std::vector<Choice>& choices);
+    // A choice's button; its setAccessibleName() gives a screen reader a better name than the
+    // caption or the picture's.
     PictureButton* button(int index) const;
     int count() const;
 signals:

@@ -22,8 +22,22 @@ QString kitLibraryFolder() {
 QString directory() {
     const QString fromEnv = qEnvironmentVariable("KALINDO_DATA_DIR");
     if (!fromEnv.isEmpty()) return fromEnv;
-    static const QString beside = kitLibraryFolder() + QStringLiteral("/data");
-    return beside;
+    static const QString folder = [] {
+        const QString beside = kitLibraryFolder() + QStringLiteral("/data");
+#ifdef KALINDO_SIDE_FILES_DIR
+        // An installation keeps the data with the shared side files, not beside the libraries.
+        if (!QFileInfo(beside).isDir()) {
+            const QString configured = QStringLiteral(KALINDO_SIDE_FILES_DIR);
+            const QString installed = QDir::cleanPath(
+                (QDir::isAbsolutePath(configured) ? configured
+                                                  : kitLibraryFolder() + QLatin1Char('/') + configured) +
+                QStringLiteral("/data"));
+            if (QFileInfo(installed).isDir()) return installed;
+        }
+#endif
+        return beside;
+    }();
+    return folder;
 }
 
 QString path(const QString& name) { return directory() + QLatin1Char('/') + name; }

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +20,97 @@
 
 namespace kit {
 
+namespace {
+
+// The focus ring: a colour no face and no "selected" ring uses, so the keyboard's place is always seen.
+const QColor kFocusRing{0x1E, 0x6F, 0xD9};
+
+// A picture button as assistive tools see it: a push button with its spoken name, pressed by their
+// "press" action as by a click.
+class PictureButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PictureButtonAccessible(PictureButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<PictureButton*>(widget())->spokenName();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            // Later, from the event loop: the press may run a round's ending with a loop of its own,
+            // and the assistive tool waits for the answer to its call.
+            QMetaObject::invokeMethod(
+                widget(),
+                [button = QPointer<PictureButton>(static_cast<PictureButton*>(widget()))] {
+                    if (button) button->press();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* pictureButtonAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("kit::PictureButton") && object && object->isWidgetType())
+        return new PictureButtonAccessible(static_cast<PictureButton*>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureButtonAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+// The picture buttons an arrow key can go to: those shown and enabled in the same window.
+PictureButton* nearestInDirection(PictureButton* from, int key) {
+    const QPoint here = from->mapTo(from->window(), from->rect().center());
+    PictureButton* best = nullptr;
+    double bestScore = 0;
+    for (PictureButton* other : from->window()->findChildren<PictureButton*>()) {
+        if (other == from || !other->isVisibleTo(from->window()) || !other->isEnabled() ||
+            other->focusPolicy() == Qt::NoFocus)
+            continue;
+        const QPoint there = other->mapTo(from->window(), other->rect().center());
+        const int dx = there.x() - here.x();
+        const int dy = there.y() - here.y();
+        // Along the key's direction by at least a little; the other axis counts double, so the
+        // button straight ahead wins over one diagonally nearer.
+        double along = 0, across = 0;
+        switch (key) {
+            case Qt::Key_Left:
+                along = -dx, across = dy;
+                break;
+            case Qt::Key_Right:
+                along = dx, across = dy;
+                break;
+            case Qt::Key_Up:
+                along = -dy, across = dx;
+                break;
+            case Qt::Key_Down:
+                along = dy, across = dx;
+                break;
+            default:
+                return nullptr;
+        }
+        if (along <= 4) continue;
+        const double score = along + 2 * std::abs(across);
+        if (!best || score < bestScore) {
+            best = other;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 // The button's state lives in a child QObject so that Qt frees it with the button.
 struct PictureButton::State : QObject {
     explicit State(QObject* owner) : QObject(owner) {}
@@ -23,6 +119,9 @@ struct PictureButton::State : QObject {
     QColor colour = style::kSoft;
     bool selected = false;
     bool hover = false;
+    // The focus came from the keys (or a program), not from a window that just opened: only then is
+    // the ring drawn, so a child with the pointer sees none.
+    bool focusShown = false;
     std::function<void(QPainter&, const QRectF&)> paint;
     QVariantAnimation* wiggle = nullptr;
     qreal offset = 0;
@@ -37,7 +136,59 @@ PictureButton::PictureButton(const QString& picture, const QString& caption, QWi
     s->caption = caption;
     setMinimumSize(64, 64);
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches every button; a press of the pointer does not move the keyboard's place,
+    // so a ring appears only for a child (or a grown-up) who uses the keys.
+    setFocusPolicy(Qt::TabFocus);
+    installAccessibleFactory();
+}
+
+QString PictureButton::spokenName() const {
+    if (!accessibleName().isEmpty()) return accessibleName();
+    if (!s->caption.isEmpty()) return s->caption;
+    QString words = s->picture;
+    return words.replace(QLatin1Char('-'), QLatin1Char(' '));
+}
+
+void PictureButton::press() {
+    playCue(Cue::Tap);
+    emit clicked();
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if (!s->focusShown) {
+        s->focusShown = true;
+        update();
+    }
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) press();
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (PictureButton* next = nearestInDirection(this, event->key())) {
+                next->setFocus(Qt::TabFocusReason);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    s->focusShown = event->reason() != Qt::ActiveWindowFocusReason;
+    update();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PictureButton::setPicture(const QString& picture) {
@@ -103,6 +254,14 @@ void PictureButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(style::kAccent, 6));
         p.drawRoundedRect(face.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
     }
+    if (hasFocus() && s->focusShown) {
+        // The keyboard's place: a blue ring with a white rim, outside the face, seen on any colour.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 8));
+        p.drawRoundedRect(face.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+        p.setPen(QPen(kFocusRing, 5));
+        p.drawRoundedRect(face.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+    }
     if (s->hover) {
         // The hover light: a soft white glow along the top edge.
         QLinearGradient glow(face.topLeft(), QPointF(face.left(), face.top() + face.height() * 0.5));
@@ -167,8 +326,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
 void PictureButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     // A single press is enough: small children rarely release where they pressed.
-    playCue(Cue::Tap);
-    emit clicked();
+    press();
 }
 
 void PictureButton::enterEvent(QEnterEvent*) {
@@ -184,7 +342,14 @@ void PictureButton::leaveEvent(QEvent*) {
 ChoiceGrid::ChoiceGrid(QWidget* parent) : QWidget(parent) {}
 
 void ChoiceGrid::setChoices(const std::vector<Choice>& choices) {
-    for (PictureButton* b : m_buttons) b->deleteLater();
+    // A child playing with the keys keeps playing with them: the new first choice takes the focus
+    // the old choices had.
+    bool hadFocus = false;
+    for (PictureButton* b : m_buttons) {
+        hadFocus = hadFocus || b->hasFocus();
+        b->hide();
+        b->deleteLater();
+    }
     m_buttons.clear();
     for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
         const Choice& c = choices[i];
@@ -196,6 +361,7 @@ void ChoiceGrid::setChoices(const std::vector<Choice>& choices) {
         button->show();
     }
     layoutButtons();
+    if (hadFocus && !m_buttons.empty()) m_buttons.front()->setFocus(Qt::TabFocusReason);
 }
 
 PictureButton* ChoiceGrid::button(int index) const {
@@ -249,6 +415,7 @@ NumberPad::NumberPad(QWidget* parent) : QWidget(parent) {
         emit changed(m_text);
     });
     erase->setColor(style::kSoft);
+    erase->setAccessibleName(QStringLiteral("删掉一个"));
     erase->setPainter([](QPainter& p, const QRectF& r) {
         // A "take one back" key: a left-pointing tag with a small cross.
         const QRectF b =
@@ -279,6 +446,7 @@ NumberPad::NumberPad(QWidget* parent) : QWidget(parent) {
         emit entered(m_text.toInt());
     });
     ok->setColor(style::kGood);
+    ok->setAccessibleName(QStringLiteral("好了"));
     ok->setPainter([](QPainter& p, const QRectF& r) {
         QPainterPath tick;
         tick.moveTo(r.left() + r.width() * 0.2, r.top() + r.height() * 0.52);

@@ -1,0 +1,75 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The converted third-party data, carried or converted. A source tarball (scripts/dist.sh) carries the
+# converted files in content/data/carried/, laid out as in the run directory: a distribution then
+# builds offline, with neither node nor the npm packages. Without it, the pinned packages are converted.
+#
+# kalindo_converted_data(OUTPUT <files under the run directory>... [FOLDERS <folders>...]
+#                        <the rest of an add_custom_command>)
+# converts (or copies from the carried tree) and lists every output in the build's carried-data.txt,
+# which scripts/dist.sh reads to know what to carry.
+include_guard(GLOBAL)
+set(KALINDO_CARRIED_DATA_DIR ${CMAKE_CURRENT_LIST_DIR}/carried CACHE INTERNAL "")
+if(EXISTS ${KALINDO_CARRIED_DATA_DIR}/carried-data.txt)
+  set(KALINDO_DATA_CARRIED ON CACHE INTERNAL "")
+  message(STATUS "Third-party data: carried in ${KALINDO_CARRIED_DATA_DIR}")
+else()
+  set(KALINDO_DATA_CARRIED OFF CACHE INTERNAL "")
+endif()
+
+function(kalindo_converted_data)
+  # OUTPUT and FOLDERS come first; the command itself begins at its first COMMAND.
+  list(FIND ARGN COMMAND _at)
+  if(_at LESS 1)
+    message(FATAL_ERROR "kalindo_converted_data: OUTPUT ... COMMAND ... expected")
+  endif()
+  list(SUBLIST ARGN 0 ${_at} _head)
+  list(SUBLIST ARGN ${_at} -1 _command)
+  cmake_parse_arguments(ARG "" "" "OUTPUT;FOLDERS" ${_head})
+  set(_relative)
+  set(_stamps)
+  foreach(_path IN LISTS ARG_OUTPUT ARG_FOLDERS)
+    file(RELATIVE_PATH _r ${KALINDO_RUN_DIR} ${_path})
+    if(_r MATCHES "^\\.\\.")
+      # A stamp in the build folder: made again, never carried.
+      list(APPEND _stamps ${_path})
+    else()
+      list(APPEND _relative ${_r})
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KALINDO_CONVERTED_DATA ${_relative})
+  if(NOT KALINDO_DATA_CARRIED)
+    add_custom_command(OUTPUT ${ARG_OUTPUT} ${_command})
+    return()
+  endif()
+  set(_commands)
+  set(_depends)
+  foreach(_r IN LISTS _relative)
+    set(_from ${KALINDO_CARRIED_DATA_DIR}/${_r})
+    if(NOT EXISTS ${_from})
+      message(FATAL_ERROR "The carried data lacks ${_r}: make the tarball again with scripts/dist.sh")
+    endif()
+    if(IS_DIRECTORY ${_from})
+      file(GLOB_RECURSE _inside CONFIGURE_DEPENDS ${_from}/*)
+      list(APPEND _depends ${_inside})
+      list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${_from} ${KALINDO_RUN_DIR}/${_r})
+    else()
+      list(APPEND _depends ${_from})
+      list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E copy ${_from} ${KALINDO_RUN_DIR}/${_r})
+    endif()
+  endforeach()
+  foreach(_stamp IN LISTS _stamps)
+    list(APPEND _commands COMMAND ${CMAKE_COMMAND} -E touch ${_stamp})
+  endforeach()
+  add_custom_command(OUTPUT ${ARG_OUTPUT} ${_commands} DEPENDS ${_depends}
+    COMMENT "Carried data: ${_relative}" VERBATIM)
+endfunction()
+
+# The list of converted outputs, written once every folder has declared its own.
+function(_kalindo_write_converted_list)
+  get_property(_all GLOBAL PROPERTY KALINDO_CONVERTED_DATA)
+  list(REMOVE_DUPLICATES _all)
+  list(SORT _all)
+  list(JOIN _all "\n" _text)
+  file(WRITE ${CMAKE_BINARY_DIR}/carried-data.txt "${_text}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} ID kalindo_converted_list CALL _kalindo_write_converted_list)

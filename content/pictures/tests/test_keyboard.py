@@ -1,0 +1,128 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A child's round of 认识动物's 找一找 played with the keyboard alone: the arrow keys and Tab move a blue
+ring over the choices, Space takes one, and the round ends and is written down as with the pointer;
+and the way there from the main menu, through the subject window, with the keys too."""
+import os
+import subprocess
+import sys
+import time
+
+import harness
+
+RING = (0x1E, 0x6F, 0xD9)  # the kit's focus ring
+
+
+def ring_pixels(session, window, keep=None):
+    shot = session.screenshot((window.x, window.y, window.width, window.height))
+    if keep:
+        shot.save(os.path.join(harness.artefact_dir("keyboard"), keep))
+    return shot.count_colour(RING)
+
+
+def record_files(home):
+    found = []
+    for folder, _dirs, files in os.walk(os.path.join(home, "kalindo")):
+        found += [os.path.join(folder, f) for f in files]
+    return found
+
+
+# Activities whose round is a choice among kit buttons, one subject each where its first game is one:
+# the window's title, its module and entry, and the keys that lead from its first page into the game.
+ACTIVITIES = [
+    ("认识动物", "rsdw.dll", "ktrws_rsdw", ["Right"]),  # 看一看 | 找一找: the second
+    ("英语乐园", "yyly.dll", "yyxxs_yyly", []),  # 听音选图 is the first game
+]
+
+
+def play_round(checks, session, window, proc, data_home, lead=("Right",)):
+    key = lambda name: session.xdotool("key", "--window", str(window.id), name)  # noqa: E731
+    before = ring_pixels(session, window)
+    for name in lead or ["Tab"]:
+        key(name)
+        time.sleep(0.4)
+    after = ring_pixels(session, window, keep=f"ring-{window.id}.ppm")
+    checks.check(before == 0, "no ring before a key is pressed", f"{before} ring pixels")
+    checks.check(after > 200, "a key puts the ring on a choice", f"{after} ring pixels")
+    checks.check(not record_files(data_home), "nothing is recorded before a round")
+    key("space")
+    time.sleep(1.5)
+    # Blind, as a child may: take the choice in the ring, and when it was not the one asked for, go
+    # on to the next; each right answer brings new choices with the ring on the first again.
+    finished = False
+    deadline = time.monotonic() + 150
+    while time.monotonic() < deadline and proc.poll() is None:
+        key("space")
+        time.sleep(0.35)
+        if record_files(data_home):
+            finished = True
+            break
+        key("Tab")
+        time.sleep(0.15)
+    checks.check(finished, "a round played with Space and Tab alone ends and is written down",
+                 ", ".join(record_files(data_home)))
+    checks.check(proc.poll() is None, "the activity is still open", f"exit {proc.poll()}")
+
+
+def play(checks, title, module, entry, lead):
+    with harness.Session(audio="dummy") as session:
+        env = session._env()
+        env["SDL_AUDIODRIVER"] = "dummy"
+        data_home = env["XDG_DATA_HOME"]
+        log = open(os.path.join(session.tmp, "try.log"), "ab")
+        proc = subprocess.Popen([os.path.join(harness.build_dir(), "tools", "kalindo-try"),
+                                 os.path.join(session.run_dir, module), entry],
+                                env=env, cwd=session.tmp, stdout=log, stderr=log, start_new_session=True)
+        session._helpers.append(proc)
+        window = session.wait_for_window(title, timeout=30)
+        session.xdotool("windowfocus", "--sync", str(window.id), check=False)
+        time.sleep(1.0)
+        play_round(checks, session, window, proc, data_home, lead)
+        # The round's board may have taken the keyboard: Escape goes to whatever window has it.
+        session.xdotool("key", "Escape", check=False)
+        time.sleep(0.5)
+        if proc.poll() is None:
+            session.xdotool("key", "Escape", check=False)
+        try:
+            proc.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            pass
+        checks.check(proc.poll() is not None, "Escape closes the activity")
+
+
+def from_the_menu(checks):
+    with harness.Session(audio="dummy") as session:
+        session.start()
+        main = session.wait_for_main_window()
+        session.xdotool("windowfocus", "--sync", str(main.id), check=False)
+        time.sleep(0.5)
+        data_home = session._env()["XDG_DATA_HOME"]
+        # Tab lights the menu's first item, 看图识物; Enter opens it.
+        session.xdotool("key", "Tab")
+        time.sleep(0.3)
+        session.xdotool("key", "Return")
+        subject = session.wait_for_window("看图识物", timeout=20)
+        session.xdotool("windowfocus", "--sync", str(subject.id), check=False)
+        time.sleep(0.8)
+        # 认识形状 has the focus, unshown; 认识动物 lies below it.
+        session.xdotool("key", "Down")
+        time.sleep(0.3)
+        session.xdotool("key", "space")
+        window = session.wait_for_window("认识动物", size=(900, 675), timeout=30)
+        checks.check(True, "the menu and the subject window open an activity from the keyboard")
+        session.xdotool("windowfocus", "--sync", str(window.id), check=False)
+        time.sleep(1.0)
+        play_round(checks, session, window, session.proc, data_home)
+
+
+def main():
+    checks = harness.Checks("keyboard round")
+    for row in ACTIVITIES:
+        print(f"# {row[0]}", flush=True)
+        checks.scenario(play, *row)
+    checks.scenario(from_the_menu)
+    print(f"{checks.passed} passed, {checks.failed} failed")
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
