@@ -131,18 +131,20 @@ def find_a_picture(checks, session, window, artefacts):
             first_try_right = True
             shot.save(os.path.join(artefacts, "find_right.png"))
             checks.check(True, "a right first choice earns its star", f"place {question + 1}: {shot.pixel(*slot)}")
-            end = start + 1.6
+            end = start + 3.0
             while session.audio.position() < end:
                 time.sleep(0.1)
-            # The chime ends by 0.6 s; what sounds after it is the praise. Voiced frames of 40 ms there
-            # carry a speaking pitch.
+            # The chime ends by 0.6 s; what sounds after it is the praise, which waits for the chime
+            # and for any speech queued before it. Voiced frames of 40 ms there carry a speaking pitch.
             envelope = session.audio.rms_envelope(start, end, 0.05)
             spans = audio.bursts(envelope, 0.05)
-            samples = session.audio.samples(start + 0.62, start + 1.3)
+            after = [b for b in spans if b[0] >= 0.6]
+            praise_at = after[0][0] if after else 0.62
+            samples = session.audio.samples(start + praise_at, start + praise_at + 0.7)
             frame = 1764
             pitches = [pitch(samples[i:i + frame]) for i in range(0, len(samples) - frame, frame)]
             voiced = [p for p in pitches if 80 <= p <= 450]
-            loud_after_chime = session.audio.rms(start + 0.62, start + 0.9)
+            loud_after_chime = session.audio.rms(start + praise_at, start + praise_at + 0.3)
             checks.check(loud_after_chime > audio.SILENT_RMS and len(voiced) >= 3,
                          "the praise is heard after the chime, voiced like speech",
                          f"rms {loud_after_chime:.0f} after the chime, pitches {[round(p) for p in pitches]}, "
