@@ -2,6 +2,7 @@
 #include "kit/progress.h"
 
 #include "platform/files/atomic_write.h"
+#include "platform/files/bounded_read.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,11 +28,13 @@ QString safeName(const QString& id) {
 }  // namespace
 
 Progress::Progress(const QString& activityId) : m_id(activityId) {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly)) return;
-    // Anything unexpected (truncated, garbage, wrong types) is a fresh start, never an error.
+    // The one bounded reader: a FIFO in place of the file cannot hold the GUI thread. Anything unexpected
+    // (not a regular file, over 1 MB, truncated, garbage, wrong types) is a fresh start, never an error.
+    platform::ReadResult result = platform::ReadResult::Refused;
+    const QByteArray bytes = platform::readBounded(path(), 1 << 20, true, &result);
+    if (result != platform::ReadResult::Read) return;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.read(1 << 20), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return;
     const QJsonObject root = doc.object();
     const int level = root.value(QStringLiteral("level")).toInt(1);
