@@ -53,10 +53,11 @@ namespace {
 QString picturesFromUserDirs(const QString& home) {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty()) config = home + QStringLiteral("/.config");
-    QFile file(config + QStringLiteral("/user-dirs.dirs"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    // Through the bounded reader: a FIFO planted in its place must not hold the activity.
+    const QByteArray bytes =
+        platform::readBounded(config + QStringLiteral("/user-dirs.dirs"), 64 * 1024, false);
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (!line.startsWith(QStringLiteral("XDG_PICTURES_DIR="))) continue;
         QString value = line.mid(17);
         if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
