@@ -20,6 +20,7 @@
 
 #include "platform/sound/sound.h"
 #include "platform/window/core_internal.h"
+#include "platform/window/outside_destroy.h"
 #include "platform/window/scaled_host.h"
 #include "platform/window/screen_fit.h"
 
@@ -136,6 +137,7 @@ void initialize(int& argc, char** argv) {
     changeDirectory(runDirectoryStorage());
     core::installFontSubstitutions();
     installEndSignals();
+    watchWindowsDestroyedOutside();
     warmUpSound();
 }
 
