@@ -78,8 +78,9 @@ TEST(PicturePack, AGiantSizeHeaderIsRefusedUnopened) {
     const QByteArray bytes =
         pack({{"dot", qCompress("<circle cx='64' cy='64' r='60' fill='red'/>")}, {"giant", giant}});
     inChild(bytes, [] {
-#ifndef __SANITIZE_ADDRESS__
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         // Room for the program, not for what the header asks: an allocation of it would fail and warn.
+        // (The sanitizers reserve vast shadow memory of their own: no limit under them.)
         rlimit limit{};
         getrlimit(RLIMIT_AS, &limit);
         limit.rlim_cur = rlim_t{3} << 30;
