@@ -216,10 +216,9 @@ bool handOverToRunningCopy(void (*comeForward)()) {
 }
 
 void releaseSingleCopy() {
-    if (g_server) {
-        g_server->close();  // removes the socket file
-        delete g_server.data();
-    }
+    // Closing removes the socket file; the server object itself stays with the application (this may
+    // run inside one of its own signals).
+    if (g_server) g_server->close();
     // The lock file goes while still held, so no later start can take this copy's lock on a file
     // that is about to disappear; the lock itself ends with the process.
     if (!g_lockPath.empty()) ::unlink(g_lockPath.c_str());

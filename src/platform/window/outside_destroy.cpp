@@ -61,8 +61,11 @@ public:
         if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
         const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            // Windows Qt destroys itself are no longer the widget's by the time the news arrives.
+            // Windows Qt destroys itself are no longer the widget's by the time the news arrives, or
+            // belong to passing windows (a tooltip's platform window goes whenever it hides): only a
+            // shown activity or window of the catalogue counts.
             if (!widget->testAttribute(Qt::WA_WState_Created) || widget->internalWinId() != gone) continue;
+            if (!widget->isVisible() || (!qobject_cast<QDialog*>(widget) && !windowShownBy(widget))) continue;
             std::fprintf(stderr, "kalindo: window \"%s\" was destroyed from outside; closing it\n",
                          qPrintable(widget->windowTitle()));
             // Not from inside the event filter: the widget may start a nested loop or delete itself.
