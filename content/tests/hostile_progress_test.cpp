@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every activity opens, and closes again, over a progress file that is not what it wrote: values out
 // of range (negative, the ends of int, 1e300), values of the wrong type, deep nesting, a 100 MB file,
-// garbage. A progress file can be edited, damaged or planted, and since a module only rewrites it
+// garbage, a FIFO. A progress file can be edited, damaged or planted, and since a module only rewrites it
 // after a round, a value that crashed the module would crash it at every press of its button.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -62,6 +63,7 @@ struct Case {
     const char* name;
     QByteArray bytes;
     qint64 sparseSize = 0;  // > 0: the file is this long (a hole after the bytes)
+    bool fifo = false;      // a FIFO in place of the file (a plain open() of it waits for ever)
 };
 
 std::vector<Case> cases() {
@@ -81,12 +83,18 @@ std::vector<Case> cases() {
     QByteArray garbage(4096, '\0');
     for (char& c : garbage) c = static_cast<char>(rng());
     all.push_back({"garbage", garbage});
+    all.push_back({"fifo", QByteArray(), 0, true});
     return all;
 }
 
 class HostileProgress : public ::testing::TestWithParam<size_t> {};
 
 void write(const QString& path, const Case& c) {
+    QFile::remove(path);
+    if (c.fifo) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return;
+    }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(c.bytes), c.bytes.size());
@@ -148,5 +156,13 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     if (!home.isValid()) return 1;
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    // The painting reads the desktop's folder names: a FIFO there too.
+    const QString config = home.filePath(QStringLiteral("config"));
+    QDir().mkpath(config);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    if (::mkfifo(QFile::encodeName(config + QStringLiteral("/user-dirs.dirs")).constData(), 0600) != 0)
+        return 1;
+    // A read that waits on a FIFO never returns: the whole run ends instead of waiting for ctest.
+    ::alarm(800);
     return RUN_ALL_TESTS();
 }

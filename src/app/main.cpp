@@ -18,5 +18,8 @@ int main(int argc, char** argv) {
     if (platform::handOverToRunningCopy(BringMainWindowForward)) platform::exitProcess(0);
     media::registerAssetsWithPlatform();
     platform::setLibraryReleaser(ReleaseAllModules);
-    platform::endProgram(ProgramEntry());
+    const int code = ProgramEntry();
+    // A clean end leaves no socket or lock file behind for the next start to find.
+    platform::releaseSingleCopy();
+    platform::endProgram(code);
 }

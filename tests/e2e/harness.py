@@ -206,6 +206,10 @@ class Session:
         # Nor may their settings or remembered music switch decide how the program starts.
         env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
         env["XDG_STATE_HOME"] = os.path.join(self.tmp, "state")
+        # Qt and the libraries below it also look in HOME and the cache folder: theirs are the test's too.
+        env["HOME"] = os.path.join(self.tmp, "home")
+        env["XDG_CACHE_HOME"] = os.path.join(self.tmp, "cache")
+        os.makedirs(env["HOME"], exist_ok=True)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"):
             env.pop(name, None)
         # An address that leads nowhere: without any, the D-Bus library would start a session bus for

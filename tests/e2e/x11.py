@@ -15,6 +15,7 @@ import time
 
 # Core protocol numbers.
 _CHANGE_WINDOW_ATTRIBUTES = 2
+_DESTROY_WINDOW = 4
 _GET_GEOMETRY = 14
 _INTERN_ATOM = 16
 _SEND_EVENT = 25
@@ -162,6 +163,11 @@ class Connection:
         data = struct.pack("<II", self.atom("WM_DELETE_WINDOW"), 0) + b"\0" * 12
         event = struct.pack("<BBHII", _CLIENT_MESSAGE, 32, 0, window, self.atom("WM_PROTOCOLS")) + data
         self._send(_SEND_EVENT, 0, struct.pack("<II", window, 0) + event)
+        self.sync()
+
+    def destroy_window(self, window):
+        """Destroys another client's window, as a misbehaving tool or window manager might."""
+        self._send(_DESTROY_WINDOW, 0, struct.pack("<I", window))
         self.sync()
 
 

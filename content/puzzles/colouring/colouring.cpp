@@ -105,7 +105,8 @@ private:
         // Opaque paint: drawn to the screen without a conversion each frame.
         m_colour = QImage(pixels, pixels, QImage::Format_RGB32);
         m_colour.fill(Qt::white);
-        const QImage kept(keptFile(m_page.picture));
+        // Bounded, regular files only: the kept page is an outside file like any other.
+        const QImage kept = painting::loadPicture(keptFile(m_page.picture));
         if (kept.size() == m_colour.size()) m_colour = kept.convertToFormat(QImage::Format_RGB32);
         m_a.instruct(say({{"选一种颜色，", "xuǎn yì zhǒng yán sè"},
                           {QStringLiteral("点一点%1，").arg(m_page.hanzi).toUtf8().constData(),
@@ -242,7 +243,7 @@ private:
             thumb.fill(Qt::white);
             QPainter p(&thumb);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QImage kept(keptFile(page.picture));
+            const QImage kept = painting::loadPicture(keptFile(page.picture));
             if (!kept.isNull()) p.drawImage(QRect(0, 0, px, px), kept);
             p.drawImage(0, 0, art);
             p.end();

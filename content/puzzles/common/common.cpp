@@ -252,7 +252,10 @@ QImage jigsawPicture(int index, QSize pixels, QString* error) {
         const int side = static_cast<int>(it.size * r.width());
         const QPixmap pic = kit::picture(QString::fromLatin1(it.picture), side, 1.0);
         if (pic.isNull()) {
-            if (error) *error = QStringLiteral("内容文件缺失：noto/pictures.dat");
+            if (error) {
+                *error = kit::pictures::problem();
+                if (error->isEmpty()) *error = QStringLiteral("内容文件损坏：noto/pictures.dat");
+            }
             return {};
         }
         p.drawPixmap(QPointF(it.x * r.width() - side / 2.0, it.y * r.height() - side / 2.0), pic);

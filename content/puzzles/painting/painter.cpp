@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "common.h"
 
@@ -21,6 +24,32 @@ constexpr double kSizes[] = {6, 14, 30};
 const char* const kStamps[] = {"star",          "red-heart",  "sun-with-face", "butterfly",
                                "tropical-fish", "cat-face",   "dog-face",      "blossom",
                                "red-apple",     "automobile", "balloon",       "rainbow"};
+
+// Decodes the gallery's thumbnails on a thread of its own, so that a large or slow file never holds the
+// child's screen; each arrives on the GUI thread as it is ready. Owned by the gallery: destroying it
+// stops and waits for the thread, so no result reaches a gallery that has gone.
+class ThumbnailLoader : public QObject {
+public:
+    ThumbnailLoader(QStringList files, std::function<void(int, const QImage&)> ready, QObject* parent)
+        : QObject(parent), m_ready(std::move(ready)) {
+        m_thread = std::thread([this, files = std::move(files)] {
+            for (int i = 0; i < files.size() && !m_stop; ++i) {
+                const QImage thumb = painting::loadPicture(files[i], QSize(200, 200));
+                QMetaObject::invokeMethod(
+                    this, [this, i, thumb] { m_ready(i, thumb); }, Qt::QueuedConnection);
+            }
+        });
+    }
+    ~ThumbnailLoader() override {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::function<void(int, const QImage&)> m_ready;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 QPainterPath shapePath(PaintingPage::Shape shape, const QRectF& r) {
     QPainterPath path;
@@ -326,7 +355,7 @@ bool PaintingPage::save() {
 }
 
 bool PaintingPage::open(const QString& path) {
-    const QImage picture(path);
+    const QImage picture = painting::loadPicture(path);
     if (picture.isNull()) {
         m_message = QStringLiteral("这幅图画打不开：%1").arg(path);
         update();
@@ -360,14 +389,11 @@ void PaintingPage::showGallery() {
     pal.setColor(QPalette::Window, QColor(0xF3, 0xE0, 0xBE));
     gallery->setPalette(pal);
     const int shown = std::min<int>(12, static_cast<int>(files.size()));
+    std::vector<QPointer<kit::PictureButton>> buttons;
     for (int i = 0; i < shown; ++i) {
         auto* b = new kit::PictureButton(
             QString(), QFileInfo(files[i]).lastModified().toString(QStringLiteral("M月d日 HH:mm")), gallery);
-        const QImage thumb = QImage(files[i]).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        b->setPainter([thumb](QPainter& p, const QRectF& r) {
-            const QSizeF s = thumb.size().scaled(r.size().toSize(), Qt::KeepAspectRatio);
-            p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), thumb);
-        });
+        buttons.push_back(b);
         b->setGeometry(30 + (i % 4) * 210, 20 + (i / 4) * 180, 196, 170);
         const QString file = files[i];
         connect(b, &kit::PictureButton::clicked, this, [this, gallery, file] {
@@ -376,6 +402,19 @@ void PaintingPage::showGallery() {
             m_a.setBackAction({});
         });
     }
+    // Each thumbnail is drawn as it arrives; one that cannot be read stays an empty card.
+    new ThumbnailLoader(
+        files.mid(0, shown),
+        [buttons](int i, const QImage& thumb) {
+            kit::PictureButton* b = buttons[static_cast<size_t>(i)];
+            if (!b || thumb.isNull()) return;
+            b->setPainter([thumb](QPainter& p, const QRectF& r) {
+                const QSizeF s = thumb.size().scaled(r.size().toSize(), Qt::KeepAspectRatio);
+                p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), thumb);
+            });
+            b->update();
+        },
+        gallery);
     m_a.setBackAction([this, gallery] {
         gallery->deleteLater();
         m_a.setBackAction({});

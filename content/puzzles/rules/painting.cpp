@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "painting.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/bounded_read.h"
 
 namespace zlkfs::painting {
 
@@ -44,10 +53,11 @@ namespace {
 QString picturesFromUserDirs(const QString& home) {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty()) config = home + QStringLiteral("/.config");
-    QFile file(config + QStringLiteral("/user-dirs.dirs"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    // Through the bounded reader: a FIFO planted in its place must not hold the activity.
+    const QByteArray bytes =
+        platform::readBounded(config + QStringLiteral("/user-dirs.dirs"), 64 * 1024, false);
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (!line.startsWith(QStringLiteral("XDG_PICTURES_DIR="))) continue;
         QString value = line.mid(17);
         if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
@@ -80,26 +90,73 @@ Saved save(const QImage& picture, const QString& folder, const QString& stem) {
         result.message = QStringLiteral("图画没有保存：无法建立文件夹“%1”。图画还在画板上。").arg(folder);
         return result;
     }
+    const QString notWritten =
+        QStringLiteral("图画没有保存：文件夹“%1”不能写入。图画还在画板上。").arg(folder);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+            result.message = notWritten;
+            return result;
+        }
+    }
     const QString base = stem + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
-    QString path = folder + QLatin1Char('/') + base + QStringLiteral(".png");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + QLatin1Char('/') + base + QStringLiteral("-%1.png").arg(n);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        result.message = QStringLiteral("图画没有保存：文件夹“%1”不能写入。图画还在画板上。").arg(folder);
+    // A new file only: O_EXCL fails on any name already there, a dangling link included, and
+    // O_NOFOLLOW makes sure no link is ever written through (a link planted in the folder would
+    // otherwise have the picture created wherever it points).
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = folder + QLatin1Char('/') + base +
+                             (n == 1 ? QStringLiteral(".png") : QStringLiteral("-%1.png").arg(n));
+        const QByteArray local = QFile::encodeName(path);
+        const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == ELOOP) continue;
+            break;
+        }
+        qsizetype done = 0;
+        while (done < png.size()) {
+            const ssize_t wrote = ::write(fd, png.constData() + done, static_cast<size_t>(png.size() - done));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) break;
+            done += wrote;
+        }
+        const bool synced = done == png.size() && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !synced) {
+            ::unlink(local.constData());  // never a half picture in the gallery
+            break;
+        }
+        result.ok = true;
+        result.path = path;
         return result;
     }
-    result.ok = true;
-    result.path = path;
+    result.message = notWritten;
     return result;
 }
 
 QStringList savedPictures(const QString& folder) {
     QStringList out;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files | QDir::Readable, QDir::Time);
-    for (const QFileInfo& f : files) out << f.absoluteFilePath();
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        {QStringLiteral("*.png")}, QDir::Files | QDir::Readable | QDir::NoSymLinks, QDir::Time);
+    for (const QFileInfo& f : files) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(f.absoluteFilePath()).constData(), &info) == 0 && S_ISREG(info.st_mode))
+            out << f.absoluteFilePath();
+    }
     return out;
+}
+
+QImage loadPicture(const QString& path, QSize fit) {
+    platform::ReadResult read = platform::ReadResult::Refused;
+    QByteArray bytes = platform::readBounded(path, kMaxPictureFileBytes, true, &read);
+    if (read != platform::ReadResult::Read) return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return {};
+    if (fit.isValid() && (size.width() > fit.width() || size.height() > fit.height()))
+        reader.setScaledSize(size.scaled(fit, Qt::KeepAspectRatio));
+    return reader.read();
 }
 
 }  // namespace zlkfs::painting

@@ -39,9 +39,21 @@ struct Saved {
 };
 
 // Writes `picture` as PNG into `folder` (created when missing) under a new name starting with
-// `stem`; an existing file is never overwritten. The picture itself is not touched.
+// `stem`; an existing file is never overwritten, and a name that is taken in any way (a file, a link,
+// a dangling link planted there) is passed over: the file is created new, never through a link. The
+// picture itself is not touched.
 Saved save(const QImage& picture, const QString& folder, const QString& stem);
-// The PNG pictures in `folder`, newest first (full paths).
+// The PNG pictures in `folder`, newest first (full paths): regular files only, never links, FIFOs or
+// devices (a FIFO would hold the reader for ever, a link would show a file from elsewhere).
 QStringList savedPictures(const QString& folder);
+
+// The largest picture file opened, and the largest side it may have: the gallery and the canvas never
+// unpack a planted giant.
+inline constexpr qint64 kMaxPictureFileBytes = 32 << 20;
+inline constexpr int kMaxPictureSide = 4096;
+// Reads a saved picture through the bounded reader (regular files only, never blocking), scaled to fit
+// `fit` when it is valid (a thumbnail, decoded small); null when it is not a picture within the caps.
+// Safe on any thread.
+QImage loadPicture(const QString& path, QSize fit = QSize());
 
 }  // namespace zlkfs::painting

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -111,4 +115,67 @@ TEST(Painting, PicturesFolderFollowsTheDesktopsChoice) {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// A link planted in the pictures folder, dangling at a file outside it, under the very names a save
+// picks: the save passes them over and the file outside is never made.
+TEST(Painting, APlantedDanglingLinkIsNeverWrittenThrough) {
+    QTemporaryDir home;
+    const QString folder = home.path() + "/Kalindo";
+    const QString outside = home.path() + "/outside";
+    QDir().mkpath(folder);
+    QDir().mkpath(outside);
+    // Every name the next few seconds could give, plain and numbered.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 5; ++s) {
+        const QString base = "画画" + now.addSecs(s).toString("-yyyyMMdd-HHmmss");
+        for (int n = 1; n <= 3; ++n) {
+            const QString name = base + (n == 1 ? QString(".png") : QStringLiteral("-%1.png").arg(n));
+            ASSERT_TRUE(QFile::link(outside + "/" + name, folder + "/" + name));
+        }
+    }
+    const Saved saved = save(drawing(), folder, "画画");
+    ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    EXPECT_TRUE(QDir(outside).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "a file was made through the link";
+    EXPECT_FALSE(QFileInfo(saved.path).isSymLink());
+    EXPECT_EQ(loadPicture(saved.path).convertToFormat(QImage::Format_RGB32), drawing());
+}
+
+// The gallery lists regular pictures only, and opens none that is a planted giant.
+TEST(Painting, TheGalleryRefusesLinksFifosAndGiants) {
+    QTemporaryDir home;
+    const QString folder = home.path() + "/Kalindo";
+    const Saved real = save(drawing(), folder, "画画");
+    ASSERT_TRUE(real.ok);
+    QTemporaryDir elsewhere;
+    QFile::copy(real.path, elsewhere.path() + "/secret.png");
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/secret.png", folder + "/link.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/fifo.png").constData(), 0600), 0);
+    QDir().mkpath(folder + "/folder.png");
+    EXPECT_EQ(savedPictures(folder), QStringList{real.path});
+    // Opened by name all the same, none of them reads (the FIFO would wait for ever).
+    EXPECT_TRUE(loadPicture(folder + "/fifo.png").isNull());
+    EXPECT_TRUE(loadPicture(folder + "/folder.png").isNull());
+    // A PNG whose header claims 60000 x 60000 pixels (14 GB unpacked).
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+    }
+    const char giant[8] = {0, 0, char(0xEA), char(0x60), 0, 0, char(0xEA), char(0x60)};
+    png.replace(16, 8, QByteArray(giant, 8));  // IHDR's width and height (the CRC no longer matches)
+    QFile f(folder + "/giant.png");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png);
+    f.close();
+    EXPECT_TRUE(loadPicture(folder + "/giant.png").isNull());
+    // A thumbnail comes small.
+    const QImage thumb = loadPicture(real.path, QSize(200, 200));
+    EXPECT_LE(thumb.width(), 200);
+    EXPECT_LE(thumb.height(), 200);
+    EXPECT_FALSE(thumb.isNull());
 }

@@ -2,6 +2,7 @@
 #include "platform/files/files.h"
 
 #include "platform/files/atomic_write.h"
+#include "platform/files/bounded_read.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -106,40 +107,6 @@ bool fileExists(const std::string& path) {
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
-
-namespace {
-
-// Reads up to `limit` bytes. With `whole`, a file longer than that gives nothing; otherwise the read
-// stops at the limit.
-ByteVector readBounded(const std::string& path, std::size_t limit, bool whole) {
-    if (path.empty()) return {};
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.valid()) return {};
-    struct stat info;
-    // Only regular files: a directory cannot be read, and a FIFO or a device could block or never end.
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    if (whole && static_cast<std::uint64_t>(info.st_size) > limit) return {};
-
-    // The size is a hint only (files under /proc report 0, a file may grow while being read): read until
-    // the end, within the bound.
-    ByteVector bytes;
-    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit));
-    std::uint8_t chunk[64 * 1024];
-    while (bytes.size() < limit || whole) {
-        const std::size_t wanted = whole ? sizeof chunk : std::min(sizeof chunk, limit - bytes.size());
-        ssize_t n = ::read(file.get(), chunk, wanted);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return {};
-        }
-        if (n == 0) break;
-        if (whole && bytes.size() + static_cast<std::size_t>(n) > limit) return {};
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
-}
-
-}  // namespace
 
 ByteVector readFile(const std::string& path) { return readBounded(path, kMaxReadBytes, true); }
 

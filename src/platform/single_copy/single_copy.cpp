@@ -1,57 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/single_copy/single_copy.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 namespace platform {
 
 namespace {
 
-constexpr int kConnectMs = 500;
-// How long a start that finds the lock taken keeps asking: the copy holding it may have only just
-// begun and not be listening yet.
+// How long a start that finds the lock taken keeps asking, all waits counted (connecting, writing,
+// waiting for the answer, the pauses between tries): the copy holding it may have only just begun and
+// not be listening yet, or it may be stopped and never answer.
 constexpr int kOwnerStartingMs = 3000;
+// One try at a copy that holds no lock (a socket left behind answers no one at once).
+constexpr int kOneTryMs = 700;
 constexpr int kRetryMs = 50;
-constexpr int kAnswerMs = 700;
 constexpr char kRequest[] = "forward\n";
-// With the activation token this start was given (Wayland's xdg-activation): "forward TOKEN\n". The
-// running copy presents it to the compositor, which may then bring a window forward that another
-// program's start asked for; without one, a Wayland compositor keeps the window where it is.
-constexpr char kRequestWithToken[] = "forward ";
-constexpr int kMaxTokenLength = 512;
-
-// Only what a compositor's token is made of; anything else (or too long) is no token.
-bool plausibleToken(const QByteArray& token) {
-    if (token.isEmpty() || token.size() > kMaxTokenLength) return false;
-    for (const char c : token) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '_' || c == '.' || c == ':' || c == '/' || c == '+' || c == '=';
-        if (!plain) return false;
-    }
-    return true;
-}
-
-QByteArray request() {
-    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
-    if (!plausibleToken(token)) return kRequest;
-    return QByteArray(kRequestWithToken) + token + '\n';
-}
 constexpr char kAnswer[] = "ok\n";
+// A request is one short line: anything longer, or a peer that says nothing, is dropped.
+constexpr qint64 kMaxRequestBytes = 32;
+constexpr int kIdlePeerMs = 2000;
 
 void (*g_comeForward)() = nullptr;
+QPointer<QLocalServer> g_server;
+std::string g_lockPath;
+int g_lockFd = -1;
 
 std::string sanitized(const char* display) {
     std::string name;
@@ -72,33 +64,53 @@ std::string displayName() {
     return "none";
 }
 
-// Asks the copy behind `path` to come forward; true once it has answered.
-bool askRunningCopy(const QString& path) {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(kConnectMs)) return false;
-    socket.write(request());
-    if (!socket.waitForBytesWritten(kConnectMs)) return false;
-    // A copy that still listens but no longer runs its event loop never answers: not an owner.
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kAnswerMs)) return false;
-    }
-    return socket.readLine() == kAnswer;
+// A folder only this user can enter: a real directory (not a link), ours, no access for group or others.
+bool isPrivateFolder(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// True when the process at the other end of `fd` runs as this user.
+bool peerIsThisUser(qintptr fd) {
+    struct ucred peer {};
+    socklen_t length = sizeof peer;
+    if (fd < 0 || ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return false;
+    return peer.uid == ::getuid();
+}
+
+int remainingMs(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
 }
 
 void answer(QLocalSocket* socket) {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // Only this user's starts may ask; anyone else is let go at once.
+    if (!peerIsThisUser(socket->socketDescriptor())) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // A peer that connects and says nothing is not held for ever.
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    QObject::connect(idle, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    idle->start(kIdlePeerMs);
+    socket->setReadBufferSize(kMaxRequestBytes * 2);
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-        if (!socket->canReadLine()) return;
-        const QByteArray line = socket->readLine(kMaxTokenLength + 16);
-        QByteArray token;
-        if (line.startsWith(kRequestWithToken) && line.endsWith('\n'))
-            token = line.mid(int(sizeof(kRequestWithToken)) - 1).chopped(1);
-        const bool wanted = line == kRequest || plausibleToken(token);
-        // The toolkit's Wayland side hands the token to the compositor at the next activation and
-        // forgets it; elsewhere it would only linger for the programs started from here.
-        if (plausibleToken(token) && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            qputenv("XDG_ACTIVATION_TOKEN", token);
+        if (!socket->canReadLine()) {
+            // No line within the cap: not one of ours. Nothing more is read or kept.
+            if (socket->bytesAvailable() >= kMaxRequestBytes) {
+                socket->abort();
+                socket->deleteLater();
+            }
+            return;
+        }
+        const bool wanted = socket->readLine(kMaxRequestBytes) == kRequest;
         if (wanted) {
             socket->write(kAnswer);
             socket->flush();
@@ -123,27 +135,65 @@ int takeOwnerLock(const std::string& path) {
 
 }  // namespace
 
-std::string singleCopySocketPath() {
+std::string singleCopyFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) return std::string(runtime) + "/kalindo-" + displayName() + ".socket";
-    return QDir::tempPath().toStdString() + "/kalindo-" + std::to_string(::getuid()) + "-" + displayName() +
-           ".socket";
+    if (runtime && *runtime == '/' && isPrivateFolder(runtime)) return runtime;
+    // No runtime folder of ours: a private folder in the temporary one. Someone else may have made it
+    // first (to listen in it, or to answer in our place): then it is not ours and is not used.
+    const std::string folder = QDir::tempPath().toStdString() + "/kalindo-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    if (!isPrivateFolder(folder)) {
+        std::fprintf(stderr, "kalindo: %s is not a private folder of this user; one copy is not ensured\n",
+                     folder.c_str());
+        return {};
+    }
+    return folder;
+}
+
+std::string singleCopySocketPath() {
+    const std::string folder = singleCopyFolder();
+    if (folder.empty()) return {};
+    return folder + "/kalindo-" + displayName() + ".socket";
+}
+
+bool askRunningCopy(const std::string& socketPath, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(socketPath));
+    if (!socket.waitForConnected(remainingMs(deadline))) return false;
+    // Only a copy run by this user is believed.
+    if (!peerIsThisUser(socket.socketDescriptor())) return false;
+    socket.write(kRequest);
+    if (!socket.waitForBytesWritten(remainingMs(deadline))) return false;
+    // A copy that still listens but no longer runs its event loop never answers: not an owner.
+    while (!socket.canReadLine()) {
+        if (socket.bytesAvailable() > kMaxRequestBytes || deadline.hasExpired()) return false;
+        if (!socket.waitForReadyRead(remainingMs(deadline))) return false;
+    }
+    return socket.readLine(kMaxRequestBytes) == kAnswer;
 }
 
 bool handOverToRunningCopy(void (*comeForward)()) {
     const std::string socketPath = singleCopySocketPath();
+    if (socketPath.empty()) return false;  // nowhere safe to meet: this copy runs on its own
     const QString path = QString::fromStdString(socketPath);
-    if (takeOwnerLock(socketPath + ".lock") == -1) {
-        // Another copy runs (or is starting): it answers as soon as it listens.
-        for (int waited = 0; waited < kOwnerStartingMs; waited += kRetryMs) {
-            if (askRunningCopy(path)) return true;
-            ::usleep(kRetryMs * 1000);
+    const int lock = takeOwnerLock(socketPath + ".lock");
+    if (lock == -1) {
+        // Another copy runs (or is starting): it answers as soon as it listens. The whole wait is
+        // bounded, however long each try takes.
+        const QDeadlineTimer deadline(kOwnerStartingMs);
+        while (!deadline.hasExpired()) {
+            if (askRunningCopy(socketPath, remainingMs(deadline))) return true;
+            ::usleep(static_cast<useconds_t>(std::min(kRetryMs, remainingMs(deadline))) * 1000);
         }
         // It holds the lock and never answers (stopped, or stuck): this copy runs on its own rather
         // than leave the child with nothing, and leaves the socket to the owner.
         return false;
     }
-    if (askRunningCopy(path)) return true;
+    if (askRunningCopy(socketPath, kOneTryMs)) {
+        if (lock >= 0) ::close(lock);
+        return true;
+    }
 
     g_comeForward = comeForward;
     auto* server = new QLocalServer(qApp);
@@ -156,10 +206,24 @@ bool handOverToRunningCopy(void (*comeForward)()) {
         delete server;
         return false;
     }
+    g_server = server;
+    g_lockFd = lock;
+    g_lockPath = lock >= 0 ? socketPath + ".lock" : std::string();
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket* socket = server->nextPendingConnection()) answer(socket);
     });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, server, [] { releaseSingleCopy(); });
     return false;
+}
+
+void releaseSingleCopy() {
+    // Closing removes the socket file; the server object itself stays with the application (this may
+    // run inside one of its own signals).
+    if (g_server) g_server->close();
+    // The lock file goes while still held, so no later start can take this copy's lock on a file
+    // that is about to disappear; the lock itself ends with the process.
+    if (!g_lockPath.empty()) ::unlink(g_lockPath.c_str());
+    g_lockPath.clear();
 }
 
 }  // namespace platform

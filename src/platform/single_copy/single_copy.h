@@ -10,15 +10,31 @@ namespace platform {
 // asks it to come forward and is told to end. Another user (another runtime directory) or another
 // display gets a socket of its own, and so a copy of its own.
 
-// The socket path for this user and display: $XDG_RUNTIME_DIR/kalindo-<display>.socket, the display
-// name reduced to letters, digits, '-' and '_' (":70.0" → "_70_0"). Without a runtime directory the
-// temporary directory and the user id stand in.
+// The folder where copies of this user meet: $XDG_RUNTIME_DIR when it is a private folder of this user
+// (a real directory, owned by the user, mode 0700 or less), else <temporary folder>/kalindo-<uid>, made
+// 0700 and checked the same way. Empty when neither can be had safely (someone else made that folder, or
+// opened it to others): the caller then runs on its own.
+std::string singleCopyFolder();
+
+// The socket path for this user and display: <folder>/kalindo-<display>.socket, the display name reduced
+// to letters, digits, '-' and '_' (":70.0" → "_70_0"). Empty when there is no safe folder.
 std::string singleCopySocketPath();
+
+// Asks the copy listening at `socketPath` to come forward; true once it has answered "ok". Every wait
+// (connecting, writing, the answer) counts against `timeoutMs`; a listener run by another user is not
+// believed (its uid is checked on the connection), nor an answer longer than a short line.
+bool askRunningCopy(const std::string& socketPath, int timeoutMs);
 
 // True when another copy already runs in this session: it has been asked to come forward and has
 // answered, and the caller should end. False when this process is the first: it now listens and
 // `comeForward` runs on the UI thread each time a later start asks. A socket file left behind by a
-// copy that crashed answers no one and is replaced. Needs initialize() first.
+// copy that crashed answers no one and is replaced. A start that finds the first copy's lock taken asks
+// for 3 s at most in all, then runs on its own. The listening copy answers only peers of its own user,
+// drops a request longer than a short line and a peer silent for 2 s. Needs initialize() first.
 bool handOverToRunningCopy(void (*comeForward)());
+
+// At a clean exit: stops listening and removes the socket and its lock file (also done when the
+// application's event loop quits). Safe to call when this copy never listened.
+void releaseSingleCopy();
 
 }  // namespace platform

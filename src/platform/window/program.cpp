@@ -23,6 +23,7 @@
 
 #include "platform/sound/sound.h"
 #include "platform/window/core_internal.h"
+#include "platform/window/outside_destroy.h"
 #include "platform/window/scaled_host.h"
 #include "platform/window/screen_fit.h"
 
@@ -154,6 +155,7 @@ void initialize(int& argc, char** argv) {
     changeDirectory(runDirectoryStorage());
     core::installFontSubstitutions();
     installEndSignals();
+    watchWindowsDestroyedOutside();
     warmUpSound();
 }
 

@@ -14,4 +14,12 @@ bool hasPicture(const QString& name);
 QPixmap picture(const QString& name, int logicalSize, qreal dpr = 0);
 QStringList pictureNames();
 
+namespace pictures {
+// Whether the picture file could be used, for the message an activity shows when a picture is null.
+enum class State { Ready, Missing, Damaged };
+State state();
+// "" when ready, else "内容文件缺失：noto/pictures.dat" or "内容文件损坏：noto/pictures.dat".
+QString problem();
+}  // namespace pictures
+
 }  // namespace kit

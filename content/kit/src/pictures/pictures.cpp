@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Noto pictures from data/noto/pictures.dat (built from the pinned package, see content/data/noto/):
-// the index is read by the first activity window's read-ahead (ui/warmup.h), or else the first time a
-// picture is asked for; each picture's SVG when it is first drawn.
+// the file is read whole, through the one bounded reader, by the first activity window's read-ahead
+// (ui/warmup.h) or else the first time a picture is asked for; each picture's SVG is unpacked from it
+// when it is first drawn. The file is read with no lock held, so a GUI thread asking for a picture
+// never waits on the disk behind the mutex.
 // librsvg draws them, because Qt's own SVG renderer gets their clip paths wrong.
 // GLib's headers use "signals" as a name, which Qt defines as a keyword: they come first.
 #include <cairo.h>
@@ -10,7 +12,6 @@
 #include "kit/pictures.h"
 
 #include <QCache>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
@@ -19,6 +20,7 @@
 
 #include "kit/data.h"
 #include "pictures/warm.h"
+#include "platform/files/bounded_read.h"
 
 namespace kit {
 
@@ -32,10 +34,15 @@ struct Entry {
     qint64 length = 0;
 };
 
+// An unpacked picture is never larger than this (the largest is under 100 KB): an entry whose size
+// header asks for more is damaged, and qUncompress would otherwise try to allocate what it says.
+constexpr quint32 kMaxUnpackedBytes = 4 * 1024 * 1024;
+
 struct Library {
     QMutex mutex;
     bool loaded = false;
-    QString file;
+    pictures::State state = pictures::State::Missing;
+    QByteArray pack;  // the whole file, never changed once loaded
     qint64 bodiesAt = 0;
     int width = 128, height = 128;
     QHash<QString, Entry> index;
@@ -48,24 +55,23 @@ Library& library() {
     return *lib;
 }
 
-// With the mutex held. A missing or damaged file leaves the index empty: every name is then unknown.
-void load(Library& lib) {
-    if (lib.loaded) return;
-    lib.loaded = true;
-    lib.file = data::path(QStringLiteral("noto/pictures.dat"));
-    QFile file(lib.file);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QList<QByteArray> header = file.readLine(256).trimmed().split(' ');
+// Parses the pack read into `lib` (no lock needed: `lib` is not yet shared). A damaged file leaves the
+// index empty: every name is then unknown.
+void parse(Library& lib) {
+    const QByteArray& pack = lib.pack;
+    const qsizetype eol = pack.indexOf('\n');
+    if (eol < 0 || eol > 256) return;
+    const QList<QByteArray> header = pack.left(eol).trimmed().split(' ');
     if (header.size() != 5 || header[0] != "KALINDO-PICTURES" || header[1] != "1") return;
     bool ok = false;
     const qint64 indexBytes = header[4].toLongLong(&ok);
     lib.width = header[2].toInt();
     lib.height = header[3].toInt();
     if (!ok || indexBytes <= 0 || lib.width <= 0 || lib.height <= 0) return;
-    const QByteArray index = file.read(indexBytes);
-    if (index.size() != indexBytes) return;
-    lib.bodiesAt = file.pos();
-    const qint64 bodiesSize = file.size() - lib.bodiesAt;
+    if (indexBytes > pack.size() - (eol + 1)) return;
+    const QByteArray index = pack.mid(eol + 1, indexBytes);
+    lib.bodiesAt = eol + 1 + indexBytes;
+    const qint64 bodiesSize = pack.size() - lib.bodiesAt;
     for (const QByteArray& line : index.split('\n')) {
         const QList<QByteArray> parts = line.split('\t');
         if (parts.size() != 3) continue;
@@ -77,14 +83,42 @@ void load(Library& lib) {
     lib.names.sort();
 }
 
+// Locks the mutex itself, and reads the file with it released.
+void load(Library& lib, QMutexLocker<QMutex>& lock) {
+    if (lib.loaded) return;
+    lock.unlock();
+    Library fresh;
+    platform::ReadResult result = platform::ReadResult::Refused;
+    fresh.pack = platform::readBounded(data::path(QStringLiteral("noto/pictures.dat")), data::kMaxBytes, true,
+                                       &result);
+    if (result == platform::ReadResult::Read) parse(fresh);
+    lock.relock();
+    // Another thread may have loaded it meanwhile: the first one stays.
+    if (lib.loaded) return;
+    lib.loaded = true;
+    lib.state = result == platform::ReadResult::Missing ? pictures::State::Missing
+                : fresh.index.isEmpty()                 ? pictures::State::Damaged
+                                                        : pictures::State::Ready;
+    lib.pack = fresh.pack;
+    lib.bodiesAt = fresh.bodiesAt;
+    lib.width = fresh.width;
+    lib.height = fresh.height;
+    lib.index = fresh.index;
+    lib.names = fresh.names;
+}
+
 // With the mutex held: the picture as a complete SVG document, or empty.
 QByteArray svgFor(Library& lib, const QString& name) {
     const auto it = lib.index.constFind(name);
     if (it == lib.index.constEnd()) return {};
-    QFile file(lib.file);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(lib.bodiesAt + it->offset)) return {};
-    const QByteArray packed = file.read(it->length);
+    // Bounds checked when the index was read.
+    const QByteArray packed = lib.pack.mid(lib.bodiesAt + it->offset, it->length);
     if (packed.size() != it->length) return {};
+    // qUncompress believes the size in the entry's first four bytes (big-endian).
+    const auto* head = reinterpret_cast<const uchar*>(packed.constData());
+    const quint32 unpacked =
+        (quint32(head[0]) << 24) | (quint32(head[1]) << 16) | (quint32(head[2]) << 8) | head[3];
+    if (unpacked == 0 || unpacked > kMaxUnpackedBytes) return {};
     const QByteArray body = qUncompress(packed);
     if (body.isEmpty()) return {};
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -121,7 +155,7 @@ QImage render(const QByteArray& svg, int pixels) {
 void pictures::warm() {
     Library& lib = library();
     QMutexLocker lock(&lib.mutex);
-    load(lib);
+    load(lib, lock);
     if (lib.names.isEmpty()) return;
     // Drawn into an image only: a pixmap may only be made on the GUI thread.
     render(svgFor(lib, lib.names.first()), 8);
@@ -133,17 +167,36 @@ void pictures::trim() {
     lib.pixmaps.clear();
 }
 
+pictures::State pictures::state() {
+    Library& lib = library();
+    QMutexLocker lock(&lib.mutex);
+    load(lib, lock);
+    return lib.state;
+}
+
+QString pictures::problem() {
+    switch (state()) {
+        case State::Ready:
+            return {};
+        case State::Missing:
+            return QStringLiteral("内容文件缺失：noto/pictures.dat");
+        case State::Damaged:
+            break;
+    }
+    return QStringLiteral("内容文件损坏：noto/pictures.dat");
+}
+
 bool hasPicture(const QString& name) {
     Library& lib = library();
     QMutexLocker lock(&lib.mutex);
-    load(lib);
+    load(lib, lock);
     return lib.index.contains(name);
 }
 
 QStringList pictureNames() {
     Library& lib = library();
     QMutexLocker lock(&lib.mutex);
-    load(lib);
+    load(lib, lock);
     return lib.names;
 }
 
@@ -156,7 +209,7 @@ QPixmap picture(const QString& name, int logicalSize, qreal dpr) {
     Library& lib = library();
     QMutexLocker lock(&lib.mutex);
     if (const QPixmap* cached = lib.pixmaps.object(key)) return *cached;
-    load(lib);
+    load(lib, lock);
     const QByteArray svg = svgFor(lib, name);
     if (svg.isEmpty()) return {};
     const QImage image = render(svg, pixels);

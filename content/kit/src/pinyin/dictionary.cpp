@@ -10,6 +10,7 @@
 
 #include "kit/data.h"
 #include "kit/pinyin.h"
+#include "platform/files/bounded_read.h"
 
 namespace kit::pinyin {
 
@@ -25,9 +26,10 @@ struct Dictionary {
 // then says what it can and the rest of the program goes on.
 template <typename Take>
 void readTable(const QString& name, Take take) {
-    QFile file(data::path(QStringLiteral("pinyin/") + name));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
+    // Bounded and non-blocking: a FIFO in place of a table is refused, never waited on.
+    const QByteArray bytes =
+        platform::readBounded(data::path(QStringLiteral("pinyin/") + name), data::kMaxBytes, true);
+    if (bytes.isEmpty()) return;
     const QString text = QString::fromUtf8(bytes);
     for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(u'#')) continue;

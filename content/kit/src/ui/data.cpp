@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/files/bounded_read.h"
+
 namespace kit::data {
 namespace {
 
@@ -43,21 +45,16 @@ QString directory() {
 QString path(const QString& name) { return directory() + QLatin1Char('/') + name; }
 
 std::optional<QByteArray> read(const QString& name, QString* error) {
-    QFile file(path(name));
-    if (!file.exists()) {
-        if (error) *error = QStringLiteral("内容文件缺失：") + name;
-        return std::nullopt;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("内容文件损坏：") + name;
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = QStringLiteral("内容文件损坏：") + name;
-        return std::nullopt;
-    }
-    return bytes;
+    // Through the one bounded reader: a FIFO or a device in place of a data file is refused at once
+    // instead of holding the GUI thread, and no file is read without end.
+    platform::ReadResult result = platform::ReadResult::Refused;
+    QByteArray bytes = platform::readBounded(path(name), kMaxBytes, true, &result);
+    if (result == platform::ReadResult::Read) return bytes;
+    if (error)
+        *error = (result == platform::ReadResult::Missing ? QStringLiteral("内容文件缺失：")
+                                                          : QStringLiteral("内容文件损坏：")) +
+                 name;
+    return std::nullopt;
 }
 
 std::optional<QJsonDocument> readJson(const QString& name, QString* error) {

@@ -2,6 +2,8 @@
 #include "kit/progress.h"
 
 #include "kit/record.h"
+#include "platform/files/atomic_write.h"
+#include "platform/files/bounded_read.h"
 
 #include <QDir>
 #include <algorithm>
