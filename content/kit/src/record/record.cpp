@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files/bounded_read.h"
+
 namespace kit {
 namespace {
 
@@ -299,16 +301,17 @@ bool Record::migrateLegacyFiles() {
     bool ok = true;
     for (const QString& name : files) {
         const QString activity = name.chopped(5);
-        QFile file(folder.filePath(name));
+        // The one bounded reader: a FIFO or a huge file in place of an old progress file cannot hold
+        // the GUI thread, it is only set aside.
+        platform::ReadResult read = platform::ReadResult::Refused;
+        const QByteArray bytes = platform::readBounded(folder.filePath(name), kLegacyFileLimit, true, &read);
         QString problem;
         QJsonObject root;
-        if (!file.open(QIODevice::ReadOnly)) {
-            problem = file.errorString();
-        } else if (file.size() > kLegacyFileLimit) {
-            problem = QStringLiteral("over 1 MB");
+        if (read != platform::ReadResult::Read) {
+            problem = QStringLiteral("not a readable regular file of at most 1 MB");
         } else {
             QJsonParseError error{};
-            const QJsonDocument doc = QJsonDocument::fromJson(file.read(kLegacyFileLimit), &error);
+            const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
             if (error.error != QJsonParseError::NoError)
                 problem = error.errorString();
             else if (!doc.isObject())
@@ -318,7 +321,7 @@ bool Record::migrateLegacyFiles() {
         }
         if (!problem.isEmpty()) {
             std::fprintf(stderr, "kalindo: progress file %s cannot be read (%s); set aside in %s/set-aside\n",
-                         qPrintable(file.fileName()), qPrintable(problem), qPrintable(dir));
+                         qPrintable(folder.filePath(name)), qPrintable(problem), qPrintable(dir));
             moves.push_back({name, false});
             continue;
         }
