@@ -488,7 +488,9 @@ TEST_F(HeardSound, StopMusicSilencesItAndPlaySoundRoutesAMidiToTheMusic) {
     platform::playSound(tune);
     sleepMs(1000);
     std::vector<float> heard = recorded(recordedFrames() - ms(500), ms(500));
-    EXPECT_GT(rms(heard, 0, ms(500)), 0.02f) << "play sound did not start the tune";
+    // Silence records as 0; the tune is quieter while the synthesiser is still starting on a busy
+    // machine (0.0199 seen), so the bar is well above silence and well below the tune.
+    EXPECT_GT(rms(heard, 0, ms(500)), 0.005f) << "play sound did not start the tune";
 
     platform::soundOutput().stopMusic();
     sleepMs(300);
