@@ -75,7 +75,7 @@ private:
         auto& extra = m_a.progress().extra();
         extra[QStringLiteral("picture")] = m_index + 1;
         m_a.addStars(3);
-        m_a.setLevel(m_a.progress().level() + 1);
+        countRound(m_a, true, activity::kLevels);
         m_a.celebrate(this);
         m_a.roundFinished(3, [this] { start(); });
     }

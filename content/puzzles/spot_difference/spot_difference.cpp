@@ -77,7 +77,7 @@ private:
         const int extra = m_touches - spotdiff::kDifferences;
         const int stars = extra <= 3 ? 3 : extra <= 8 ? 2 : 1;
         m_a.addStars(stars);
-        m_a.setLevel(m_a.progress().level() + 1);
+        countRound(m_a, stars == 3, 0);
         QTimer::singleShot(600, this, [this, stars] {
             m_a.celebrate(this);
             m_a.roundFinished(stars, [this] { start(); });
