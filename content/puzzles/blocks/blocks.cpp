@@ -115,6 +115,7 @@ private:
         m_moves = 0;
         m_waiting = false;
         m_game = std::make_unique<blocks::Game>(m_rng());
+        m_game->easyStart();
         m_gravity.start(m_game->dropIntervalMs());
         m_a.instruct(say({{"用箭头移动方块，", "yòng jiàn tóu yí dòng fāng kuài"},
                           {"排满一行就会消失。", "pái mǎn yì háng jiù huì xiāo shī"}}));
