@@ -79,6 +79,15 @@ QRectF bounds(const Paper& paper) {
 
 }  // namespace
 
+QRectF extent(const Paper& paper, const std::vector<Mark>* marks) {
+    QRectF r = bounds(paper);
+    if (marks)
+        for (const Mark& m : *marks)
+            for (const QPointF& pt : m.points)
+                r = r.united(QRectF(pt - QPointF(m.size, m.size), QSizeF(2 * m.size, 2 * m.size)));
+    return r;
+}
+
 std::optional<Model> parseModel(const QJsonObject& o, QString* error) {
     Model m;
     m.title = o.value(QStringLiteral("title")).toString();
@@ -238,7 +247,7 @@ void paint(QPainter& p, const QRectF& area, const Model& m, const Paper& paper, 
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(area.center());
     if (fitPaper) {
-        const QRectF own = bounds(paper).adjusted(-6, -6, 6, 6);
+        const QRectF own = extent(paper, marks).adjusted(-6, -6, 6, 6);
         const qreal s = std::min(area.width() / own.width(), area.height() / own.height());
         p.scale(s, s);
         p.translate(-own.center());

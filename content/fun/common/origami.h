@@ -60,6 +60,10 @@ std::vector<Paper> states(const Model& model);
 // The drawings made by the steps before state `state` (state k is the paper after k steps).
 std::vector<Mark> marksBefore(const Model& model, int state);
 
+// What a thumbnail of `paper` must show: the paper and every drawing on it (a stem may reach far
+// below a flower), in paper units.
+QRectF extent(const Paper& paper, const std::vector<Mark>* marks);
+
 // Paints `paper` fitted into `area` with a scale shared by all of the model's states (so the paper
 // does not jump between steps). `next` (optional) is drawn over it as a dashed fold line with an
 // arrow. `fitPaper` fits this paper alone (for a thumbnail of the finished model). With `t` in (0, 1) and

@@ -110,6 +110,28 @@ TEST(Origami, AValleyFoldLandsTheCornerOnTheOtherSideAndTurnsItOver) {
     EXPECT_FALSE(applyStep(startPaper(m), fold).front().white);
 }
 
+// The finished model's thumbnail holds its drawings too: the tulip's stem reaches far below the
+// folded flower and used to run out of its tile.
+TEST(Origami, ThumbnailsHoldEveryDrawing) {
+    QString error;
+    const auto models = loadModels(QStringLiteral("ylzhs/origami.json"), &error);
+    ASSERT_FALSE(models.empty()) << error.toStdString();
+    bool reachesOut = false;
+    for (const Model& m : models) {
+        SCOPED_TRACE(m.title.toStdString());
+        const auto all = states(m);
+        const std::vector<Mark> marks = marksBefore(m, static_cast<int>(all.size()) - 1);
+        const QRectF shown = extent(all.back(), &marks);
+        for (const Mark& mark : marks)
+            for (const QPointF& pt : mark.points) {
+                EXPECT_TRUE(shown.contains(pt)) << pt.x() << "," << pt.y();
+                if (!extent(all.back(), nullptr).contains(pt)) reachesOut = true;
+            }
+    }
+    EXPECT_TRUE(reachesOut)
+        << "some model draws beyond its paper (the tulip's stem), which this test is about";
+}
+
 TEST(Origami, AMissingOrBrokenFileIsReported) {
     QString error;
     EXPECT_TRUE(loadModels(QStringLiteral("ylzhs/no-such-file.json"), &error).empty());

@@ -3,6 +3,7 @@
 ring over the choices, Space takes one, and the round ends and is written down as with the pointer;
 and the way there from the main menu, through the subject window, with the keys too."""
 import os
+import sqlite3
 import subprocess
 import sys
 import time
@@ -19,11 +20,16 @@ def ring_pixels(session, window, keep=None):
     return shot.count_colour(RING)
 
 
-def record_files(home):
-    found = []
-    for folder, _dirs, files in os.walk(os.path.join(home, "kalindo")):
-        found += [os.path.join(folder, f) for f in files]
-    return found
+def finished_rounds(home):
+    """The rounds the learning record holds as finished (0 while there is no record yet)."""
+    path = os.path.join(home, "kalindo", "learning.db")
+    if not os.path.exists(path):
+        return 0
+    try:
+        with sqlite3.connect(path, timeout=2) as db:
+            return db.execute("SELECT COUNT(*) FROM rounds WHERE finished = 1").fetchone()[0]
+    except sqlite3.Error:
+        return 0
 
 
 # Activities whose round is a choice among kit buttons, one subject each where its first game is one:
@@ -43,7 +49,7 @@ def play_round(checks, session, window, proc, data_home, lead=("Right",)):
     after = ring_pixels(session, window, keep=f"ring-{window.id}.ppm")
     checks.check(before == 0, "no ring before a key is pressed", f"{before} ring pixels")
     checks.check(after > 200, "a key puts the ring on a choice", f"{after} ring pixels")
-    checks.check(not record_files(data_home), "nothing is recorded before a round")
+    checks.check(finished_rounds(data_home) == 0, "no round is recorded before a round is played")
     key("space")
     time.sleep(1.5)
     # Blind, as a child may: take the choice in the ring, and when it was not the one asked for, go
@@ -53,13 +59,13 @@ def play_round(checks, session, window, proc, data_home, lead=("Right",)):
     while time.monotonic() < deadline and proc.poll() is None:
         key("space")
         time.sleep(0.35)
-        if record_files(data_home):
+        if finished_rounds(data_home):
             finished = True
             break
         key("Tab")
         time.sleep(0.15)
     checks.check(finished, "a round played with Space and Tab alone ends and is written down",
-                 ", ".join(record_files(data_home)))
+                 f"{finished_rounds(data_home)} finished rounds in the record")
     checks.check(proc.poll() is None, "the activity is still open", f"exit {proc.poll()}")
 
 

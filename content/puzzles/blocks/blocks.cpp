@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QJsonValue>
 #include <QKeyEvent>
+#include <QPolygonF>
 #include <QTimer>
+#include <cmath>
 #include <random>
 
 #include "activity_info.h"
@@ -33,9 +35,39 @@ void drawBlock(QPainter& p, const QRectF& r, const QColor& c, double alpha = 1.0
 
 // `art` is the square the button leaves for its picture, centred in the face; the picture takes it and
 // a little of the margin round it, and a caption (if any) goes to its right across the face's width.
+// The turn button shows what it does: an L block with a curved arrow turning round it. A picture of
+// two circling arrows alone reads as "start again" to a child.
+void drawTurn(QPainter& p, const QRectF& box) {
+    const double u = box.width() / 4.2;
+    const QPointF o = box.center() - QPointF(u * 1.0, u * 1.5);
+    p.setPen(QPen(QColor(0x8E, 0x24, 0xAA).darker(130), 1.5));
+    p.setBrush(QColor(0xAB, 0x47, 0xBC));
+    for (QPointF c : {QPointF(0, 0), QPointF(0, 1), QPointF(0, 2), QPointF(1, 2)})
+        p.drawRoundedRect(QRectF(o + c * u, QSizeF(u, u)).adjusted(1, 1, -1, -1), 3, 3);
+    const QRectF ring = box.adjusted(u * 0.15, u * 0.15, -u * 0.15, -u * 0.15);
+    p.setPen(QPen(QColor(0xF5, 0x7C, 0x00), u * 0.45, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(ring, 100 * 16, -250 * 16);  // clockwise from the top
+    // The arrow's head at the arc's end, pointing on round the circle.
+    const double end = (100 - 250) * M_PI / 180;
+    const QPointF tip =
+        ring.center() + QPointF(std::cos(end) * ring.width() / 2, -std::sin(end) * ring.height() / 2);
+    const QPointF along(std::sin(end), std::cos(end));  // the clockwise direction there
+    const QPointF out(std::cos(end), -std::sin(end));
+    QPolygonF head;
+    head << tip + along * u * 0.9 << tip + out * u * 0.6 << tip - out * u * 0.6;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF5, 0x7C, 0x00));
+    p.drawPolygon(head);
+}
+
 void drawPad(QPainter& p, const QWidget& button, const QRectF& art, const QString& picture,
              const QString& caption) {
     const double side = art.height() + 10;
+    if (picture.isEmpty()) {
+        drawTurn(p, QRectF(art.center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
+        return;
+    }
     const double room = button.width() - 20.0;  // the face's width, less a margin like the picture's
     int size = 22;
     QFont font = kit::style::font(size, true);
@@ -67,7 +99,7 @@ public:
             int action;
         };
         const Pad pads[] = {{"left-arrow", "左移", 0},
-                            {"clockwise-vertical-arrows", "转一转", 1},
+                            {"", "转一转", 1},
                             {"right-arrow", "右移", 2},
                             {"down-arrow", "下移", 3},
                             {"fast-down-button", "落到底", 4}};
@@ -115,6 +147,7 @@ private:
         m_moves = 0;
         m_waiting = false;
         m_game = std::make_unique<blocks::Game>(m_rng());
+        m_game->easyStart();
         m_gravity.start(m_game->dropIntervalMs());
         m_a.instruct(say({{"用箭头移动方块，", "yòng jiàn tóu yí dòng fāng kuài"},
                           {"排满一行就会消失。", "pái mǎn yì háng jiù huì xiāo shī"}}));

@@ -8,7 +8,20 @@
 #include <QRadialGradient>
 #include <array>
 
+#include "kit/remembered.h"
+#include "levels.h"
+
 namespace zlkfs {
+
+void countRound(kit::Activity& activity, bool good, int top) {
+    auto& extra = activity.progress().extra();
+    const levels::Standing now{
+        activity.progress().level(),
+        kit::rememberedInt(extra.value(QStringLiteral("streak")), 0, levels::kMastery)};
+    const levels::Standing after = levels::afterRound(now, good, top);
+    extra[QStringLiteral("streak")] = after.streak;
+    if (after.level != now.level) activity.setLevel(after.level);
+}
 
 std::optional<std::vector<Named>> loadPictures(kit::Activity& activity) {
     QString error;

@@ -24,6 +24,11 @@ struct Named {
 // comes back.
 std::optional<std::vector<Named>> loadPictures(kit::Activity& activity);
 
+// Ends a round for the level: the level rises only after two good rounds in a row (rules/levels.h);
+// the streak is kept with the progress, so it carries over to the next visit. `top` is the highest
+// level (0: none).
+void countRound(kit::Activity& activity, bool good, int top);
+
 // Speech of one or more clauses, each with its proofread pinyin (no punctuation in the pinyin).
 kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> clauses);
 

@@ -63,6 +63,21 @@ void PuzzleTable::start(const QImage& picture, const PuzzleSetup& setup, unsigne
             piece.at = QPointF(ux(rng), uy(rng));
             m_pieces.push_back(piece);
         }
+    m_trayScale = 1;
+    if (!setup.tray.isEmpty()) {
+        const jigsaw::Tray tray = jigsaw::trayLayout(setup.tray, m_cell + QSizeF(2 * m_margin, 2 * m_margin),
+                                                     static_cast<int>(m_pieces.size()));
+        if (tray.places.size() == m_pieces.size()) {
+            m_trayScale = tray.scale;
+            std::vector<QRectF> places = tray.places;
+            std::shuffle(places.begin(), places.end(), rng);
+            for (size_t i = 0; i < m_pieces.size(); ++i) {
+                m_pieces[i].inTray = true;
+                m_pieces[i].place = places[i];
+                m_pieces[i].at = places[i].topLeft() + QPointF(m_margin, m_margin);
+            }
+        }
+    }
     m_order.resize(m_pieces.size());
     for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
     std::shuffle(m_order.begin(), m_order.end(), rng);
@@ -89,6 +104,11 @@ int PuzzleTable::pieceAt(QPointF point) const {
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
         const Piece& p = m_pieces[static_cast<size_t>(*it)];
         if (p.locked) continue;
+        if (p.inTray) {
+            const QPointF local = (point - p.place.topLeft()) / m_trayScale - QPointF(m_margin, m_margin);
+            if (p.outline.contains(local)) return *it;
+            continue;
+        }
         if (p.outline.contains(point - p.at)) return *it;
     }
     return -1;
@@ -112,6 +132,15 @@ void PuzzleTable::moveGroup(int group, QPointF delta) {
         dirty.toAlignedRect().adjusted(-2, -2, 2, 2));  // only what moved: the drag keeps up with the pointer
 }
 
+void PuzzleTable::lift(int i, QPointF pointer) {
+    Piece& p = m_pieces[static_cast<size_t>(i)];
+    if (!p.inTray) return;
+    const QPointF local = (pointer - p.place.topLeft()) / m_trayScale - QPointF(m_margin, m_margin);
+    p.inTray = false;
+    p.at = pointer - local;
+    update();
+}
+
 void PuzzleTable::drop(int group) {
     const double snap = m_setup.snapShare * m_cell.width();
     // To the board: any piece of the group near its place brings the whole group home.
@@ -132,7 +161,26 @@ void PuzzleTable::drop(int group) {
             return;
         }
     }
+    // Let go over the tray, a single piece goes back to its place there.
+    const auto backToTray = [&] {
+        if (m_setup.tray.isEmpty()) return false;
+        int count = 0, last = -1;
+        for (size_t i = 0; i < m_pieces.size(); ++i)
+            if (m_pieces[i].group == group) {
+                ++count;
+                last = static_cast<int>(i);
+            }
+        Piece& p = m_pieces[static_cast<size_t>(last)];
+        if (count != 1 || p.place.isEmpty() ||
+            !m_setup.tray.contains(p.at + QPointF(m_cell.width() / 2, m_cell.height() / 2)))
+            return false;
+        p.inTray = true;
+        p.at = p.place.topLeft() + QPointF(m_margin, m_margin);
+        update();
+        return true;
+    };
     if (!m_setup.joining) {
+        backToTray();
         update();
         return;
     }
@@ -162,12 +210,14 @@ void PuzzleTable::drop(int group) {
             return;
         }
     }
+    backToTray();
     update();
 }
 
 void PuzzleTable::dragPiece(int i, QPointF to) {
     const Piece& p = m_pieces[static_cast<size_t>(i)];
     if (p.locked) return;
+    if (p.inTray) lift(i, p.place.center());
     m_dragGroup = p.group;
     raiseGroup(m_dragGroup);
     moveGroup(m_dragGroup, to - p.at);
@@ -178,6 +228,7 @@ void PuzzleTable::dragPiece(int i, QPointF to) {
 void PuzzleTable::mousePressEvent(QMouseEvent* e) {
     const int i = pieceAt(e->position());
     if (i < 0) return;
+    lift(i, e->position());
     m_dragGroup = m_pieces[static_cast<size_t>(i)].group;
     m_lastPointer = e->position();
     raiseGroup(m_dragGroup);
@@ -220,7 +271,13 @@ void PuzzleTable::paintEvent(QPaintEvent* e) {
         p.drawLine(QPointF(board.left(), board.top() + r * m_cell.height()),
                    QPointF(board.right(), board.top() + r * m_cell.height()));
     // Placed pieces first, then the loose ones in their order; the dragged group has a shadow.
+    if (!m_setup.tray.isEmpty())
+        kit::style::drawPanel(p, m_setup.tray.adjusted(-6, -6, 6, 6), QColor(0xE8, 0xCF, 0xA4), 14);
     auto drawPiece = [&](const Piece& piece, bool lifted) {
+        if (piece.inTray) {
+            p.drawPixmap(piece.place, piece.image, QRectF(QPointF(0, 0), piece.image.size()));
+            return;
+        }
         const QPointF at = piece.at - QPointF(m_margin, m_margin);
         if (lifted) {
             p.setOpacity(0.25);

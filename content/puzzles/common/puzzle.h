@@ -20,8 +20,12 @@ struct PuzzleSetup {
     bool joining = false;         // pieces snap to each other as well as to the board
     double snapShare = 0.45;      // snapping distance as a share of a cell's width
     QRectF board;                 // where the picture goes, in the widget
-    std::vector<QRectF> scatter;  // the areas pieces are scattered over
-    bool ghost = true;            // a faint picture on the board
+    std::vector<QRectF> scatter;  // the areas pieces are scattered over (when there is no tray)
+    // Where loose pieces wait, each in its own place and wholly visible, shrunk as far as they must be
+    // to fit; a piece picked up grows to its size under the finger, and one let go over the tray goes
+    // back to its place. Empty: the pieces are scattered.
+    QRectF tray;
+    bool ghost = true;  // a faint picture on the board
 };
 
 class PuzzleTable : public QWidget {
@@ -36,6 +40,8 @@ public:
     // Where piece `i` is now and where it belongs (widget coordinates, top-left of its cell).
     QPointF position(int i) const { return m_pieces[static_cast<size_t>(i)].at; }
     QPointF home(int i) const;
+    bool inTray(int i) const { return m_pieces[static_cast<size_t>(i)].inTray; }
+    QRectF trayPlace(int i) const { return m_pieces[static_cast<size_t>(i)].place; }
     // For tests and benchmarks: the drag a child makes, from a point on the piece to a target point.
     void dragPiece(int i, QPointF to);
 
@@ -55,6 +61,8 @@ private:
         QPointF at;  // top-left of the piece's cell in the widget
         int group;
         bool locked = false;
+        bool inTray = false;
+        QRectF place;          // its place in the tray (the piece with its tabs, shrunk)
         QPainterPath outline;  // in cell-local coordinates (cell top-left at 0,0)
         QPixmap image;         // the piece drawn with its margin
     };
@@ -62,6 +70,7 @@ private:
     QImage m_picture;
     QSizeF m_cell;
     double m_margin = 0;
+    double m_trayScale = 1;
     std::vector<Piece> m_pieces;
     std::vector<int> m_order;  // drawing order, last on top
     int m_dragGroup = -1;
@@ -71,6 +80,8 @@ private:
     void raiseGroup(int group);
     void moveGroup(int group, QPointF delta);
     void drop(int group);
+    // Takes piece `i` out of the tray at its real size, keeping the point under `pointer` in place.
+    void lift(int i, QPointF pointer);
 };
 
 }  // namespace zlkfs

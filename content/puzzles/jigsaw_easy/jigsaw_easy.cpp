@@ -13,6 +13,9 @@
 namespace zlkfs {
 namespace {
 
+// How long the finished picture stays in view before the stars board.
+constexpr int kLookAtItMs = 2600;
+
 class EasyPuzzlePage : public QWidget {
 public:
     explicit EasyPuzzlePage(kit::Activity& a) : QWidget(&a), m_a(a) {
@@ -34,8 +37,9 @@ private:
                                          jigsawPictureCount());
         PuzzleSetup setup;
         setup.cols = setup.rows = n;
-        setup.board = QRectF(28, 60, 520, 390);
-        setup.scatter = {QRectF(580, 20, 300, 530)};
+        setup.board = QRectF(24, 90, 460, 345);
+        setup.scatter = {QRectF(520, 20, 360, 540)};
+        setup.tray = setup.scatter.front();
         setup.snapShare = 0.45;
         QString error;
         const qreal dpr = devicePixelRatioF();
@@ -60,8 +64,13 @@ private:
         m_a.addStars(3);
         if (done >= 2) m_a.setLevel(m_a.progress().level() + 1);
         m_a.progress().save();
+        // The finished picture is looked at and praised before the stars board covers it.
         m_a.celebrate(this);
-        m_a.roundFinished(3, this, [this] { start(); });
+        m_a.instruct(
+            say({{"拼好啦！", "pīn hǎo la"},
+                 {QStringLiteral("真是一幅漂亮的%1。").arg(jigsawPictureName(m_picture)).toUtf8().constData(),
+                  ("zhēn shì yì fú piào liang de " + jigsawPicturePinyin(m_picture)).toUtf8().constData()}}));
+        QTimer::singleShot(kLookAtItMs, this, [this] { m_a.roundFinished(3, this, [this] { start(); }); });
     }
 };
 

@@ -41,7 +41,7 @@ private:
 
     void resizeEvent(QResizeEvent*) override {
         m_table->setGeometry(rect());
-        m_preview->setGeometry(width() - 190, height() - 170, 170, 150);
+        m_preview->setGeometry(20, height() - 175, 170, 150);
     }
 
     void start() {
@@ -54,9 +54,10 @@ private:
         setup.joining = true;
         setup.snapShare = 0.3;
         setup.ghost = false;
-        setup.board = QRectF(200, 30, 480, 360);
-        // The table around the board: left, right and below it.
-        setup.scatter = {QRectF(10, 10, 180, 550), QRectF(700, 10, 190, 380), QRectF(10, 410, 680, 160)};
+        setup.board = QRectF(20, 20, 480, 360);
+        // The tray beside the board holds every piece in its own place.
+        setup.scatter = {QRectF(525, 12, 365, 556)};
+        setup.tray = setup.scatter.front();
         QString error;
         const qreal dpr = devicePixelRatioF();
         m_picture = jigsawPicture(m_index, (setup.board.size() * dpr).toSize(), &error);
@@ -68,16 +69,19 @@ private:
         m_preview->update();
         m_a.instruct(say({{"把拼图块拖到中间，", "bǎ pīn tú kuài tuō dào zhōng jiān"},
                           {"相邻的拼图块会连在一起。", "xiāng lín de pīn tú kuài huì lián zài yì qǐ"},
-                          {"点右下角的小图可以看原图。", "diǎn yòu xià jiǎo de xiǎo tú kě yǐ kàn yuán tú"}}));
+                          {"点左下角的小图可以看原图。", "diǎn zuǒ xià jiǎo de xiǎo tú kě yǐ kàn yuán tú"}}));
     }
 
     void finished() {
         auto& extra = m_a.progress().extra();
         extra[QStringLiteral("picture")] = m_index + 1;
         m_a.addStars(3);
-        m_a.setLevel(m_a.progress().level() + 1);
+        countRound(m_a, true, activity::kLevels);
+        // The finished picture is looked at and praised before the stars board covers it.
         m_a.celebrate(this);
-        m_a.roundFinished(3, this, [this] { start(); });
+        m_a.instruct(say({{"拼好啦！", "pīn hǎo la"},
+                          {"每一块都放对了，真棒！", "měi yí kuài dōu fàng duì le zhēn bàng"}}));
+        QTimer::singleShot(2600, this, [this] { m_a.roundFinished(3, this, [this] { start(); }); });
     }
 };
 

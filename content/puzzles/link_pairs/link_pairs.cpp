@@ -71,7 +71,9 @@ private:
         m_hints = 0;
         m_a.instruct(say({{"找出两张一样的图片，", "zhǎo chū liǎng zhāng yí yàng de tú piàn"},
                           {"点一点，", "diǎn yi diǎn"},
-                          {"把它们连起来！", "bǎ tā men lián qǐ lai"}}));
+                          {"把它们连起来！", "bǎ tā men lián qǐ lai"},
+                          {"连线只能走没有图片的地方，", "lián xiàn zhǐ néng zǒu méi yǒu tú piàn de dì fang"},
+                          {"最多拐两个弯。", "zuì duō guǎi liǎng gè wān"}}));
         update();
     }
 
@@ -124,6 +126,11 @@ private:
         }
         std::vector<QPoint> path = llk::findPath(m_board, m_selected, c);
         if (path.empty()) {
+            // Two equal pictures that cannot be joined: say why, so the rule is learnt by playing.
+            if (m_board.at(m_selected) == m_board.at(c))
+                m_a.instruct(say({{"这两张图片一样，", "zhè liǎng zhāng tú piàn yí yàng"},
+                                  {"可是连线被挡住了，", "kě shì lián xiàn bèi dǎng zhù le"},
+                                  {"连线最多拐两个弯。", "lián xiàn zuì duō guǎi liǎng gè wān"}}));
             m_selected = c;  // no scolding: the new picture is simply chosen
             kit::playCue(kit::Cue::Tap);
             update();
@@ -151,7 +158,7 @@ private:
         if (m_board.remaining() == 0) {
             const int stars = std::max(1, 3 - m_hints);
             m_a.addStars(stars);
-            if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
+            countRound(m_a, m_hints == 0, activity::kLevels);
             m_a.celebrate(this);
             m_a.roundFinished(stars, this, [this] { deal(); });
             return;

@@ -157,11 +157,10 @@ private:
     void resizeEvent(QResizeEvent*) override { m_still = QPixmap(); }
 
     QRectF holeRect(int i) const {
-        const int n = m_field->pace().holes, cols = 3, rows = n / cols;
-        const double cellW = (width() - 120) / double(cols), cellH = (height() - 110) / double(rows);
-        const double w = std::min(cellW * 0.72, 170.0);
-        const QPointF c(60 + cellW * (i % cols + 0.5), 90 + cellH * (i / cols + 0.62));
-        return QRectF(c.x() - w / 2, c.y() - w * 0.16, w, w * 0.32);
+        // The meadow's backdrop is drawn over (0, -120) .. (width, height); its hill reaches up to 62 %
+        // of that (common.cpp), so the holes are dug below that line, not in the sky.
+        const double grassTop = -120 + 0.62 * (height() + 120);
+        return moles::holeRects(QSizeF(size()), m_field->pace().holes, grassTop)[static_cast<size_t>(i)];
     }
 
     void tick() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "painter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -20,7 +22,8 @@ const QColor kColours[] = {QColor(0xE5, 0x39, 0x35), QColor(0xFF, 0x8A, 0x3D), Q
                            QColor(0x8B, 0xC3, 0x4A), QColor(0x2E, 0x7D, 0x32), QColor(0x4F, 0xC3, 0xF7),
                            QColor(0x1E, 0x63, 0xD6), QColor(0x9C, 0x5B, 0xD6), QColor(0xF4, 0x8F, 0xB1),
                            QColor(0x8D, 0x5B, 0x3F), QColor(0x21, 0x21, 0x21), QColor(0xFF, 0xFF, 0xFF)};
-constexpr double kSizes[] = {6, 14, 30};
+constexpr double kSizes[] = {6, 14, 30, 52};
+constexpr int kSizeCount = static_cast<int>(std::size(kSizes));
 const char* const kStamps[] = {"star",          "red-heart",  "sun-with-face", "butterfly",
                                "tropical-fish", "cat-face",   "dog-face",      "blossom",
                                "red-apple",     "automobile", "balloon",       "rainbow"};
@@ -97,6 +100,32 @@ PaintingPage::PaintingPage(kit::Activity& activity) : QWidget(&activity), m_a(ac
         {{"拿起画笔，", "ná qǐ huà bǐ"}, {"想画什么就画什么吧！", "xiǎng huà shén me jiù huà shén me ba"}}));
 }
 
+void PaintingPage::keepDrawingIn(const QString& file) {
+    m_draft = file;
+    if (file.isEmpty() || !QFileInfo::exists(file)) return;
+    const QImage kept(file);
+    if (kept.isNull()) return;
+    m_history.remember(m_canvas);
+    QPainter p(&m_canvas);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_canvas.size())), kept);
+    p.end();
+    m_a.instruct(
+        say({{"上次的画还在这里，", "shàng cì de huà hái zài zhè lǐ"}, {"接着画吧！", "jiē zhe huà ba"}}));
+    update();
+}
+
+PaintingPage::~PaintingPage() {
+    if (m_draft.isEmpty()) return;
+    QDir().mkpath(QFileInfo(m_draft).absolutePath());
+    // Written beside and then moved over, so a drawing kept before is never left half written.
+    const QString part = m_draft + QStringLiteral(".part");
+    if (m_canvas.save(part, "PNG")) {
+        QFile::remove(m_draft);
+        QFile::rename(part, m_draft);
+    }
+}
+
 QRectF PaintingPage::canvasRect() const { return QRectF(118, (height() - kCanvasH) / 2, kCanvasW, kCanvasH); }
 
 QPointF PaintingPage::toCanvas(QPointF p) const {
@@ -154,7 +183,7 @@ void PaintingPage::buildSpots() {
              [this, i] {
                  if (m_tool == Tool::Shape)
                      setShape(static_cast<Shape>(i));
-                 else if (i < 3)
+                 else if (i < kSizeCount)
                      setSize(i);
              },
              [this, i](QPainter& p, const QRectF& r) {
@@ -164,8 +193,12 @@ void PaintingPage::buildSpots() {
                      p.setPen(QPen(QColor(0, 0, 0, 60), 1.5));
                      p.drawPath(shapePath(static_cast<Shape>(i),
                                           QRectF(r.center() - QPointF(20, 20), QSizeF(40, 40))));
-                 } else if (i < 3) {
-                     p.drawEllipse(r.center(), kSizes[i] / 2 + 1, kSizes[i] / 2 + 1);
+                 } else if (i < kSizeCount) {
+                     // The biggest dot may not fill its button: a brush wider than the button shows as
+                     // much of itself as fits.
+                     const double radius =
+                         std::min(kSizes[i] / 2 + 1, std::min(r.width(), r.height()) / 2 - 2);
+                     p.drawEllipse(r.center(), radius, radius);
                  }
              },
              [this, i] { return m_tool == Tool::Shape ? static_cast<int>(m_shape) == i : m_size == i; }});
@@ -346,10 +379,12 @@ bool PaintingPage::save() {
         update();
         return false;
     }
-    m_message = QStringLiteral("已保存：%1").arg(saved.path);
+    // The child sees a picture and hears it; the file's place is the parents' business (the gallery).
+    m_message = QStringLiteral("已保存");
     m_a.addStars(1);
     m_a.celebrate(this);
-    m_a.instruct(say({{"画好了，", "huà hǎo le"}, {"我们把它收起来。", "wǒ men bǎ tā shōu qǐ lai"}}));
+    m_a.instruct(say({{"画好了，保存好了，", "huà hǎo le bǎo cún hǎo le"},
+                      {"下次还可以打开它。", "xià cì hái kě yǐ dǎ kāi tā"}}));
     update();
     return true;
 }
@@ -375,7 +410,7 @@ bool PaintingPage::open(const QString& path) {
 }
 
 // The saved pictures as big thumbnails; a touch opens one on the canvas.
-void PaintingPage::showGallery() {
+void PaintingPage::showGallery(int first) {
     const QStringList files = painting::savedPictures(m_folder);
     if (files.isEmpty()) {
         m_message = QStringLiteral("还没有保存过图画（文件夹：%1）").arg(m_folder);
@@ -383,18 +418,26 @@ void PaintingPage::showGallery() {
         return;
     }
     auto* gallery = new QWidget(this);
+    gallery->setObjectName(QStringLiteral("gallery"));
     gallery->setGeometry(rect());
     gallery->setAutoFillBackground(true);
     QPalette pal = gallery->palette();
     pal.setColor(QPalette::Window, QColor(0xF3, 0xE0, 0xBE));
     gallery->setPalette(pal);
-    const int shown = std::min<int>(12, static_cast<int>(files.size()));
     std::vector<QPointer<kit::PictureButton>> buttons;
-    for (int i = 0; i < shown; ++i) {
+    // Twelve places: all twelve hold pictures when they are all there are; otherwise the last two
+    // are the arrows back and on.
+    const int count = static_cast<int>(files.size());
+    const int perPage = count <= 12 ? 12 : 10;
+    first = std::clamp(first, 0, (count - 1) / perPage * perPage);
+    const int shown = std::min(perPage, count - first);
+    const auto place = [](int slot) { return QRect(30 + (slot % 4) * 210, 20 + (slot / 4) * 180, 196, 170); };
+    for (int slot = 0; slot < shown; ++slot) {
+        const int i = first + slot;
         auto* b = new kit::PictureButton(
             QString(), QFileInfo(files[i]).lastModified().toString(QStringLiteral("M月d日 HH:mm")), gallery);
         buttons.push_back(b);
-        b->setGeometry(30 + (i % 4) * 210, 20 + (i / 4) * 180, 196, 170);
+        b->setGeometry(place(slot));
         const QString file = files[i];
         connect(b, &kit::PictureButton::clicked, this, [this, gallery, file] {
             open(file);
@@ -404,7 +447,7 @@ void PaintingPage::showGallery() {
     }
     // Each thumbnail is drawn as it arrives; one that cannot be read stays an empty card.
     new ThumbnailLoader(
-        files.mid(0, shown),
+        files.mid(first, shown),
         [buttons](int i, const QImage& thumb) {
             kit::PictureButton* b = buttons[static_cast<size_t>(i)];
             if (!b || thumb.isNull()) return;
@@ -415,6 +458,20 @@ void PaintingPage::showGallery() {
             b->update();
         },
         gallery);
+    if (perPage < 12) {
+        const auto arrow = [&](int slot, const char* picture, const char* caption, int to, bool on) {
+            auto* b = new kit::PictureButton(QString::fromUtf8(picture), QString::fromUtf8(caption), gallery);
+            b->setGeometry(place(slot));
+            b->setEnabled(on);
+            b->setObjectName(QString::fromUtf8(picture));
+            connect(b, &kit::PictureButton::clicked, this, [this, gallery, to] {
+                gallery->deleteLater();
+                showGallery(to);
+            });
+        };
+        arrow(10, "left-arrow", "上一页", first - perPage, first > 0);
+        arrow(11, "right-arrow", "下一页", first + perPage, first + perPage < count);
+    }
     m_a.setBackAction([this, gallery] {
         gallery->deleteLater();
         m_a.setBackAction({});

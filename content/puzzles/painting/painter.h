@@ -18,6 +18,11 @@ public:
     enum class Shape { Circle, Square, Star, Heart };
 
     explicit PaintingPage(kit::Activity& activity);
+    // Leaving keeps the drawing: it is written to `file` when the page closes and, when that file is
+    // there as the page opens, put back on the canvas (a new page is one touch, and undo brings the
+    // kept drawing back). Empty: nothing is kept.
+    void keepDrawingIn(const QString& file);
+    ~PaintingPage() override;
 
     const QImage& canvas() const { return m_canvas; }
     // Where pictures are saved and opened (the pictures folder unless a test says otherwise).
@@ -27,6 +32,8 @@ public:
     QString message() const { return m_message; }
     bool save();
     bool open(const QString& path);
+    // The saved pictures from the `first`, a page at a time (arrows page through all of them).
+    void showGallery(int first = 0);
     void newPage();
     void undo();
     void redo();
@@ -51,6 +58,7 @@ private:
     painting::History m_history;
     QString m_folder;
     QString m_message;
+    QString m_draft;
     Tool m_tool = Tool::Brush;
     Shape m_shape = Shape::Circle;
     int m_colour = 0, m_size = 1, m_stamp = 0;
@@ -76,7 +84,6 @@ private:
     void placeStamp(QPointF at);
     void placeShape(const QRectF& r);
     QPointF toCanvas(QPointF widgetPoint) const;
-    void showGallery();
 };
 
 }  // namespace zlkfs

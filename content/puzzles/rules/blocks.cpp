@@ -5,6 +5,9 @@
 
 namespace zlkfs::blocks {
 
+// Rows cleared while the easy start's slow fall lasts.
+constexpr int kEasyLines = 4;
+
 namespace {
 
 struct Shape {
@@ -129,7 +132,20 @@ Piece Game::landing() const {
     return p;
 }
 
-int Game::dropIntervalMs() const { return std::max(250, 1000 - (level() - 1) * 75); }
+int Game::dropIntervalMs() const {
+    if (m_easy && m_lines < kEasyLines) return 1600;
+    return std::max(250, 1000 - (level() - 1) * 75);
+}
+
+void Game::easyStart() {
+    m_grid = Grid{};
+    spawn(O);
+    for (int row = kHeight - 2; row < kHeight; ++row)
+        for (int col = 0; col < kWidth; ++col)
+            if (col < m_current.x || col > m_current.x + 1)
+                m_grid[static_cast<size_t>(row)][static_cast<size_t>(col)] = 1 + (col % kKinds);
+    m_easy = true;
+}
 
 void Game::lock() {
     m_lastCleared.clear();

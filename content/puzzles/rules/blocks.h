@@ -58,6 +58,10 @@ public:
     const std::vector<int>& lastCleared() const { return m_lastCleared; }
     // Starts the next piece at the top; the game is over when it does not fit.
     void spawn(Kind kind);
+    // The easy start every game opens with: the two bottom rows stand ready but for the gap right
+    // under a square piece, which falls first, so dropping it clears two rows at once; and the first
+    // rows fall slower. A small child wins their first lines before the game grows.
+    void easyStart();
 
 private:
     Grid m_grid{};
@@ -66,6 +70,7 @@ private:
     std::mt19937 m_rng;
     std::vector<Kind> m_bag;
     bool m_over = false;
+    bool m_easy = false;
     int m_lines = 0;
     std::vector<int> m_lastCleared;
     Kind draw();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jigsaw.h"
 
+#include <algorithm>
+
 #include <QLineF>
 
 namespace zlkfs::jigsaw {
@@ -62,6 +64,36 @@ QPainterPath piecePath(const Cut& cut, int col, int row, QSizeF cell) {
     path.connectPath(left.toReversed());
     path.closeSubpath();
     return path;
+}
+
+Tray trayLayout(const QRectF& area, QSizeF footprint, int count) {
+    Tray tray;
+    if (count <= 0 || footprint.isEmpty() || area.isEmpty()) return tray;
+    // Try every number of columns and keep the one that lets the pieces stay biggest.
+    const double gap = 6;
+    int bestCols = 1;
+    double best = 0;
+    for (int cols = 1; cols <= count; ++cols) {
+        const int rows = (count + cols - 1) / cols;
+        const double s = std::min({1.0, (area.width() - gap * (cols - 1)) / (cols * footprint.width()),
+                                   (area.height() - gap * (rows - 1)) / (rows * footprint.height())});
+        if (s > best) {
+            best = s;
+            bestCols = cols;
+        }
+    }
+    if (best <= 0) return tray;
+    tray.scale = best;
+    const QSizeF size = footprint * best;
+    const int rows = (count + bestCols - 1) / bestCols;
+    // Centred in the area, so the tray looks laid out rather than pushed into a corner.
+    const QPointF origin = area.center() - QPointF((bestCols * size.width() + gap * (bestCols - 1)) / 2,
+                                                   (rows * size.height() + gap * (rows - 1)) / 2);
+    for (int i = 0; i < count; ++i)
+        tray.places.push_back(QRectF(
+            origin + QPointF((i % bestCols) * (size.width() + gap), (i / bestCols) * (size.height() + gap)),
+            size));
+    return tray;
 }
 
 }  // namespace zlkfs::jigsaw

@@ -103,4 +103,21 @@ int Field::stars() const {
     return percent >= 70 ? 3 : percent >= 40 ? 2 : 1;
 }
 
+std::vector<QRectF> holeRects(QSizeF stage, int holes, double grassTop) {
+    const int cols = 3, rows = std::max(1, holes / cols);
+    const double cellW = (stage.width() - 120) / cols;
+    // Rows spread from just below the hill's edge to just above the bottom; a hole is a flat ellipse
+    // a third as tall as wide, and narrower when the rows stand close.
+    const double top = grassTop + 45, bottom = stage.height() - 40;
+    const double step = rows > 1 ? (bottom - top) / (rows - 1) : 0;
+    const double w = std::min({cellW * 0.72, 170.0, rows > 1 ? step * 2.2 : 170.0});
+    std::vector<QRectF> rects;
+    for (int i = 0; i < holes; ++i) {
+        const QPointF c(60 + cellW * (i % cols + 0.5),
+                        rows > 1 ? top + step * (i / cols) : (top + bottom) / 2);
+        rects.push_back(QRectF(c.x() - w / 2, c.y() - w * 0.16, w, w * 0.32));
+    }
+    return rects;
+}
+
 }  // namespace zlkfs::moles

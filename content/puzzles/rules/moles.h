@@ -3,6 +3,8 @@
 // Whack-a-mole (打地鼠): moles rise from holes, stay up a while and sink again; a touch on a mole
 // that is up counts. Time runs in milliseconds through advance(), so the widget drives it from its
 // frame timer and tests drive it directly.
+#include <QRectF>
+#include <QSizeF>
 #include <random>
 #include <vector>
 
@@ -17,6 +19,10 @@ struct Pace {
     int roundMs;  // length of the round
 };
 Pace paceFor(int level);  // level >= 1; later levels are faster, never frantic
+
+// Where the holes are dug: three to a row, every row on the meadow (below `grassTop`, the highest
+// point of the drawn hill, and above the stage's bottom edge), none touching another.
+std::vector<QRectF> holeRects(QSizeF stage, int holes, double grassTop);
 
 enum class State { Down, Rising, Up, Sinking, Hit };
 

@@ -2,6 +2,7 @@
 #include "spotdiff.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace zlkfs::spotdiff {
@@ -123,6 +124,21 @@ int differenceAt(const Scene& scene, QPointF point) {
     for (size_t i = 0; i < scene.differences.size(); ++i)
         if (scene.differences[i].area.contains(point)) return static_cast<int>(i);
     return -1;
+}
+
+int hintFor(const Scene& scene, const std::vector<bool>& found, QPointF lastTouch) {
+    int best = -1;
+    double bestDistance = 0;
+    for (size_t i = 0; i < scene.differences.size(); ++i) {
+        if (i < found.size() && found[i]) continue;
+        const QPointF d = scene.differences[i].area.center() - lastTouch;
+        const double distance = std::hypot(d.x(), d.y());
+        if (best < 0 || distance < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 }  // namespace zlkfs::spotdiff

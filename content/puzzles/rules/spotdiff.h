@@ -48,4 +48,10 @@ std::vector<int> differingSlots(const Scene& scene);
 // The difference under `point` (scene coordinates, either side), or -1.
 int differenceAt(const Scene& scene, QPointF point);
 
+// Touches that find nothing, in a row, after which the game shows where to look.
+inline constexpr int kMissesBeforeHint = 3;
+// Where to look: the difference not yet found nearest the last touch (so the hint follows the
+// child's eyes), or -1 when all are found.
+int hintFor(const Scene& scene, const std::vector<bool>& found, QPointF lastTouch);
+
 }  // namespace zlkfs::spotdiff

@@ -7,6 +7,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "levels.h"
 #include "sliding.h"
 #include "sudoku.h"
 
@@ -39,6 +40,7 @@ private:
     std::vector<int> m_plan;
     QTimer m_frame, m_steps;
     kit::PictureButton* m_help;
+    bool m_helped = false;  // 帮帮我 was used this round: one star, and the round does not count
     std::mt19937 m_rng{std::random_device{}()};
 
     void start() {
@@ -49,6 +51,7 @@ private:
         m_moves = 0;
         m_solved = false;
         m_plan.clear();
+        m_helped = false;
         if (m_withPicture) {
             m_pictureIndex = std::uniform_int_distribution<int>(0, jigsawPictureCount() - 1)(m_rng);
             QString error;
@@ -99,9 +102,9 @@ private:
     void solved() {
         m_solved = true;
         m_steps.stop();
-        const int stars = m_plan.empty() ? 3 : 1;
+        const int stars = levels::starsWithHelp(3, m_helped);
         m_a.addStars(stars);
-        m_a.setLevel(m_a.progress().level() + 1);
+        countRound(m_a, !m_helped, activity::kLevels);
         QTimer::singleShot(500, this, [this, stars] {
             m_a.celebrate(this);
             m_a.roundFinished(stars, this, [this] { start(); });
@@ -110,6 +113,7 @@ private:
 
     void showMe() {
         if (m_solved) return;
+        m_helped = true;
         m_plan = sliding::solve(m_tiles);
         std::reverse(m_plan.begin(), m_plan.end());  // taken from the back
         m_a.instruct(say({{"看好了，我来一步一步地拼。", "kàn hǎo le wǒ lái yí bù yí bù de pīn"}}));
@@ -124,7 +128,6 @@ private:
         const int position = m_plan.back();
         m_plan.pop_back();
         slideAt(position);
-        if (m_plan.empty()) m_plan.push_back(-1);  // remembers that help was used (stars)
     }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -251,7 +254,7 @@ private:
         if (sudoku::complete(m_grid)) {
             const int stars = m_missed == 0 ? 3 : m_missed <= 3 ? 2 : 1;
             m_a.addStars(stars);
-            if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
+            countRound(m_a, stars == 3, activity::kLevels);
             m_a.celebrate(this);
             m_a.roundFinished(stars, this, [this] { start(); });
         }

@@ -2,6 +2,7 @@
 // 找出不同: two scenes side by side that differ in exactly five places (a picture missing, added,
 // swapped, smaller, or upside down). A touch on a difference circles it on both sides. Scenes are
 // generated, so there are always new ones; levels use smaller pictures and subtler changes.
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 #include <random>
@@ -37,12 +38,20 @@ private:
     QTimer m_pulse;
     double m_ring = 1.0;  // the newest circle grows in
     int m_touches = 0;
+    int m_missesInARow = 0;
+    int m_hint = -1;  // the difference the golden ring shows, -1 none
+    bool m_hinted = false;
+    QPointF m_miss;
+    QElapsedTimer m_missAge;
     std::array<QPixmap, 2> m_sides;  // each scene drawn once; the frames only add the circles
 
     void start() {
         m_scene = spotdiff::makeScene(m_names, m_a.progress().level(), QSizeF(kPanelW, kPanelH), m_rng);
         m_found.assign(m_scene.differences.size(), false);
         m_touches = 0;
+        m_missesInARow = 0;
+        m_hint = -1;
+        m_hinted = false;
         m_sides = {};
         m_a.instruct(say({{"两幅图有五个地方不一样，", "liǎng fú tú yǒu wǔ gè dì fang bù yí yàng"},
                           {"你能找出来吗？", "nǐ néng zhǎo chū lai ma"}}));
@@ -58,8 +67,14 @@ private:
             const QRectF r = panel(side);
             if (!r.contains(e->position())) continue;
             ++m_touches;
-            const int d = spotdiff::differenceAt(m_scene, e->position() - r.topLeft());
-            if (d < 0 || m_found[static_cast<size_t>(d)]) return;
+            const QPointF at = e->position() - r.topLeft();
+            const int d = spotdiff::differenceAt(m_scene, at);
+            if (d < 0 || m_found[static_cast<size_t>(d)]) {
+                missed(at);
+                return;
+            }
+            m_missesInARow = 0;
+            m_hint = -1;
             m_found[static_cast<size_t>(d)] = true;
             m_lastFound = static_cast<size_t>(d);
             m_ring = 0;
@@ -72,12 +87,31 @@ private:
         }
     }
 
+    // A touch that found nothing answers softly (a sound and a small grey ring where it landed); a few
+    // in a row and the game shows where to look, by voice and a pulsing golden ring.
+    void missed(QPointF at) {
+        kit::playCue(kit::Cue::Wrong);
+        m_miss = at;
+        m_missAge.restart();
+        QTimer::singleShot(700, this, [this] { update(); });
+        if (++m_missesInARow >= spotdiff::kMissesBeforeHint && m_hint < 0) {
+            m_hint = spotdiff::hintFor(m_scene, m_found, at);
+            if (m_hint >= 0) {
+                m_hinted = true;
+                m_a.instruct(say({{"看看这里，", "kàn kan zhè lǐ"},
+                                  {"有一个地方不一样。", "yǒu yí gè dì fang bù yí yàng"}}));
+            }
+        }
+        update();
+    }
+
     void finish() {
         // Touches that found nothing lower the stars a little, never below one.
         const int extra = m_touches - spotdiff::kDifferences;
-        const int stars = extra <= 3 ? 3 : extra <= 8 ? 2 : 1;
+        // A round the game helped with earns two stars at most.
+        const int stars = std::min(extra <= 3 ? 3 : extra <= 8 ? 2 : 1, m_hinted ? 2 : 3);
         m_a.addStars(stars);
-        m_a.setLevel(m_a.progress().level() + 1);
+        countRound(m_a, stars == 3, 0);
         QTimer::singleShot(600, this, [this, stars] {
             m_a.celebrate(this);
             m_a.roundFinished(stars, this, [this] { start(); });
@@ -119,6 +153,17 @@ private:
             p.setPen(QPen(QColor(0xE5, 0x39, 0x35), 5));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(ring);
+        }
+        if (m_hint >= 0 && !m_found[static_cast<size_t>(m_hint)]) {
+            const QRectF a = m_scene.differences[static_cast<size_t>(m_hint)].area;
+            p.setPen(QPen(QColor(0xFF, 0xB3, 0x00), 4, Qt::DashLine));
+            p.setBrush(QColor(0xFF, 0xE0, 0x82, 70));
+            p.drawEllipse(a.center(), a.width() * 0.75, a.height() * 0.75);
+        }
+        if (m_missAge.isValid() && m_missAge.elapsed() < 650) {
+            p.setPen(QPen(QColor(0x78, 0x90, 0x9C), 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(m_miss, 16, 16);
         }
         p.restore();
     }

@@ -178,3 +178,23 @@ TEST(Blocks, PlayedThroughClearingLines) {
     EXPECT_LT(g.dropIntervalMs(), 1000);
     EXPECT_GE(g.dropIntervalMs(), 250);
 }
+
+TEST(Blocks, EasyStartIsWonByDroppingTheFirstPiece) {
+    for (unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        Game g(seed);
+        g.easyStart();
+        EXPECT_EQ(g.current().kind, O);
+        EXPECT_GT(g.dropIntervalMs(), 1000);  // slower than the plain first level
+        g.hardDrop();
+        EXPECT_EQ(g.lines(), 2);
+        EXPECT_FALSE(g.over());
+        for (const auto& row : g.grid())
+            for (int cell : row) EXPECT_EQ(cell, 0);  // the well is empty again
+    }
+}
+
+TEST(Blocks, WithoutTheEasyStartThePaceIsThePlainOne) {
+    Game plain(3);
+    EXPECT_EQ(plain.dropIntervalMs(), 1000);  // a game without the easy start keeps its pace
+}

@@ -66,3 +66,32 @@ TEST(Jigsaw, TabDirectionDecidesWhichPieceBulges) {
     EXPECT_LT(piecePath(cut, 1, 0, cell).boundingRect().left(), 90);
     EXPECT_NEAR(piecePath(cut, 0, 0, cell).boundingRect().right(), 100, 1e-6);
 }
+
+TEST(JigsawTray, EveryPieceHasItsOwnPlaceInside) {
+    struct Case {
+        QRectF area;
+        QSizeF footprint;
+        int count;
+    } cases[] = {
+        {QRectF(580, 20, 300, 530), QSizeF(260, 195), 4},  // big square pieces, narrow tray
+        {QRectF(580, 20, 300, 530), QSizeF(130, 97), 16},
+        {QRectF(700, 10, 190, 560), QSizeF(171, 141), 16},  // shaped pieces with their tabs
+        {QRectF(700, 10, 190, 560), QSizeF(86, 71), 64},
+        {QRectF(0, 0, 500, 100), QSizeF(50, 50), 1},  // one piece keeps its size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const Tray t = trayLayout(c.area, c.footprint, c.count);
+        ASSERT_EQ(static_cast<int>(t.places.size()), c.count);
+        EXPECT_GT(t.scale, 0);
+        EXPECT_LE(t.scale, 1);
+        for (size_t i = 0; i < t.places.size(); ++i) {
+            EXPECT_TRUE(c.area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(t.places[i])) << i;
+            EXPECT_NEAR(t.places[i].width(), c.footprint.width() * t.scale, 1e-9);
+            for (size_t j = i + 1; j < t.places.size(); ++j)
+                EXPECT_FALSE(t.places[i].intersects(t.places[j])) << i << " covers " << j;
+        }
+    }
+    EXPECT_DOUBLE_EQ(trayLayout(QRectF(0, 0, 500, 100), QSizeF(50, 50), 1).scale, 1.0);
+    EXPECT_TRUE(trayLayout(QRectF(0, 0, 100, 100), QSizeF(50, 50), 0).places.empty());
+}

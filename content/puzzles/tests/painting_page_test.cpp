@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <set>
 
 #include "painter.h"
 
@@ -54,6 +56,9 @@ TEST_F(PaintingPageTest, SavedPictureOpensAgainPixelForPixel) {
     ASSERT_NE(drawn, blank) << "the strokes reached the canvas";
     ASSERT_TRUE(page->save()) << page->message().toStdString();
     EXPECT_TRUE(page->message().startsWith("已保存")) << page->message().toStdString();
+    // The child is told it is saved, not where: no folder in what the page shows.
+    EXPECT_FALSE(page->message().contains(page->folder())) << page->message().toStdString();
+    EXPECT_FALSE(page->message().contains('/')) << page->message().toStdString();
     const QStringList saved = zlkfs::painting::savedPictures(page->folder());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(QImage(saved[0]).convertToFormat(QImage::Format_RGB32), drawn);
@@ -96,4 +101,79 @@ TEST_F(PaintingPageTest, SavingWhereItCannotWriteKeepsTheDrawing) {
     // Opening a file that is not a picture changes nothing either.
     EXPECT_FALSE(page->open(home.path() + "/file"));
     EXPECT_EQ(page->canvas(), drawn);
+}
+
+TEST_F(PaintingPageTest, LeavingKeepsTheDrawingAndOffersItAgain) {
+    const QString kept = home.path() + "/kalindo/painting/unfinished.png";
+    QImage blank, drawn;
+    {
+        kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+        auto* page = new zlkfs::PaintingPage(activity);
+        activity.setPage(page);
+        page->keepDrawingIn(kept);  // nothing kept yet: the canvas stays blank
+        blank = page->canvas();
+        drawSomething(*page);
+        drawn = page->canvas();
+    }  // the child leaves without saving
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_FALSE(QFile::exists(kept + ".part"));
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    EXPECT_EQ(page->canvas(), blank);
+    page->keepDrawingIn(kept);
+    EXPECT_EQ(page->canvas(), drawn);
+    page->undo();  // a fresh page was there before the kept drawing came back
+    EXPECT_EQ(page->canvas(), blank);
+}
+
+TEST_F(PaintingPageTest, BrokenKeptDrawingIsIgnored) {
+    const QString kept = home.path() + "/unfinished.png";
+    QFile junk(kept);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    const QImage blank = page->canvas();
+    page->keepDrawingIn(kept);
+    EXPECT_EQ(page->canvas(), blank);
+}
+
+TEST_F(PaintingPageTest, GalleryPagesThroughEverySavedPicture) {
+    struct Case {
+        int saved;
+        std::vector<int> perPage;  // pictures on each page
+    } cases[] = {{1, {1}}, {12, {12}}, {13, {10, 3}}, {25, {10, 10, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        QTemporaryDir pictures;
+        kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+        auto* page = new zlkfs::PaintingPage(activity);
+        activity.setPage(page);
+        page->resize(900, 600);
+        page->setFolder(pictures.path());
+        for (int i = 0; i < c.saved; ++i) ASSERT_TRUE(page->save());
+        page->showGallery();
+        std::vector<int> seen;
+        for (size_t p = 0; p < c.perPage.size() + 1; ++p) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QWidget* gallery = page->findChild<QWidget*>("gallery");
+            ASSERT_NE(gallery, nullptr);
+            int pictures = 0;
+            for (auto* b : gallery->findChildren<kit::PictureButton*>())
+                if (b->objectName().isEmpty()) ++pictures;
+            if (p < c.perPage.size()) seen.push_back(pictures);
+            auto* next = gallery->findChild<kit::PictureButton*>("right-arrow");
+            if (!next) break;  // one page only: no arrows at all
+            if (p + 1 == c.perPage.size()) {
+                EXPECT_FALSE(next->isEnabled());  // the last page has no next
+                break;
+            }
+            ASSERT_TRUE(next->isEnabled());
+            emit next->clicked();
+        }
+        EXPECT_EQ(seen, c.perPage);
+    }
 }

@@ -88,3 +88,38 @@ TEST(PuzzleTable, ShapedPiecesJoinThenGoHomeTogether) {
     EXPECT_EQ(table.placed(), table.pieces());
     EXPECT_EQ(finished.count(), 1);
 }
+
+// The tray: every loose piece in its own place, none covering another; a piece let go over the tray
+// goes back to its place; the puzzle still plays through from it.
+TEST(PuzzleTable, TrayShowsEveryPieceWhole) {
+    if (!qApp) new QApplication(argc, argv);
+    for (bool shaped : {false, true}) {
+        for (int n : {2, 4, 8}) {
+            SCOPED_TRACE(testing::Message() << n << (shaped ? " shaped" : " square"));
+            zlkfs::PuzzleTable table;
+            table.resize(900, 579);
+            zlkfs::PuzzleSetup s = setup(n, shaped);
+            s.board = QRectF(20, 20, 480, 360);
+            s.tray = QRectF(525, 12, 365, 556);
+            table.start(picture(), s, 11);
+            QSignalSpy finished(&table, &zlkfs::PuzzleTable::finished);
+            for (int i = 0; i < table.pieces(); ++i) {
+                ASSERT_TRUE(table.inTray(i));
+                EXPECT_TRUE(s.tray.adjusted(-0.01, -0.01, 0.01, 0.01).contains(table.trayPlace(i)));
+                for (int j = i + 1; j < table.pieces(); ++j)
+                    EXPECT_FALSE(table.trayPlace(i).intersects(table.trayPlace(j)));
+            }
+            // Picked up and let go over the tray again: back in its own place.
+            const QRectF place = table.trayPlace(0);
+            table.dragPiece(0, s.tray.center() - QPointF(20, 20));
+            EXPECT_TRUE(table.inTray(0));
+            EXPECT_EQ(table.trayPlace(0), place);
+            // Let go on the table away from its home and the tray: it stays where it was put.
+            table.dragPiece(0, QPointF(30, 470));
+            EXPECT_FALSE(table.inTray(0));
+            for (int i = 0; i < table.pieces(); ++i) table.dragPiece(i, table.home(i));
+            EXPECT_EQ(table.placed(), table.pieces());
+            EXPECT_EQ(finished.count(), 1);
+        }
+    }
+}

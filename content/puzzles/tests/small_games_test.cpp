@@ -217,3 +217,23 @@ TEST(Moles, RoundPlayedThrough) {
     EXPECT_EQ(idle.hits(), 0);
     EXPECT_EQ(idle.stars(), 1);
 }
+
+TEST(Moles, HolesAreDugInTheMeadowNotTheSky) {
+    struct Case {
+        QSizeF stage;
+        int holes;
+        double grassTop;
+    } cases[] = {{QSizeF(900, 579), 6, 313}, {QSizeF(900, 579), 9, 313}, {QSizeF(1800, 1158), 9, 680}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.holes << " holes, " << c.stage.height() << " high");
+        const std::vector<QRectF> holes = moles::holeRects(c.stage, c.holes, c.grassTop);
+        ASSERT_EQ(static_cast<int>(holes.size()), c.holes);
+        for (size_t i = 0; i < holes.size(); ++i) {
+            EXPECT_GT(holes[i].top(), c.grassTop) << i;  // on the grass
+            EXPECT_TRUE(QRectF(QPointF(0, 0), c.stage).contains(holes[i])) << i;
+            EXPECT_GT(holes[i].width(), 60) << i;  // big enough for a small finger
+            for (size_t j = i + 1; j < holes.size(); ++j)
+                EXPECT_FALSE(holes[i].intersects(holes[j])) << i << "/" << j;
+        }
+    }
+}

@@ -67,3 +67,23 @@ TEST(SpotDifference, ExactlyFiveDifferencesAtEveryLevel) {
         previous = *sizes.begin();
     }
 }
+
+TEST(SpotDifference, HintPointsAtTheNearestDifferenceNotYetFound) {
+    Scene scene;
+    for (QPointF c : {QPointF(50, 50), QPointF(300, 50), QPointF(50, 300)}) {
+        Difference d;
+        d.area = QRectF(c - QPointF(20, 20), QSizeF(40, 40));
+        scene.differences.push_back(d);
+    }
+    struct Case {
+        std::vector<bool> found;
+        QPointF touch;
+        int hint;
+    } cases[] = {
+        {{false, false, false}, QPointF(280, 70), 1},  // the one beside the touch
+        {{false, true, false}, QPointF(280, 70), 0},   // found ones are never shown again
+        {{true, true, false}, QPointF(0, 0), 2},
+        {{true, true, true}, QPointF(0, 0), -1},  // nothing left to show
+    };
+    for (const Case& c : cases) EXPECT_EQ(hintFor(scene, c.found, c.touch), c.hint);
+}

@@ -12,7 +12,7 @@ GAMES = [("初级拼图", "cjpt"), ("高级拼图", "gjpt"), ("打地鼠", "dds"
          ("少儿绘画", "sehh"), ("找出不同", "zcbt"), ("超级方块", "cjfk"), ("趣味九宫", "qwjg"), ("益智游戏", "yzyx")]
 # A first touch per game, in window coordinates (a piece, a hole, a tile, a page, the canvas, a panel,
 # a card …); for 超级方块 the Left key instead.
-FIRST_TOUCH = {"cjpt": (730, HEADER + 280), "gjpt": (90, HEADER + 300), "dds": (450, HEADER + 300),
+FIRST_TOUCH = {"cjpt": (730, HEADER + 280), "gjpt": (90, HEADER + 300), "dds": (450, HEADER + 360),
                "llk": (300, HEADER + 280), "sets": (80, HEADER + 60), "sehh": (380, HEADER + 280),
                "zcbt": (200, HEADER + 300), "qwjg": (450, HEADER + 280), "yzyx": (300, HEADER + 200)}
 
