@@ -39,12 +39,12 @@ constexpr int kLoud = 600;  // of 32768: well above the silence of an idle sink,
 class Monitor {
 public:
     explicit Monitor(const char* source) {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+        pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
         attr.fragsize = 128 * 2;  // 2.9 ms
         int error = 0;
-        m_stream = pa_simple_new(nullptr, "kalindo-bench", PA_STREAM_RECORD, source, "monitor", &spec,
+        m_stream = pa_simple_new(nullptr, "kalindo-bench", PA_STREAM_RECORD, source, "monitor", &format,
                                  nullptr, &attr, &error);
         if (!m_stream) return;
         m_thread = std::thread([this] { run(); });

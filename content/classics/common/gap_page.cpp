@@ -5,8 +5,10 @@
 #include <kit/style.h>
 #include <kit/voice.h>
 #include <kit/widgets.h>
+
 #include <QPainter>
 #include <QTimer>
+#include "classic_page.h"
 
 namespace jdsds {
 
@@ -105,6 +107,26 @@ void GapPage::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::white);
         p.drawRoundedRect(drawn[m_q.ch].adjusted(-2, -2, 2, 2), 8, 8);
     }
+}
+
+namespace {
+
+void showReadingWithGap(kit::Activity& a, std::shared_ptr<const Text> text) {
+    ClassicPage::Extra game{"puzzle-piece", "填一填", [&a, text] {
+                                a.setPage(new GapPage(a, *text, [&a, text] { showReadingWithGap(a, text); }));
+                            }};
+    a.setPage(new ClassicPage(a, *text, 4, true, game));
+    a.setBackAction(nullptr);
+}
+
+}  // namespace
+
+void openClassicWithGap(kit::Activity& a, Classic which, const kit::Speech& instruction) {
+    QString error;
+    const auto text = loadClassic(which, &error);
+    if (!text) return a.fail(error);
+    showReadingWithGap(a, std::make_shared<const Text>(*text));
+    a.instruct(instruction);
 }
 
 }  // namespace jdsds

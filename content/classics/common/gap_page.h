@@ -4,6 +4,7 @@
 // print; the child picks the missing character. Ten a round; stars and the level are kept in the
 // activity's progress (level 1: three characters to choose from, then four, then five).
 #include <kit/round.h>
+#include <kit/voice.h>
 #include <QWidget>
 #include <functional>
 #include <random>
@@ -45,5 +46,9 @@ private:
     kit::ChoiceGrid* m_grid;
     kit::PictureButton* m_again;
 };
+
+// Loads `which`, shows its reading page with 填一填 as the extra button (the game comes back to the page)
+// and speaks `instruction`; a text that cannot be loaded shows the kit's failure page instead.
+void openClassicWithGap(kit::Activity& a, Classic which, const kit::Speech& instruction);
 
 }  // namespace jdsds

@@ -5,30 +5,14 @@
 
 #include "activity_info.h"
 #include "classic.h"
-#include "classic_page.h"
 #include "gap_page.h"
-
-namespace {
-
-// The reading page, with 填一填 as its extra button; the game comes back to it.
-void showReading(kit::Activity& a, std::shared_ptr<const jdsds::Text> text) {
-    jdsds::ClassicPage::Extra game{
-        "puzzle-piece", "填一填",
-        [&a, text] { a.setPage(new jdsds::GapPage(a, *text, [&a, text] { showReading(a, text); })); }};
-    a.setPage(new jdsds::ClassicPage(a, *text, 4, true, game));
-    a.setBackAction(nullptr);
-}
-
-}  // namespace
 
 KALINDO_ENTRY(jdsds_dzg) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
-        QString error;
-        const auto text = jdsds::loadClassic(jdsds::Classic::Dizigui, &error);
-        if (!text) return a.fail(error);
-        showReading(a, std::make_shared<const jdsds::Text>(*text));
-        a.instruct({kit::zh("我们来读弟子规。点一点句子，听一听；也可以按“跟我读”，一句一句跟着念。",
-                            "wǒ men lái dú dì zǐ guī diǎn yi diǎn jù zi tīng yi tīng yě kě yǐ àn gēn wǒ dú "
-                            "yí jù yí jù gēn zhe niàn")});
+        jdsds::openClassicWithGap(
+            a, jdsds::Classic::Dizigui,
+            {kit::zh("我们来读弟子规。点一点句子，听一听；也可以按“跟我读”，一句一句跟着念。",
+                     "wǒ men lái dú dì zǐ guī diǎn yi diǎn jù zi tīng yi tīng yě kě yǐ àn gēn wǒ dú "
+                     "yí jù yí jù gēn zhe niàn")});
     });
 }
