@@ -141,11 +141,12 @@ private:
 
     void keep() { m_keep.start(); }
 
-    // The page as the child left it, for the next visit.
+    // The page as the child left it, for the next visit: replaced whole, and never written through a
+    // link planted in its place (the picture would land wherever the link points).
     void writeKept() {
         const QString file = keptFile(m_page.picture);
         QDir().mkpath(QFileInfo(file).absolutePath());
-        m_colour.save(file, "PNG");
+        painting::replacePicture(m_colour, file);
     }
 
     QImage finished() const {

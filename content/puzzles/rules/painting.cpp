@@ -15,6 +15,7 @@
 
 #include <cerrno>
 
+#include "platform/files/atomic_write.h"
 #include "platform/files/bounded_read.h"
 
 namespace zlkfs::painting {
@@ -131,6 +132,36 @@ Saved save(const QImage& picture, const QString& folder, const QString& stem) {
     }
     result.message = notWritten;
     return result;
+}
+
+bool replacePicture(const QImage& picture, const QString& path) {
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return false;
+    }
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray part = target + ".part";
+    // A part left by a writer that was killed, or anything planted under its name, goes first: unlink
+    // removes a link itself. O_EXCL then insists on a new file, O_NOFOLLOW on no link at all.
+    ::unlink(part.constData());
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    qsizetype done = 0;
+    while (done < png.size()) {
+        const ssize_t wrote = ::write(fd, png.constData() + done, static_cast<size_t>(png.size() - done));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        done += wrote;
+    }
+    const bool synced = done == png.size() && ::fsync(fd) == 0;
+    // rename() replaces whatever has the name, a link included, and never follows it.
+    if (::close(fd) != 0 || !synced || ::rename(part.constData(), target.constData()) != 0) {
+        ::unlink(part.constData());
+        return false;
+    }
+    platform::syncDirectoryOf(target.toStdString());
+    return true;
 }
 
 QStringList savedPictures(const QString& folder) {

@@ -43,6 +43,11 @@ struct Saved {
 // a dangling link planted there) is passed over: the file is created new, never through a link. The
 // picture itself is not touched.
 Saved save(const QImage& picture, const QString& folder, const QString& stem);
+// Replaces the picture at `path` with `picture` as PNG, whole or not at all: written to a new file
+// beside it (never through a link, never over a file already there), synced, then renamed over `path`.
+// A link planted at `path` is replaced itself, never written through, and a reader never meets half a
+// picture. False when it could not be written; the file at `path` is then as it was.
+bool replacePicture(const QImage& picture, const QString& path);
 // The PNG pictures in `folder`, newest first (full paths): regular files only, never links, FIFOs or
 // devices (a FIFO would hold the reader for ever, a link would show a file from elsewhere).
 QStringList savedPictures(const QString& folder);
