@@ -218,21 +218,23 @@ class Session:
         return env
 
     def _start_x(self):
-        """Xvfb on the first free display from :90 up; -displayfd tells when it accepts connections."""
+        """Xvfb on a display it chooses itself. With -displayfd and no number the server takes the first
+        display whose socket it can bind and writes that number once it accepts connections: the bind is
+        the claim, so tests started side by side (and other users' servers) can never meet on one display,
+        as they could when the harness looked for a free number and then asked for it."""
         last_error = ""
-        for number in range(90, 190):
-            if not _display_free(number):
-                continue
+        for attempt in range(5):
             read_fd, write_fd = os.pipe()
-            log = open(os.path.join(self.tmp, f"xvfb-{number}.log"), "wb")
+            log_path = os.path.join(self.tmp, f"xvfb-{attempt}.log")
+            log = open(log_path, "wb")
             proc = _spawn(
-                ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                  f"{self.screen_size[0]}x{self.screen_size[1]}x24", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_fd,), stdout=log, stderr=log)
             os.close(write_fd)
             log.close()
             answer = b""
-            deadline = time.monotonic() + 20
+            deadline = time.monotonic() + 30
             while time.monotonic() < deadline and not answer.endswith(b"\n"):
                 ready, _, _ = select.select([read_fd], [], [], 0.2)
                 if ready:
@@ -243,14 +245,15 @@ class Session:
                 elif proc.poll() is not None:
                     break
             os.close(read_fd)
-            if answer.strip() == str(number).encode():
+            if answer.endswith(b"\n") and answer.strip().isdigit() and proc.poll() is None:
                 self._xvfb = proc
-                self.display = f":{number}"
+                self.display = f":{int(answer)}"
                 return
+            # It found a display's lock held by a server that has no socket, or could not start at all.
             _kill_group(proc)
-            with open(os.path.join(self.tmp, f"xvfb-{number}.log"), "rb") as f:
+            with open(log_path, "rb") as f:
                 last_error = f.read().decode(errors="replace")[-300:]
-        raise HarnessError(f"no free X display from :90 to :189 ({last_error.strip()})")
+        raise HarnessError(f"Xvfb did not start ({last_error.strip()})")
 
     def _start_helper(self, argv, name):
         log = open(os.path.join(self.tmp, f"{name}.log"), "wb")
@@ -452,24 +455,6 @@ class Session:
     def request_close(self, window):
         """Sends the close request a window manager sends (WM_DELETE_WINDOW), without one running."""
         self.x.send_delete_window(window.id)
-
-
-def _display_free(number):
-    """True unless a live X server holds the display (servers clear a lock left by a dead one)."""
-    try:
-        with open(f"/tmp/.X{number}-lock") as f:
-            pid = int(f.read().strip())
-    except FileNotFoundError:
-        return True
-    except (OSError, ValueError):
-        return False
-    try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
-        return True
-    except PermissionError:
-        return False
-    return False
 
 
 def _regex_escape(text):
