@@ -493,10 +493,24 @@ class Checks:
         return 1 if self.failed or not self.passed else 0
 
 
+def shard(items):
+    """The share of `items` this run plays: all of them, or with KALINDO_E2E_SHARD=i/n (set by ctest for a
+    script registered in n shards) every n-th from the i-th, so that the n shards together play each item
+    once and run side by side."""
+    spec = os.environ.get("KALINDO_E2E_SHARD", "")
+    if not spec:
+        return list(items)
+    index, _, count = spec.partition("/")
+    index, count = int(index), int(count)
+    if not 0 <= index < count:
+        raise HarnessError(f"KALINDO_E2E_SHARD={spec}: not a shard of {count}")
+    return [item for n, item in enumerate(items) if n % count == index]
+
+
 def main(name, scenarios):
     # A terminated test unwinds normally, so that every session cleans up after itself.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     checks = Checks(name)
-    for scenario in scenarios:
+    for scenario in shard(scenarios):
         checks.scenario(scenario)
     sys.exit(checks.finish())

@@ -122,12 +122,14 @@ def from_the_menu(checks):
 
 def main():
     checks = harness.Checks("keyboard round")
-    for row in ACTIVITIES:
+    # Each scenario has a session of its own: ctest runs them in shards side by side.
+    for row in harness.shard([*ACTIVITIES, None]):
+        if row is None:
+            checks.scenario(from_the_menu)
+            continue
         print(f"# {row[0]}", flush=True)
         checks.scenario(play, *row)
-    checks.scenario(from_the_menu)
-    print(f"{checks.passed} passed, {checks.failed} failed")
-    return 1 if checks.failed else 0
+    return checks.finish()
 
 
 if __name__ == "__main__":
