@@ -5,6 +5,7 @@
 // one run would see what the last one left.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -33,6 +34,15 @@ TEST(TestHome, HomeAndXdgFoldersAreTheTestsOwn) {
         EXPECT_TRUE(dir.startsWith(home + QLatin1Char('/'))) << name << "=" << dir.toStdString();
         EXPECT_TRUE(QFileInfo(dir).isDir()) << name;
     }
+    // The runtime folder too, private as a session's is: the one-copy socket and its lock are made there,
+    // and the tests run side by side.
+    const QString runtime = env("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(runtime.startsWith(home + QLatin1Char('/'))) << "XDG_RUNTIME_DIR=" << runtime.toStdString();
+    struct stat info;
+    ASSERT_EQ(::lstat(QFile::encodeName(runtime).constData(), &info), 0) << runtime.toStdString();
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::getuid());
     // Qt's own idea of the config folder follows, so QSettings and the file dialog write there.
     EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).startsWith(home));
 }
