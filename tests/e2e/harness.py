@@ -136,6 +136,8 @@ class Session:
         self.start_time = None
         self._helpers = []
         self._xvfb = None
+        self._failed_at_start = _failed_checks
+        self.trace_file = self.log_file = ""
 
     # ----- life cycle -------------------------------------------------------------------------------
 
@@ -176,10 +178,20 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        self.close()
+        self.close(failed=exc[0] is not None)
         return False
 
-    def close(self):
+    def close(self, failed=False):
+        # A session in which a check failed (or that raised) keeps its folder, and says what the program
+        # wrote: a failure seen once in many runs must explain itself from the test's output.
+        failed = failed or _failed_checks > self._failed_at_start
+        if failed and self.tmp:
+            self.keep = True
+            for label, text in (("program log", self.program_log()), ("trace", "\n".join(self.trace()))):
+                if text.strip():
+                    print(f"# {label} (last lines):", flush=True)
+                    for line in text.strip().splitlines()[-25:]:
+                        print(f"#   {line}", flush=True)
         if self.proc is not None:
             self.audio.stop_clock()
         _kill_group(self.proc)
@@ -461,6 +473,10 @@ def _regex_escape(text):
     return "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in text)
 
 
+# Failed checks of this process so far: a session in which the count rose keeps its folder.
+_failed_checks = 0
+
+
 class Checks:
     """Counts results of one test script and prints them as they come."""
 
@@ -474,6 +490,8 @@ class Checks:
             self.passed += 1
             print(f"ok   - {what}" + (f" ({detail})" if detail else ""), flush=True)
         else:
+            global _failed_checks
+            _failed_checks += 1
             self.failed += 1
             print(f"FAIL - {what}" + (f": {detail}" if detail else ""), flush=True)
         return bool(condition)
