@@ -5,6 +5,7 @@
 // the start, with the first activity open, after it closed, and after every pass over all of them.
 //   activity-cycle PASSES OPEN_MS FILE:ENTRY...   (run from the run directory)
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,25 +41,35 @@ void report(const char* when) {
     std::fflush(stdout);
 }
 
-// With ACTIVITY_CYCLE_MAPS set: the mappings holding the most resident memory, to see what stays.
+// With ACTIVITY_CYCLE_MAPS set: resident memory summed by what is mapped (a file, the heap, anonymous
+// mappings), largest first, to see what stays; and the allocator's own view: bytes handed out and
+// bytes it keeps free.
 void reportMappings() {
     if (!std::getenv("ACTIVITY_CYCLE_MAPS")) return;
     std::ifstream in("/proc/self/smaps");
     std::string line, name;
-    std::vector<std::pair<long, std::string>> rows;
+    std::map<std::string, long> byName;
     while (std::getline(in, line)) {
         if (line.find('-') < line.find(' ') && line.find(':') > line.find(' ')) {
-            const auto space = line.find("  ");
-            name = line.substr(0, line.find(' ')) +
-                   (space == std::string::npos ? " [anon]"
-                                               : " " + line.substr(line.find_first_not_of(' ', space)));
+            // "start-end perms offset dev inode   name": the name is whatever follows the inode.
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode;
+            fields >> range >> perms >> offset >> dev >> inode;
+            name.clear();
+            std::getline(fields >> std::ws, name);
+            if (name.empty()) name = "[anon]";
         } else if (line.rfind("Rss:", 0) == 0) {
-            rows.push_back({std::atol(line.c_str() + 4), name});
+            byName[name] += std::atol(line.c_str() + 4);
         }
     }
+    std::vector<std::pair<long, std::string>> rows;
+    for (const auto& [mapped, kb] : byName) rows.push_back({kb, mapped});
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < rows.size() && i < 25; ++i)
         std::printf("  %8ld kB  %s\n", rows[i].first, rows[i].second.c_str());
+    const struct mallinfo2 info = mallinfo2();
+    std::printf("  allocator: %.1f MB in use, %.1f MB free in its arenas, %.1f MB in its own mappings\n",
+                info.uordblks / 1048576.0, info.fordblks / 1048576.0, info.hblkhd / 1048576.0);
 }
 
 }  // namespace
