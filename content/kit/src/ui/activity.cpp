@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/activity.h"
 
+#include <QtGui/private/qfont_p.h>
 #include <malloc.h>
 #include <QApplication>
 #include <QGuiApplication>
@@ -529,12 +530,16 @@ void Activity::resizeEvent(QResizeEvent* event) {
 namespace {
 
 // What a closed activity drew stays in caches made for a page that is gone: the kit's pictures, the
-// toolkit's pixmaps, and heap pages the allocator keeps for the next request. The launcher lives on
-// for hours between activities; it gets them back. The voice and the dictionary stay: every
-// activity shares them, and the first word of the next one must not wait for them.
+// toolkit's pixmaps and font engines, and heap pages the allocator keeps for the next request. The
+// launcher lives on for hours between activities; it gets them back. The voice and the dictionary
+// stay: every activity shares them, and the first word of the next one must not wait for them.
 void releaseClosedActivity() noexcept {
     pictures::trim();
     QPixmapCache::clear();
+    // The toolkit keeps every font engine it made, with its glyph images, for the life of the thread,
+    // and each keeps its font file mapped: the CJK faces alone leave ~17 MB of touched pages resident.
+    // Engines no window uses any more are let go; the next activity makes its own again (a few ms).
+    QFontCache::instance()->clear();
     malloc_trim(0);
 }
 
