@@ -41,11 +41,9 @@ void report(const char* when) {
     std::fflush(stdout);
 }
 
-// With ACTIVITY_CYCLE_MAPS set: resident memory summed by what is mapped (a file, the heap, anonymous
-// mappings), largest first, to see what stays; and the allocator's own view: bytes handed out and
-// bytes it keeps free.
-void reportMappings() {
-    if (!std::getenv("ACTIVITY_CYCLE_MAPS")) return;
+// Resident kB by what is mapped: a file, the heap, anonymous mappings. With `large`, the anonymous
+// mappings of over 512 kB one by one (a thread's arena starts at a multiple of 64 MB).
+std::map<std::string, long> residentByMapping(std::vector<std::pair<long, std::string>>* large = nullptr) {
     std::ifstream in("/proc/self/smaps");
     std::string line, name;
     std::map<std::string, long> byName;
@@ -57,16 +55,34 @@ void reportMappings() {
             fields >> range >> perms >> offset >> dev >> inode;
             name.clear();
             std::getline(fields >> std::ws, name);
-            if (name.empty()) name = "[anon]";
+            if (name.empty()) name = "[anon] " + range;
         } else if (line.rfind("Rss:", 0) == 0) {
-            byName[name] += std::atol(line.c_str() + 4);
+            const long kb = std::atol(line.c_str() + 4);
+            if (name.rfind("[anon] ", 0) == 0) {
+                if (large && kb > 512) large->push_back({kb, name});
+                byName["[anon]"] += kb;
+            } else {
+                byName[name] += kb;
+            }
         }
     }
-    std::vector<std::pair<long, std::string>> rows;
-    for (const auto& [mapped, kb] : byName) rows.push_back({kb, mapped});
+    return byName;
+}
+
+// With ACTIVITY_CYCLE_MAPS set: what grew since `before` (resident memory by mapping, most first), to
+// see what stays; and the allocator's own view: bytes handed out and bytes it keeps free.
+void reportMappings(const std::map<std::string, long>& before) {
+    if (!std::getenv("ACTIVITY_CYCLE_MAPS")) return;
+    std::vector<std::pair<long, std::string>> rows, large;
+    for (const auto& [mapped, kb] : residentByMapping(&large)) {
+        const auto was = before.find(mapped);
+        rows.push_back({kb - (was == before.end() ? 0 : was->second), mapped});
+    }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf("  grown since the start:\n");
     for (size_t i = 0; i < rows.size() && i < 25; ++i)
-        std::printf("  %8ld kB  %s\n", rows[i].first, rows[i].second.c_str());
+        std::printf("  %+8ld kB  %s\n", rows[i].first, rows[i].second.c_str());
+    for (const auto& [kb, mapped] : large) std::printf("  %8ld kB  %s\n", kb, mapped.c_str());
     const struct mallinfo2 info = mallinfo2();
     std::printf("  allocator: %.1f MB in use, %.1f MB free in its arenas, %.1f MB in its own mappings\n",
                 info.uordblks / 1048576.0, info.fordblks / 1048576.0, info.hblkhd / 1048576.0);
@@ -101,6 +117,7 @@ int main(int argc, char** argv) {
 
     QTimer::singleShot(300, &parent, [&] {
         report("start (libraries loaded)");
+        const auto atStart = residentByMapping();
         for (int pass = 1; pass <= passes; ++pass) {
             for (size_t i = 0; i < entries.size(); ++i) {
                 parent.activateWindow();
@@ -123,7 +140,7 @@ int main(int argc, char** argv) {
             std::snprintf(label, sizeof label, "after pass %d over %zu", pass, entries.size());
             if (pass == 1 || pass == passes || pass % 5 == 0) report(label);
         }
-        reportMappings();
+        reportMappings(atStart);
         app.quit();
     });
     return app.exec();
