@@ -86,6 +86,12 @@ void reportMappings(const std::map<std::string, long>& before) {
     const struct mallinfo2 info = mallinfo2();
     std::printf("  allocator: %.1f MB in use, %.1f MB free in its arenas, %.1f MB in its own mappings\n",
                 info.uordblks / 1048576.0, info.fordblks / 1048576.0, info.hblkhd / 1048576.0);
+    // Of that in use, the learning record's database library (its page cache grows with the file).
+    if (void* sqlite = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+        if (auto used = reinterpret_cast<long long (*)()>(dlsym(sqlite, "sqlite3_memory_used")))
+            std::printf("  of it SQLite: %.1f MB\n", used() / 1048576.0);
+        dlclose(sqlite);
+    }
 }
 
 }  // namespace
