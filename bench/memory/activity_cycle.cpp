@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -94,6 +95,15 @@ void reportMappings(const std::map<std::string, long>& before) {
     }
 }
 
+// The kit gives the font engines back a while after the last activity closed, when none opened since
+// (content/kit/src/ui/idle_release.h, 3 s): a reading "after it closed" is taken once that is past,
+// as a child sitting at the menu would find it.
+void sitAtTheMenu() {
+    QEventLoop loop;
+    QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,11 +150,17 @@ int main(int argc, char** argv) {
                 });
                 closer.start(openMs);
                 entries[i]();
-                if (first) report("first activity closed");
+                if (first) {
+                    sitAtTheMenu();
+                    report("first activity closed");
+                }
             }
             char label[64];
             std::snprintf(label, sizeof label, "after pass %d over %zu", pass, entries.size());
-            if (pass == 1 || pass == passes || pass % 5 == 0) report(label);
+            if (pass == 1 || pass == passes || pass % 5 == 0) {
+                sitAtTheMenu();
+                report(label);
+            }
         }
         reportMappings(atStart);
         app.quit();

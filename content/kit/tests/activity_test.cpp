@@ -13,6 +13,7 @@
 #include "kit/pictures.h"
 #include "kit/style.h"
 #include "kit/widgets.h"
+#include "ui/idle_release.h"
 
 namespace {
 
@@ -154,9 +155,10 @@ int mappedCjkFonts() {
 }
 
 // The font engines an activity's text made keep their font files mapped, the CJK faces ~17 MB of
-// touched pages: once it closes, they are let go (and made again by the next window that writes).
+// touched pages: a while after it closes (with no activity opened meanwhile), they are let go, and
+// made again by the next window that writes. While an activity is open they stay.
 TEST_F(ActivityTest, ClosingLetsGoOfTheFontFiles) {
-    int whileOpen = 0;
+    int whileOpen = 0, releasedWhileOpen = 0;
     whenShown([&](kit::Activity& a) {
         // The header's title is drawn in the kit's CJK face, plain and bold.
         (void)a.grab();
@@ -166,10 +168,16 @@ TEST_F(ActivityTest, ClosingLetsGoOfTheFontFiles) {
         p.drawText(text.rect(), QStringLiteral("小猫钓鱼"));
         p.end();
         whileOpen = mappedCjkFonts();
+        kit::idle::releaseFonts();
+        releasedWhileOpen = mappedCjkFonts();
         a.reject();
     });
     kit::runActivity(kInfo, {});
     ASSERT_GT(whileOpen, 0) << "the kit's CJK font is not installed";
+    EXPECT_EQ(releasedWhileOpen, whileOpen);
+    EXPECT_EQ(mappedCjkFonts(), whileOpen) << "kept for an activity opened at once";
+    // What the wait after the close runs.
+    kit::idle::releaseFonts();
     EXPECT_EQ(mappedCjkFonts(), 0);
 }
 

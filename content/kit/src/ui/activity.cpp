@@ -29,6 +29,7 @@
 #include "kit/widgets.h"
 #include "pictures/warm.h"
 #include "ui/feedback.h"
+#include "ui/idle_release.h"
 #include "ui/warmup.h"
 
 namespace kit {
@@ -536,14 +537,32 @@ namespace {
 void releaseClosedActivity() noexcept {
     pictures::trim();
     QPixmapCache::clear();
-    // The toolkit keeps every font engine it made, with its glyph images, for the life of the thread,
-    // and each keeps its font file mapped: the CJK faces alone leave ~17 MB of touched pages resident.
-    // Engines no window uses any more are let go; the next activity makes its own again (a few ms).
-    QFontCache::instance()->clear();
+    idle::scheduleFontRelease();
     malloc_trim(0);
 }
 
 }  // namespace
+
+void idle::scheduleFontRelease() {
+    if (!QCoreApplication::instance()) return;
+    // One timer for the life of the process: each close starts the wait again.
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, t, [] { idle::releaseFonts(); });
+        return t;
+    }();
+    timer->start(idle::kFontsAfterMs);
+}
+
+void idle::releaseFonts() {
+    if (!liveActivities().empty()) return;
+    // The toolkit keeps every font engine it made, with its glyph images, for the life of the thread,
+    // and each keeps its font file mapped: the CJK faces alone leave ~17 MB of touched pages resident.
+    // Engines no window uses any more are let go; the next activity makes its own again.
+    QFontCache::instance()->clear();
+    malloc_trim(0);
+}
 
 void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>& setup) noexcept {
     try {
