@@ -16,7 +16,7 @@ RUNTIME_PACKAGES=(
 # What building needs on top (compilers, headers, the data converters).
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
   libpng-dev zlib1g-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libfluidsynth-dev
   libinih-dev libespeak-ng-dev librsvg2-dev libsqlite3-dev libsoxr-dev

@@ -5,14 +5,18 @@
 // the start, with the first activity open, after it closed, and after every pass over all of them.
 //   activity-cycle PASSES OPEN_MS FILE:ENTRY...   (run from the run directory)
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,25 +42,66 @@ void report(const char* when) {
     std::fflush(stdout);
 }
 
-// With ACTIVITY_CYCLE_MAPS set: the mappings holding the most resident memory, to see what stays.
-void reportMappings() {
-    if (!std::getenv("ACTIVITY_CYCLE_MAPS")) return;
+// Resident kB by what is mapped: a file, the heap, anonymous mappings. With `large`, the anonymous
+// mappings of over 512 kB one by one (a thread's arena starts at a multiple of 64 MB).
+std::map<std::string, long> residentByMapping(std::vector<std::pair<long, std::string>>* large = nullptr) {
     std::ifstream in("/proc/self/smaps");
     std::string line, name;
-    std::vector<std::pair<long, std::string>> rows;
+    std::map<std::string, long> byName;
     while (std::getline(in, line)) {
         if (line.find('-') < line.find(' ') && line.find(':') > line.find(' ')) {
-            const auto space = line.find("  ");
-            name = line.substr(0, line.find(' ')) +
-                   (space == std::string::npos ? " [anon]"
-                                               : " " + line.substr(line.find_first_not_of(' ', space)));
+            // "start-end perms offset dev inode   name": the name is whatever follows the inode.
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode;
+            fields >> range >> perms >> offset >> dev >> inode;
+            name.clear();
+            std::getline(fields >> std::ws, name);
+            if (name.empty()) name = "[anon] " + range;
         } else if (line.rfind("Rss:", 0) == 0) {
-            rows.push_back({std::atol(line.c_str() + 4), name});
+            const long kb = std::atol(line.c_str() + 4);
+            if (name.rfind("[anon] ", 0) == 0) {
+                if (large && kb > 512) large->push_back({kb, name});
+                byName["[anon]"] += kb;
+            } else {
+                byName[name] += kb;
+            }
         }
     }
+    return byName;
+}
+
+// With ACTIVITY_CYCLE_MAPS set: what grew since `before` (resident memory by mapping, most first), to
+// see what stays; and the allocator's own view: bytes handed out and bytes it keeps free.
+void reportMappings(const std::map<std::string, long>& before) {
+    if (!std::getenv("ACTIVITY_CYCLE_MAPS")) return;
+    std::vector<std::pair<long, std::string>> rows, large;
+    for (const auto& [mapped, kb] : residentByMapping(&large)) {
+        const auto was = before.find(mapped);
+        rows.push_back({kb - (was == before.end() ? 0 : was->second), mapped});
+    }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf("  grown since the start:\n");
     for (size_t i = 0; i < rows.size() && i < 25; ++i)
-        std::printf("  %8ld kB  %s\n", rows[i].first, rows[i].second.c_str());
+        std::printf("  %+8ld kB  %s\n", rows[i].first, rows[i].second.c_str());
+    for (const auto& [kb, mapped] : large) std::printf("  %8ld kB  %s\n", kb, mapped.c_str());
+    const struct mallinfo2 info = mallinfo2();
+    std::printf("  allocator: %.1f MB in use, %.1f MB free in its arenas, %.1f MB in its own mappings\n",
+                info.uordblks / 1048576.0, info.fordblks / 1048576.0, info.hblkhd / 1048576.0);
+    // Of that in use, the learning record's database library (its page cache grows with the file).
+    if (void* sqlite = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+        if (auto used = reinterpret_cast<long long (*)()>(dlsym(sqlite, "sqlite3_memory_used")))
+            std::printf("  of it SQLite: %.1f MB\n", used() / 1048576.0);
+        dlclose(sqlite);
+    }
+}
+
+// The kit gives the font engines back a while after the last activity closed, when none opened since
+// (content/kit/src/ui/idle_release.h, 3 s): a reading "after it closed" is taken once that is past,
+// as a child sitting at the menu would find it.
+void sitAtTheMenu() {
+    QEventLoop loop;
+    QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace
@@ -88,6 +133,7 @@ int main(int argc, char** argv) {
 
     QTimer::singleShot(300, &parent, [&] {
         report("start (libraries loaded)");
+        const auto atStart = residentByMapping();
         for (int pass = 1; pass <= passes; ++pass) {
             for (size_t i = 0; i < entries.size(); ++i) {
                 parent.activateWindow();
@@ -104,13 +150,19 @@ int main(int argc, char** argv) {
                 });
                 closer.start(openMs);
                 entries[i]();
-                if (first) report("first activity closed");
+                if (first) {
+                    sitAtTheMenu();
+                    report("first activity closed");
+                }
             }
             char label[64];
             std::snprintf(label, sizeof label, "after pass %d over %zu", pass, entries.size());
-            if (pass == 1 || pass == passes || pass % 5 == 0) report(label);
+            if (pass == 1 || pass == passes || pass % 5 == 0) {
+                sitAtTheMenu();
+                report(label);
+            }
         }
-        reportMappings();
+        reportMappings(atStart);
         app.quit();
     });
     return app.exec();

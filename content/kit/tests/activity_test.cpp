@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The activity window and the widgets, driven by pointer and keys as a child would.
 #include <gtest/gtest.h>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,7 +11,9 @@
 
 #include "kit/activity.h"
 #include "kit/pictures.h"
+#include "kit/style.h"
 #include "kit/widgets.h"
+#include "ui/idle_release.h"
 
 namespace {
 
@@ -142,6 +145,40 @@ TEST_F(ActivityTest, ClosingGivesBackTheRenderedPictures) {
     const QPixmap after = kit::picture(QStringLiteral("bus"), 64, 1);
     EXPECT_NE(after.cacheKey(), during.cacheKey()) << "drawn anew after the close";
     EXPECT_EQ(after.toImage(), during.toImage());
+}
+
+// How many of this process's mappings are of a CJK font file.
+int mappedCjkFonts() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    return int(maps.readAll().count("NotoSansCJK"));
+}
+
+// The font engines an activity's text made keep their font files mapped, the CJK faces ~17 MB of
+// touched pages: a while after it closes (with no activity opened meanwhile), they are let go, and
+// made again by the next window that writes. While an activity is open they stay.
+TEST_F(ActivityTest, ClosingLetsGoOfTheFontFiles) {
+    int whileOpen = 0, releasedWhileOpen = 0;
+    whenShown([&](kit::Activity& a) {
+        // The header's title is drawn in the kit's CJK face, plain and bold.
+        (void)a.grab();
+        QImage text(200, 60, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&text);
+        p.setFont(kit::style::font(40, true));
+        p.drawText(text.rect(), QStringLiteral("小猫钓鱼"));
+        p.end();
+        whileOpen = mappedCjkFonts();
+        kit::idle::releaseFonts();
+        releasedWhileOpen = mappedCjkFonts();
+        a.reject();
+    });
+    kit::runActivity(kInfo, {});
+    ASSERT_GT(whileOpen, 0) << "the kit's CJK font is not installed";
+    EXPECT_EQ(releasedWhileOpen, whileOpen);
+    EXPECT_EQ(mappedCjkFonts(), whileOpen) << "kept for an activity opened at once";
+    // What the wait after the close runs.
+    kit::idle::releaseFonts();
+    EXPECT_EQ(mappedCjkFonts(), 0);
 }
 
 TEST_F(ActivityTest, RunActivityCatchesWhatSetupThrows) {

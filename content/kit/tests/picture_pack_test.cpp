@@ -2,13 +2,16 @@
 // The picture pack read from outside: a missing pack is "缺失", a zero-filled or cut one "损坏", and an
 // entry whose size header claims gigabytes is refused before anything is unpacked (qUncompress would
 // otherwise try to allocate what the header says). The pack is read once per process, so each case
-// runs in a child process of its own.
+// runs in a child process of its own. The drawings are read from the file opened when they are drawn.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <atomic>
@@ -92,6 +95,44 @@ TEST(PicturePack, AGiantSizeHeaderIsRefusedUnopened) {
         const bool refused = kit::picture(QStringLiteral("giant"), 32, 1).isNull();
         return ready && drawn && refused && g_unpackWarnings == 0;
     });
+}
+
+// Drawings are read from the pack when drawn, not kept in memory. What happens to the file afterwards:
+// a new pack renamed over it (as a package upgrade does) leaves the one opened drawing as before; one
+// cut in place draws nothing, never another picture's bytes or past the end.
+TEST(PicturePack, DrawingsComeFromThePackOpened) {
+    const QByteArray good = pack({{"dot", qCompress("<circle cx='64' cy='64' r='60' fill='red'/>")},
+                                  {"box", qCompress("<rect width='128' height='128' fill='blue'/>")}});
+    struct Case {
+        const char* what;
+        bool renamedOver;  // else cut in place
+        bool drawn;
+    };
+    for (const Case& c : {Case{"renamed over", true, true}, Case{"cut in place", false, false}}) {
+        SCOPED_TRACE(c.what);
+        inChild(good, [&] {
+            const QString path = QFile::decodeName(qgetenv("KALINDO_DATA_DIR")) + "/noto/pictures.dat";
+            if (kit::picture(QStringLiteral("dot"), 32, 1).isNull()) return false;
+            if (c.renamedOver) {
+                // Another pack, with other drawings at the same offsets.
+                QFile other(path + ".new");
+                const QByteArray replaced =
+                    pack({{"dot", QByteArray(40, 'x')}, {"box", QByteArray(40, 'y')}});
+                if (!other.open(QIODevice::WriteOnly) || other.write(replaced) != replaced.size())
+                    return false;
+                other.close();
+                if (::rename(QFile::encodeName(path + ".new").constData(),
+                             QFile::encodeName(path).constData()))
+                    return false;
+            } else if (::truncate(QFile::encodeName(path).constData(), good.size() - 20) != 0) {
+                return false;
+            }
+            // "box" was never drawn, so nothing of it is cached: it is read now.
+            const QImage box = kit::picture(QStringLiteral("box"), 32, 1).toImage();
+            if (box.isNull() != !c.drawn) return false;
+            return box.isNull() || box.pixelColor(16, 16) == QColor(Qt::blue);
+        });
+    }
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 // Pinyin: the dictionary reads a table of child-level polyphone phrases as a teacher would; tone marks
 // sit on the right vowel; the syllable check knows the real inventory; text and pinyin stay aligned.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
 
 #include "kit/pinyin.h"
 #include "voice/reading.h"
@@ -181,6 +186,64 @@ TEST(Pinyin, MissingCharactersAreLeftOut) {
     EXPECT_FALSE(kit::pinyin::covers(text));
     EXPECT_TRUE(kit::pinyin::covers(QStringLiteral("小狗跑了！ABC 123")));
     EXPECT_EQ(kit::pinyin::of(QStringLiteral("Hello, 123!")), QString());
+}
+
+// Reads small tables of our own and checks a few readings; the exit code is the number wrong.
+int readSmallTables() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("pinyin"));
+    auto write = [&](const char* name, const char* text) {
+        QFile f(dir.filePath(QStringLiteral("pinyin/") + QLatin1String(name)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0) _exit(100);
+    };
+    write("chars.tsv",
+          "# 你\tnǐ\n"
+          "好\thǎo,hào\n"
+          "他\ttā\n"
+          "山 shān\n"
+          "人\trén\n"
+          "他\ttā\n"
+          "𠮷\tjí\n");
+    write("phrases.tsv",
+          "好人\thǎo rén\n"
+          "𠮷人他\tjí rén tā\n"
+          "人好\trén hǎo\n"
+          "人好\trén hào\n");
+    write("corrections.tsv",
+          "他\ttá\n"
+          "好人\thào rén\n");
+    qputenv("KALINDO_DATA_DIR", QFile::encodeName(dir.path()));
+    struct Case {
+        const char* text;
+        const char* pinyin;
+    };
+    const Case cases[] = {
+        {"好", "hǎo"},                  // a character's first reading
+        {"他", "tá"},                   // corrected
+        {"好人", "hào rén"},            // corrected over the phrase table
+        {"人好", "rén hào"},            // the later line of the phrase table
+        {"你", ""},                     // only in a comment
+        {"山", ""},                     // its line has no tab
+        {"好𠮷人他", "hǎo jí rén tā"},  // a three-character phrase with a four-byte character in it
+    };
+    int wrong = 0;
+    for (const Case& c : cases) {
+        const QString got = kit::pinyin::of(QString::fromUtf8(c.text));
+        if (got != QString::fromUtf8(c.pinyin)) {
+            std::fprintf(stderr, "%s: '%s', not '%s'\n", c.text, qPrintable(got), c.pinyin);
+            ++wrong;
+        }
+    }
+    return wrong;
+}
+
+// How the three tables are read, in a fresh process (the dictionary is read once per process): a later
+// line overrides an earlier one, the corrections override both tables, a character's first reading is
+// its default, comments and lines without a tab are skipped, and phrases are matched by characters (a
+// four-byte character counts once).
+TEST(PinyinTables, LaterLinesAndCorrectionsWin) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(readSmallTables()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Reading, NumbersAndToneChanges) {

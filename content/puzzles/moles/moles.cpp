@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "activity_info.h"
@@ -71,11 +74,16 @@ QCursor hammerCursor() {
     return QCursor(pix, 20, 18);
 }
 
+constexpr int kFrameMs = 16;
+
 class MolesPage : public QWidget {
 public:
     explicit MolesPage(kit::Activity& a) : QWidget(&a), m_a(a) {
         setCursor(hammerCursor());
-        m_frame.setInterval(16);
+        // One frame at a time, each asking for the next (see scheduleFrame()); precise, so that a mole
+        // due to move after a still spell starts on time rather than up to 5 % late, with a jump.
+        m_frame.setSingleShot(true);
+        m_frame.setTimerType(Qt::PreciseTimer);
         connect(&m_frame, &QTimer::timeout, this, [this] { tick(); });
         start();
     }
@@ -106,7 +114,7 @@ private:
         m_a.instruct(say({{"小地鼠钻出来了，", "xiǎo dì shǔ zuān chū lai le"},
                           {"快用小锤子敲一敲！", "kuài yòng xiǎo chuí zi qiāo yi qiāo"}}));
         m_clock.start();
-        m_frame.start();
+        m_frame.start(kFrameMs);
         m_shownMoles.assign(static_cast<size_t>(m_field->pace().holes), {0.0, false});
         update();
     }
@@ -194,6 +202,33 @@ private:
             update(scoreRect());
         }
         if (m_field->over() && !m_finished) finish();
+        scheduleFrame();
+    }
+
+    // Frames only while something moves: a mole, a star, the time bar by a device pixel. Between
+    // them the timer sleeps until the next change is due, so a meadow where nothing moves costs no
+    // wake-ups (sixty a second through a whole round before, for a bar that moves a few pixels a
+    // second and a mole every few seconds).
+    void scheduleFrame() {
+        if (m_idle) return;
+        int sleep = std::numeric_limits<int>::max();
+        if (!m_bonks.empty()) sleep = 0;
+        if (m_waitMs > 0) {
+            sleep = std::min(sleep, m_waitMs);
+        } else {
+            sleep = std::min({sleep, m_field->quietMs(), msUntilTheBarMoves()});
+        }
+        if (sleep == std::numeric_limits<int>::max()) return;  // the round is over and all is still
+        m_frame.start(std::max(kFrameMs, sleep));
+    }
+
+    // Until barEnd() drops to the next device pixel.
+    int msUntilTheBarMoves() const {
+        const int end = barEnd();
+        if (end <= 0) return std::numeric_limits<int>::max();
+        const double pixels = barRect().width() * devicePixelRatioF();
+        const double at = m_field->pace().roundMs * (1.0 - end / pixels);  // elapsed time when below `end`
+        return std::max(1, static_cast<int>(std::floor(at)) - m_field->elapsedMs() + 1);
     }
 
     void finish() {
@@ -227,6 +262,8 @@ private:
             if (m_field->whack(i)) {
                 kit::playCue(kit::Cue::Pop);
                 m_bonks.push_back({e->position(), 0});
+                // The mole goes down and a star rises: frames again from the next one on.
+                if (!m_frame.isActive() || m_frame.remainingTime() > kFrameMs) m_frame.start(kFrameMs);
             }
             return;
         }

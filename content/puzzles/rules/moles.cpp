@@ -2,6 +2,7 @@
 #include "moles.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zlkfs::moles {
 
@@ -68,6 +69,20 @@ void Field::advance(int ms) {
         const int jitter = std::uniform_int_distribution<int>(0, m_pace.gapMs / 2)(m_rng);
         m_untilNext = m_pace.gapMs + jitter;
     }
+}
+
+int Field::quietMs() const {
+    int quiet = std::numeric_limits<int>::max();
+    for (const Hole& h : m_holes) {
+        if (h.state == State::Rising || h.state == State::Sinking || h.state == State::Hit) return 0;
+        if (h.state == State::Up) quiet = std::min(quiet, m_pace.upMs - h.ms);
+    }
+    if (!over()) {
+        quiet = std::min(quiet, m_pace.roundMs - m_elapsed);
+        // Counted down only while a hole is free (see advance()).
+        if (upCount() < m_pace.maxUp) quiet = std::min(quiet, m_untilNext);
+    }
+    return std::max(0, quiet);
 }
 
 bool Field::whack(int index) {

@@ -50,6 +50,9 @@ public:
     int shown() const { return m_shown; }  // moles that have risen so far
     int elapsedMs() const { return m_elapsed; }
     bool over() const { return m_elapsed >= m_pace.roundMs; }
+    // For how many ms from now nothing changes by itself (no mole rises, sinks or comes, the round
+    // does not end): 0 while a mole moves. A caller may sleep that long between frames.
+    int quietMs() const;
     const Pace& pace() const { return m_pace; }
     // 3 stars for hitting 70 % of the moles shown, 2 for 40 %, else 1.
     int stars() const;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the three small games: picture sudoku, memory cards, whack-a-mole.
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <tuple>
 
 #include "memory.h"
 #include "moles.h"
@@ -216,6 +219,65 @@ TEST(Moles, RoundPlayedThrough) {
     idle.advance(moles::paceFor(1).roundMs);
     EXPECT_EQ(idle.hits(), 0);
     EXPECT_EQ(idle.stars(), 1);
+}
+
+// The game sleeps between frames while nothing moves: quietMs() must never promise quiet across a
+// change (a mole would jump), nor ask for frames while all is still. Over whole rounds, with a child
+// hitting some of the moles: for q = quietMs(), q - 1 ms later everything looks the same, q ms later
+// something has changed; a moving mole means 0; after the round's last mole, quiet for good.
+TEST(Moles, QuietMeansNothingChangesUntilItEnds) {
+    using Look = std::tuple<std::vector<moles::State>, std::vector<double>, int, bool>;
+    auto look = [](const moles::Field& f) {
+        Look l;
+        for (int i = 0; i < f.pace().holes; ++i) {
+            std::get<0>(l).push_back(f.holes()[static_cast<size_t>(i)].state);
+            std::get<1>(l).push_back(f.height(i));
+        }
+        std::get<2>(l) = f.shown();
+        std::get<3>(l) = f.over();
+        return l;
+    };
+    for (int level : {1, 4, 8}) {
+        for (unsigned seed : {5u, 11u}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+            const moles::Pace pace = moles::paceFor(level);
+            moles::Field field(pace, seed);
+            std::mt19937 child(seed);
+            int quietSteps = 0, movingSteps = 0;
+            for (int t = 0; t < pace.roundMs + 2000; t += 16) {
+                field.advance(16);
+                for (int i = 0; i < pace.holes; ++i)
+                    if (field.holes()[static_cast<size_t>(i)].state == moles::State::Up && child() % 40 == 0)
+                        field.whack(i);
+                const int q = field.quietMs();
+                bool moving = false;
+                for (const moles::Hole& h : field.holes())
+                    moving |= h.state == moles::State::Rising || h.state == moles::State::Sinking ||
+                              h.state == moles::State::Hit;
+                if (moving) {
+                    ASSERT_EQ(q, 0) << "at " << t << " ms";
+                    ++movingSteps;
+                    continue;
+                }
+                if (q == std::numeric_limits<int>::max()) {
+                    ASSERT_TRUE(field.over()) << "still for good before the end, at " << t << " ms";
+                    moles::Field later = field;
+                    later.advance(5000);
+                    EXPECT_EQ(look(later), look(field));
+                    continue;
+                }
+                ASSERT_GT(q, 0) << "a frame asked for while nothing moves, at " << t << " ms";
+                ++quietSteps;
+                moles::Field before = field, at = field;
+                before.advance(q - 1);
+                ASSERT_EQ(look(before), look(field)) << "changed within " << q << " ms, at " << t << " ms";
+                at.advance(q);
+                ASSERT_NE(look(at), look(field)) << "still after " << q << " ms, at " << t << " ms";
+            }
+            EXPECT_GT(quietSteps, 0);
+            EXPECT_GT(movingSteps, 0);
+        }
+    }
 }
 
 TEST(Moles, HolesAreDugInTheMeadowNotTheSky) {

@@ -28,4 +28,23 @@ ByteVector readBounded(const std::string& path, std::size_t limit, bool whole, R
 // The same for Qt's strings and bytes (the content kit's readers).
 QByteArray readBounded(const QString& path, qint64 limit, bool whole, ReadResult* result = nullptr);
 
+// A large file of which only a part is wanted at a time, opened with the same checks and kept open: it
+// reads what was opened even after the path is given to a new file (a package upgrade renames the new
+// one over it). Parts past the end read short.
+class BoundedFile {
+public:
+    BoundedFile() = default;
+    BoundedFile(const BoundedFile&) = delete;
+    BoundedFile& operator=(const BoundedFile&) = delete;
+    ~BoundedFile();
+    ReadResult open(const QString& path);
+    bool isOpen() const { return fd_ >= 0; }
+    qint64 size() const;  // as it is now
+    // Up to `length` bytes from `offset` (empty on a read error or outside the file).
+    QByteArray read(qint64 offset, qint64 length) const;
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace platform

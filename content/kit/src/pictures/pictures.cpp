@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Noto pictures from data/noto/pictures.dat (built from the pinned package, see content/data/noto/):
-// the file is read whole, through the one bounded reader, by the first activity window's read-ahead
-// (ui/warmup.h) or else the first time a picture is asked for; each picture's SVG is unpacked from it
-// when it is first drawn. The file is read with no lock held, so a GUI thread asking for a picture
-// never waits on the disk behind the mutex.
+// the file is opened through the one bounded reader and kept open, its header and index read by the
+// first activity window's read-ahead (ui/warmup.h) or else the first time a picture is asked for; each
+// picture's SVG is read from it and unpacked when it is drawn. Only the index stays in memory: the
+// drawings are 9 MB the launcher would otherwise hold for its whole life, and the few an activity
+// shows come from the page cache in microseconds. The index is read with no lock held, so a GUI thread
+// asking for a picture never waits on the disk behind the mutex for it.
 // librsvg draws them, because Qt's own SVG renderer gets their clip paths wrong.
 // GLib's headers use "signals" as a name, which Qt defines as a keyword: they come first.
 #include <cairo.h>
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
+#include <memory>
 
 #include "kit/data.h"
 #include "pictures/warm.h"
@@ -42,7 +45,7 @@ struct Library {
     QMutex mutex;
     bool loaded = false;
     pictures::State state = pictures::State::Missing;
-    QByteArray pack;  // the whole file, never changed once loaded
+    std::unique_ptr<platform::BoundedFile> pack;  // read a drawing at a time
     qint64 bodiesAt = 0;
     int width = 128, height = 128;
     QHash<QString, Entry> index;
@@ -55,23 +58,29 @@ Library& library() {
     return *lib;
 }
 
-// Parses the pack read into `lib` (no lock needed: `lib` is not yet shared). A damaged file leaves the
-// index empty: every name is then unknown.
-void parse(Library& lib) {
-    const QByteArray& pack = lib.pack;
-    const qsizetype eol = pack.indexOf('\n');
-    if (eol < 0 || eol > 256) return;
-    const QList<QByteArray> header = pack.left(eol).trimmed().split(' ');
-    if (header.size() != 5 || header[0] != "KALINDO-PICTURES" || header[1] != "1") return;
+// Opens the pack and reads its header and index into `lib` (no lock needed: `lib` is not yet shared). A
+// damaged file leaves the index empty: every name is then unknown.
+platform::ReadResult parse(Library& lib) {
+    lib.pack = std::make_unique<platform::BoundedFile>();
+    const platform::ReadResult result = lib.pack->open(data::path(QStringLiteral("noto/pictures.dat")));
+    if (result != platform::ReadResult::Read) return result;
+    const qint64 packSize = lib.pack->size();
+    if (packSize > data::kMaxBytes) return platform::ReadResult::Refused;
+    const QByteArray head = lib.pack->read(0, 257);
+    const qsizetype eol = head.indexOf('\n');
+    if (eol < 0 || eol > 256) return result;
+    const QList<QByteArray> header = head.left(eol).trimmed().split(' ');
+    if (header.size() != 5 || header[0] != "KALINDO-PICTURES" || header[1] != "1") return result;
     bool ok = false;
     const qint64 indexBytes = header[4].toLongLong(&ok);
     lib.width = header[2].toInt();
     lib.height = header[3].toInt();
-    if (!ok || indexBytes <= 0 || lib.width <= 0 || lib.height <= 0) return;
-    if (indexBytes > pack.size() - (eol + 1)) return;
-    const QByteArray index = pack.mid(eol + 1, indexBytes);
+    if (!ok || indexBytes <= 0 || lib.width <= 0 || lib.height <= 0) return result;
+    if (indexBytes > packSize - (eol + 1)) return result;
+    const QByteArray index = lib.pack->read(eol + 1, indexBytes);
+    if (index.size() != indexBytes) return result;
     lib.bodiesAt = eol + 1 + indexBytes;
-    const qint64 bodiesSize = pack.size() - lib.bodiesAt;
+    const qint64 bodiesSize = packSize - lib.bodiesAt;
     for (const QByteArray& line : index.split('\n')) {
         const QList<QByteArray> parts = line.split('\t');
         if (parts.size() != 3) continue;
@@ -81,6 +90,7 @@ void parse(Library& lib) {
     }
     lib.names = lib.index.keys();
     lib.names.sort();
+    return result;
 }
 
 // Locks the mutex itself, and reads the file with it released.
@@ -88,10 +98,7 @@ void load(Library& lib, QMutexLocker<QMutex>& lock) {
     if (lib.loaded) return;
     lock.unlock();
     Library fresh;
-    platform::ReadResult result = platform::ReadResult::Refused;
-    fresh.pack = platform::readBounded(data::path(QStringLiteral("noto/pictures.dat")), data::kMaxBytes, true,
-                                       &result);
-    if (result == platform::ReadResult::Read) parse(fresh);
+    const platform::ReadResult result = parse(fresh);
     lock.relock();
     // Another thread may have loaded it meanwhile: the first one stays.
     if (lib.loaded) return;
@@ -99,7 +106,7 @@ void load(Library& lib, QMutexLocker<QMutex>& lock) {
     lib.state = result == platform::ReadResult::Missing ? pictures::State::Missing
                 : fresh.index.isEmpty()                 ? pictures::State::Damaged
                                                         : pictures::State::Ready;
-    lib.pack = fresh.pack;
+    lib.pack = std::move(fresh.pack);
     lib.bodiesAt = fresh.bodiesAt;
     lib.width = fresh.width;
     lib.height = fresh.height;
@@ -111,8 +118,9 @@ void load(Library& lib, QMutexLocker<QMutex>& lock) {
 QByteArray svgFor(Library& lib, const QString& name) {
     const auto it = lib.index.constFind(name);
     if (it == lib.index.constEnd()) return {};
-    // Bounds checked when the index was read.
-    const QByteArray packed = lib.pack.mid(lib.bodiesAt + it->offset, it->length);
+    // Bounds checked when the index was read; a pack cut in place since then reads short, and draws
+    // nothing.
+    const QByteArray packed = lib.pack->read(lib.bodiesAt + it->offset, it->length);
     if (packed.size() != it->length) return {};
     // qUncompress believes the size in the entry's first four bytes (big-endian).
     const auto* head = reinterpret_cast<const uchar*>(packed.constData());

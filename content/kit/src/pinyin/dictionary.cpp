@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pinyin for running text: the phrase table (longest match), our corrections over it, then each
 // character's default reading, with two rules of context a table cannot hold.
+#include <QByteArrayView>
 #include <QFile>
-#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
 #include <mutex>
+#include <vector>
 
 #include "kit/data.h"
 #include "kit/pinyin.h"
@@ -16,10 +17,35 @@ namespace kit::pinyin {
 
 namespace {
 
+// About 82,000 keys and readings, kept for the life of the process (the voice reads with it on its own
+// thread). Held compactly, every key and reading as UTF-8 in one block with sorted rows over it: a
+// table of separately allocated strings took ~7 MB of heap the launcher kept after every activity;
+// this takes ~2.5 MB.
+struct Row {
+    quint32 key = 0;  // offset in `text`
+    quint32 value = 0;
+    quint16 keyLength = 0;  // in bytes
+    quint16 valueLength = 0;
+};
+
 struct Dictionary {
-    QHash<char32_t, QString> chars;   // default reading per character
-    QHash<QString, QString> phrases;  // phrase -> syllables separated by spaces
-    int longestPhrase = 1;
+    QByteArray text;           // every key and reading, back to back
+    std::vector<Row> chars;    // default reading per character, by the character's UTF-8
+    std::vector<Row> phrases;  // phrase -> syllables separated by spaces, by the phrase's UTF-8
+    int longestPhrase = 1;     // in characters
+
+    QByteArrayView key(const Row& row) const {
+        return QByteArrayView(text.constData() + row.key, row.keyLength);
+    }
+    QByteArrayView value(const Row& row) const {
+        return QByteArrayView(text.constData() + row.value, row.valueLength);
+    }
+    // The reading of `utf8` in `rows`, or null.
+    const Row* find(const std::vector<Row>& rows, QByteArrayView utf8) const {
+        const auto it = std::lower_bound(rows.begin(), rows.end(), utf8,
+                                         [this](const Row& row, QByteArrayView k) { return key(row) < k; });
+        return it != rows.end() && key(*it) == utf8 ? &*it : nullptr;
+    }
 };
 
 // Reads "key TAB value" lines; '#' starts a comment line. A missing file reads as empty: the voice
@@ -29,14 +55,36 @@ void readTable(const QString& name, Take take) {
     // Bounded and non-blocking: a FIFO in place of a table is refused, never waited on.
     const QByteArray bytes =
         platform::readBounded(data::path(QStringLiteral("pinyin/") + name), data::kMaxBytes, true);
-    if (bytes.isEmpty()) return;
-    const QString text = QString::fromUtf8(bytes);
-    for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(u'#')) continue;
-        const qsizetype tab = line.indexOf(u'\t');
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype eol = bytes.indexOf('\n', at);
+        if (eol < 0) eol = bytes.size();
+        const QByteArrayView line(bytes.constData() + at, eol - at);
+        at = eol + 1;
+        if (line.startsWith('#')) continue;
+        const qsizetype tab = line.indexOf('\t');
         if (tab <= 0) continue;
-        take(line.left(tab), line.mid(tab + 1).trimmed());
+        take(line.first(tab), line.sliced(tab + 1).trimmed());
     }
+}
+
+// Characters in UTF-8 bytes: every byte but the continuation bytes starts one.
+int characters(QByteArrayView utf8) {
+    return int(std::count_if(utf8.begin(), utf8.end(), [](char b) { return (uchar(b) & 0xC0) != 0x80; }));
+}
+
+// Sorts `rows` by key; of rows with the same key the one added last stays, as a later line of a table
+// (and the corrections, read last) overrides an earlier one.
+void settle(const Dictionary& dict, std::vector<Row>& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Row& a, const Row& b) { return dict.key(a) < dict.key(b); });
+    std::vector<Row> kept;
+    kept.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + 1 < rows.size() && dict.key(rows[i + 1]) == dict.key(rows[i])) continue;
+        kept.push_back(rows[i]);
+    }
+    kept.shrink_to_fit();
+    rows.swap(kept);
 }
 
 // Never destroyed: the voice's thread may still read it while the process exits.
@@ -44,27 +92,45 @@ const Dictionary& dictionary() {
     static Dictionary& dict = *new Dictionary;
     static std::once_flag once;
     std::call_once(once, [] {
-        auto addPhrase = [](QStringView key, QStringView value) {
-            const QString phrase = key.toString();
-            dict.phrases.insert(phrase, value.toString());
-            dict.longestPhrase = std::max(dict.longestPhrase, int(phrase.toUcs4().size()));
+        auto add = [](std::vector<Row>& rows, QByteArrayView key, QByteArrayView value) {
+            // Longer than any real key or reading: a damaged line, not read.
+            if (key.size() > 0xFFFF || value.size() > 0xFFFF || dict.text.size() > 0x7FFFFFFF) return;
+            Row row;
+            row.key = quint32(dict.text.size());
+            row.keyLength = quint16(key.size());
+            dict.text.append(key);
+            row.value = quint32(dict.text.size());
+            row.valueLength = quint16(value.size());
+            dict.text.append(value);
+            rows.push_back(row);
         };
-        readTable(QStringLiteral("chars.tsv"), [](QStringView key, QStringView value) {
-            const QList<uint> cps = key.toUcs4();
-            if (cps.size() != 1) return;
-            const qsizetype comma = value.indexOf(u',');
-            dict.chars.insert(cps[0], (comma < 0 ? value : value.left(comma)).toString());
+        auto addPhrase = [&](QByteArrayView key, QByteArrayView value) {
+            add(dict.phrases, key, value);
+            dict.longestPhrase = std::max(dict.longestPhrase, characters(key));
+        };
+        readTable(QStringLiteral("chars.tsv"), [&](QByteArrayView key, QByteArrayView value) {
+            if (characters(key) != 1) return;
+            const qsizetype comma = value.indexOf(',');
+            add(dict.chars, key, comma < 0 ? value : value.first(comma));
         });
         readTable(QStringLiteral("phrases.tsv"), addPhrase);
-        readTable(QStringLiteral("corrections.tsv"), [&](QStringView key, QStringView value) {
-            const QList<uint> cps = key.toUcs4();
-            if (cps.size() == 1)
-                dict.chars.insert(cps[0], value.toString());
+        readTable(QStringLiteral("corrections.tsv"), [&](QByteArrayView key, QByteArrayView value) {
+            if (characters(key) == 1)
+                add(dict.chars, key, value);
             else
                 addPhrase(key, value);
         });
+        dict.text.squeeze();
+        settle(dict, dict.chars);
+        settle(dict, dict.phrases);
     });
     return dict;
+}
+
+// The default reading of one character, or empty.
+QString charReading(const Dictionary& dict, char32_t cp) {
+    const Row* row = dict.find(dict.chars, QString::fromUcs4(&cp, 1).toUtf8());
+    return row ? QString::fromUtf8(dict.value(*row)) : QString();
 }
 
 bool isHan(char32_t cp) { return QChar::script(cp) == QChar::Script_Han && QChar::isLetter(cp); }
@@ -148,11 +214,12 @@ QStringList readRun(const QList<uint>& run, bool afterNumber) {
     while (i < n) {
         int matched = 0;
         for (int len = std::min<int>(dict.longestPhrase, n - i); len >= 2; --len) {
-            const QString key =
-                QString::fromUcs4(reinterpret_cast<const char32_t*>(run.constData() + i), len);
-            const auto it = dict.phrases.constFind(key);
-            if (it == dict.phrases.constEnd()) continue;
-            const QStringList syllables = it->split(u' ', Qt::SkipEmptyParts);
+            const QByteArray key =
+                QString::fromUcs4(reinterpret_cast<const char32_t*>(run.constData() + i), len).toUtf8();
+            const Row* phrase = dict.find(dict.phrases, key);
+            if (!phrase) continue;
+            const QStringList syllables =
+                QString::fromUtf8(dict.value(*phrase)).split(u' ', Qt::SkipEmptyParts);
             // A phrase may end a syllable in -r for a 儿 that has none of its own (哪儿 nǎr).
             QStringList aligned;
             for (int k = 0, s = 0; k < len; ++k) {
@@ -179,7 +246,7 @@ QStringList readRun(const QList<uint>& run, bool afterNumber) {
             i += matched;
             continue;
         }
-        out[i] = dict.chars.value(run[i]);
+        out[i] = charReading(dict, run[i]);
         ++i;
     }
     // Rules of context over the characters no phrase covered.

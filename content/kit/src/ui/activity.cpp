@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/activity.h"
 
+#include <QtGui/private/qfont_p.h>
 #include <malloc.h>
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include "kit/widgets.h"
 #include "pictures/warm.h"
 #include "ui/feedback.h"
+#include "ui/idle_release.h"
 #include "ui/warmup.h"
 
 namespace kit {
@@ -529,16 +531,38 @@ void Activity::resizeEvent(QResizeEvent* event) {
 namespace {
 
 // What a closed activity drew stays in caches made for a page that is gone: the kit's pictures, the
-// toolkit's pixmaps, and heap pages the allocator keeps for the next request. The launcher lives on
-// for hours between activities; it gets them back. The voice and the dictionary stay: every
-// activity shares them, and the first word of the next one must not wait for them.
+// toolkit's pixmaps and font engines, and heap pages the allocator keeps for the next request. The
+// launcher lives on for hours between activities; it gets them back. The voice and the dictionary
+// stay: every activity shares them, and the first word of the next one must not wait for them.
 void releaseClosedActivity() noexcept {
     pictures::trim();
     QPixmapCache::clear();
+    idle::scheduleFontRelease();
     malloc_trim(0);
 }
 
 }  // namespace
+
+void idle::scheduleFontRelease() {
+    if (!QCoreApplication::instance()) return;
+    // One timer for the life of the process: each close starts the wait again.
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, t, [] { idle::releaseFonts(); });
+        return t;
+    }();
+    timer->start(idle::kFontsAfterMs);
+}
+
+void idle::releaseFonts() {
+    if (!liveActivities().empty()) return;
+    // The toolkit keeps every font engine it made, with its glyph images, for the life of the thread,
+    // and each keeps its font file mapped: the CJK faces alone leave ~17 MB of touched pages resident.
+    // Engines no window uses any more are let go; the next activity makes its own again.
+    QFontCache::instance()->clear();
+    malloc_trim(0);
+}
 
 void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>& setup) noexcept {
     try {
