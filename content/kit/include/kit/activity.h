@@ -81,8 +81,9 @@ public:
     void addStars(int stars);
     void refreshHeader();
     // The items this activity asks (characters, cards, sums): what the child knows and what to ask
-    // next (mastery.h). Made on first use; results are written with the round.
-    Mastery& mastery();
+    // next (mastery.h). Made on first use; results are written with the round. An activity with
+    // several games may keep each game's items apart by its game key (the key Progress takes).
+    Mastery& mastery(const QString& game = {});
 
     // Success: a short burst of stars over the window, a cheerful sound and a spoken praise picked
     // from a few ("真棒！", "太好了！", …), said whole: the next question a game says waits for it.
