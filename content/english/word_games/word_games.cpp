@@ -14,8 +14,9 @@
 namespace {
 
 using Topics = std::shared_ptr<const std::vector<yyxxs::Topic>>;
-constexpr int kMargin = 24;  // between the letter tiles and the window's edges
-enum class Game { Listen, Spell };
+constexpr int kMargin = 24;         // between the letter tiles and the window's edges
+enum class Game { Listen, Spell };  // in the order of activity.json's "games"
+static_assert(activity::kGames.size() == 2);
 
 void showHome(kit::Activity& a, const Topics& topics);
 void startGame(kit::Activity& a, const Topics& topics, Game game, int topic);
@@ -80,7 +81,9 @@ public:
           m_game(game),
           m_topic(topic),
           m_round(10),
-          m_record(QString::fromUtf8(kInfo.id) + (game == Game::Listen ? "_listen" : "_spell")) {
+          m_record(QString::fromUtf8(kInfo.id), QString::fromUtf8(activity::kGames[int(game)])) {
+        // Each game's level and rounds are kept under it, inside the activity.
+        m_activity.setGame(m_record.game());
         m_words = wordsOf(m_topics, topic);
         m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
         connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });

@@ -77,6 +77,11 @@ public:
     // The header's level and stars; they mirror progress() (setLevel/addStars also update it and save).
     // A level higher than before is announced ("升级啦！第三关！") and celebrated.
     Progress& progress();
+    // The game now played, in an activity of several that keeps each game's level apart (the game's
+    // name as the activity's declaration lists it, the key its Progress takes): the rounds from here
+    // on are recorded under it, so the parents see the games inside the activity. "" (the default
+    // at opening) is the activity as a whole.
+    void setGame(const QString& game);
     void setLevel(int level);
     void addStars(int stars);
     void refreshHeader();

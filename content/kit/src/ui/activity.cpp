@@ -399,6 +399,8 @@ Mastery& Activity::mastery(const QString& game) {
     return *d->mastery.back();
 }
 
+void Activity::setGame(const QString& game) { Record::shared().setGame(QString::fromUtf8(d->info.id), game); }
+
 void Activity::setLevel(int level) {
     const int before = d->progress.level();
     d->progress.setLevel(level);
