@@ -197,6 +197,13 @@ void Window::rebuild() {
             barChart(QStringLiteral("各个活动的轮数和星星"), names,
                      {{QStringLiteral("轮数"), rounds}, {QStringLiteral("星星"), stars}}, QString()));
     }
+    if (!s.activities.empty()) {
+        // Every activity, and inside it the games that keep their own level.
+        auto* table = new QLabel(QStringLiteral("<h3>各个活动</h3>") + activityTableHtml(s));
+        table->setTextFormat(Qt::RichText);
+        table->setObjectName(QStringLiteral("activities"));
+        m_overviewLayout->addWidget(table);
+    }
     m_overviewLayout->addStretch(1);
 
     auto listText = [](const QString& title, const QStringList& items, const QString& none) {
