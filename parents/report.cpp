@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 #include "activity_names.h"
 #include "kit/record.h"
@@ -33,6 +34,12 @@ QString activityTitle(const QString& id) {
 QString activitySubject(const QString& id) {
     const ActivityName* a = find(id);
     return a ? QString::fromUtf8(a->subject) : QStringLiteral("其他");
+}
+
+double axisStep(double largest) {
+    double step = 1;
+    for (int k = 0; std::ceil(largest / step) > 5 && step < 1e12; ++k) step *= k % 3 == 1 ? 2.5 : 2;
+    return step;
 }
 
 QString duration(qint64 seconds) {

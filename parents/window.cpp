@@ -45,17 +45,22 @@ QChartView* barChart(const QString& title, const QStringList& categories,
     }
     auto* chart = new QChart;
     chart->addSeries(series);
-    chart->setTitle(title);
+    // The unit beside the title rather than up the axis: Chinese turned on its side is hard to read.
+    chart->setTitle(unit.isEmpty() ? title : title + QStringLiteral("（") + unit + QStringLiteral("）"));
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
+    // Whole numbers at a round step: a "nice" range of 0–2 minutes put marks at 0.5 and printed them
+    // as 0, 0, 1, 1, 2.
+    const double step = axisStep(most);
     auto* y = new QValueAxis;
-    y->setRange(0, std::ceil(most * 1.1));
-    y->applyNiceNumbers();
+    y->setRange(0, step * std::max(1.0, std::ceil(most / step)));
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setTitleText(unit);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart->legend()->setVisible(sets.size() > 1);

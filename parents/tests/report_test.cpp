@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "app/preferences.h"
 #include "kit/record.h"
@@ -149,6 +150,19 @@ TEST_F(ParentsTest, GamesAreShownInsideTheirActivity) {
     auto* shown = w.findChild<QLabel*>("activities");
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->text().contains(QString::fromUtf8("· 认钟表")));
+}
+
+TEST(ChartAxis, WholeRoundStepsAndAtMostFiveOfThem) {
+    const struct {
+        double largest, step;
+    } cases[] = {{0, 1},  {0.4, 1}, {1, 1},   {2.2, 1},  {5, 1},    {5.1, 2},   {9.9, 2},   {10.5, 5},
+                 {25, 5}, {26, 10}, {99, 20}, {101, 50}, {250, 50}, {251, 100}, {1440, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.largest);
+        const double step = parents::axisStep(c.largest);
+        EXPECT_EQ(step, c.step);
+        EXPECT_LE(std::ceil(c.largest / step), 5);
+    }
 }
 
 TEST_F(ParentsTest, AFailedSaveIsShownToTheParent) {

@@ -8,6 +8,7 @@
 
 #include "activity_info.h"
 #include "english.h"
+#include "kit/record.h"
 #include "rules.h"
 #include "word_card.h"
 
@@ -97,6 +98,9 @@ protected:
             return;
         }
         const yyxxs::Word& w = m_words[m_answer];
+        // The game praises in its own words (the word said again), so the record hears of the right
+        // answer here rather than through celebrate().
+        kit::Record::shared().answer(QString::fromUtf8(kInfo.id), true);
         kit::playCue(kit::Cue::Success);
         kit::voice().say({kit::en(w.en), kit::zh(w.zh)});
         m_solved = true;
