@@ -43,6 +43,8 @@ double axisStep(double largest) {
 }
 
 QString duration(qint64 seconds) {
+    // A day without play reads as none, not as "less than a minute".
+    if (seconds <= 0) return QStringLiteral("0 分");
     const qint64 minutes = seconds / 60;
     if (minutes == 0) return QStringLiteral("不到 1 分");
     if (minutes < 60) return QStringLiteral("%1 分").arg(minutes);

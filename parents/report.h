@@ -52,7 +52,7 @@ Summary summarize(const kit::Record& record, QDate from, QDate to);
 // The step between the marks of a chart's value axis: a whole round number (1, 2, 5, 10, 20, 50 …)
 // that gives at most five steps up to `largest`.
 double axisStep(double largest);
-// "1 小时 5 分", "12 分", "不到 1 分".
+// "1 小时 5 分", "12 分", "不到 1 分", and "0 分" for none.
 QString duration(qint64 seconds);
 // The activities with their games, as an HTML table (the window and the report show the same).
 QString activityTableHtml(const Summary& summary);

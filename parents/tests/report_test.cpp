@@ -152,6 +152,16 @@ TEST_F(ParentsTest, GamesAreShownInsideTheirActivity) {
     EXPECT_TRUE(shown->text().contains(QString::fromUtf8("· 认钟表")));
 }
 
+TEST(Duration, NoneLessThanAMinuteMinutesAndHours) {
+    const struct {
+        qint64 seconds;
+        const char* words;
+    } cases[] = {{0, "0 分"},  {-5, "0 分"},    {1, "不到 1 分"},      {59, "不到 1 分"},
+                 {60, "1 分"}, {3599, "59 分"}, {3600, "1 小时 0 分"}, {3900, "1 小时 5 分"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(parents::duration(c.seconds), QString::fromUtf8(c.words)) << c.seconds;
+}
+
 TEST(ChartAxis, WholeRoundStepsAndAtMostFiveOfThem) {
     const struct {
         double largest, step;

@@ -109,6 +109,8 @@ protected:
     }
     void next() {
         m_solved = false;
+        // Every answered question lit, the last one too, while the round's stars are shown.
+        m_activity.showRound(m_round.asked(), m_round.questions());
         if (m_round.done()) {
             // Each game keeps its own level; the activity's record has all the stars and the highest level.
             const int stars = m_round.stars();
@@ -122,7 +124,6 @@ protected:
                 [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] { startGame(*a, t, g, topic); });
             return;
         }
-        m_activity.showRound(m_round.asked(), m_round.questions());
         ask();
     }
     virtual void ask() = 0;
