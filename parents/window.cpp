@@ -8,7 +8,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -230,7 +232,10 @@ QWidget* Window::recordPage() {
     auto* importButton = new QPushButton(QStringLiteral("导入学习记录…"));
     for (QPushButton* b : {pdf, html, exportButton, importButton}) layout->addWidget(b);
     layout->addStretch(1);
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder where there is one, else the home folder (never the folder the program
+    // happened to be started from).
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(docs).isDir()) docs = QDir::homePath();
     connect(pdf, &QPushButton::clicked, this, [this, docs] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("存成 PDF"),
                                                           docs + QStringLiteral("/学习报告.pdf"),

@@ -234,7 +234,8 @@ def row_numbers(text, title):
 def parents_program(checks, session, artefacts, tally_by, total):
     """家长中心 on the Sunday: screenshots at scale 1 and 2, and the week's PDF through its own dialog."""
     sunday = MONDAY + datetime.timedelta(days=6)
-    pdf = os.path.join(session.tmp, "home", "周报告.pdf")
+    # Typed into the dialog: plain letters, which xdotool types without remapping keys.
+    pdf = os.path.join(session.tmp, "home", "week-report.pdf")
     for scale in ("1", "2"):
         env = session._env()
         env.update({"LD_PRELOAD": FAKETIME, "FAKETIME_DONT_FAKE_MONOTONIC": "1",
