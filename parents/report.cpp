@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 #include "activity_names.h"
 #include "kit/record.h"
@@ -35,7 +36,15 @@ QString activitySubject(const QString& id) {
     return a ? QString::fromUtf8(a->subject) : QStringLiteral("其他");
 }
 
+double axisStep(double largest) {
+    double step = 1;
+    for (int k = 0; std::ceil(largest / step) > 5 && step < 1e12; ++k) step *= k % 3 == 1 ? 2.5 : 2;
+    return step;
+}
+
 QString duration(qint64 seconds) {
+    // A day without play reads as none, not as "less than a minute".
+    if (seconds <= 0) return QStringLiteral("0 分");
     const qint64 minutes = seconds / 60;
     if (minutes == 0) return QStringLiteral("不到 1 分");
     if (minutes < 60) return QStringLiteral("%1 分").arg(minutes);
@@ -65,23 +74,51 @@ Summary summarize(const kit::Record& record, QDate from, QDate to) {
     }
     for (QDate d = from; d <= to; d = d.addDays(1)) s.secondsByDay.emplace_back(d, byDay[d]);
     const qint64 begin = startOf(from), end = startOf(to.addDays(1));
+    std::map<QString, std::map<QString, GameLine>> games;  // activity -> game -> line
     for (const kit::RoundRow& r : record.rounds(begin, end)) {
         ActivityLine& l = line(r.activity);
+        GameLine* g = nullptr;
+        if (!r.game.isEmpty()) {
+            g = &games[r.activity][r.game];
+            g->name = r.game;
+            g->seconds += std::max<qint64>(0, r.ended - r.started);
+        }
         if (r.finished) {
             l.rounds += 1;
             s.rounds += 1;
+            if (g) g->rounds += 1;
         }
         l.stars += r.stars;
         l.right += r.right;
         l.wrong += r.wrong;
         s.stars += r.stars;
+        if (g) {
+            g->stars += r.stars;
+            g->right += r.right;
+            g->wrong += r.wrong;
+        }
+    }
+    for (auto& [id, byName] : games) {
+        ActivityLine& l = line(id);
+        for (auto& [name, g] : byName) {
+            if (record.hasStanding(id, name)) g.highest = record.standing(id, name).highest;
+            l.games.push_back(g);
+        }
+        std::stable_sort(l.games.begin(), l.games.end(),
+                         [](const GameLine& a, const GameLine& b) { return a.seconds > b.seconds; });
     }
     for (const QString& id : record.activities()) {
-        for (const kit::ItemStats& item : record.itemStats(id)) {
-            if (item.last < begin || item.last >= end) continue;
-            const QString label = QStringLiteral("%1（%2）").arg(item.item, activityTitle(id));
-            if (item.mastered()) s.mastered << label;
-            if (item.oftenMissed()) s.oftenMissed << label;
+        QStringList kept{QString()};
+        kept += record.games(id);
+        for (const QString& game : kept) {
+            const QString where =
+                game.isEmpty() ? activityTitle(id) : activityTitle(id) + QStringLiteral("·") + game;
+            for (const kit::ItemStats& item : record.itemStats(id, game)) {
+                if (item.last < begin || item.last >= end) continue;
+                const QString label = QStringLiteral("%1（%2）").arg(item.item, where);
+                if (item.mastered()) s.mastered << label;
+                if (item.oftenMissed()) s.oftenMissed << label;
+            }
         }
     }
     for (auto& [id, l] : lines) s.activities.push_back(l);
@@ -90,6 +127,33 @@ Summary summarize(const kit::Record& record, QDate from, QDate to) {
     s.saveFailed = record.lastFailedSave() > 0 || record.saveFailed();
     s.setAside = record.meta(QStringLiteral("set_aside"));
     return s;
+}
+
+QString activityTableHtml(const Summary& s) {
+    QString h = QStringLiteral("<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">");
+    h += QStringLiteral(
+        "<tr><th>活动</th><th>科目</th><th>时间</th><th>轮数</th><th>星星</th><th>答对</th>"
+        "<th>答错</th><th>最高关</th></tr>");
+    const QString row = QStringLiteral(
+        "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td><td>%8</td></tr>");
+    for (const ActivityLine& a : s.activities) {
+        h += row.arg(a.title.toHtmlEscaped(), a.subject.toHtmlEscaped(), duration(a.seconds))
+                 .arg(a.rounds)
+                 .arg(a.stars)
+                 .arg(a.right)
+                 .arg(a.wrong)
+                 .arg(QString());
+        // The games inside it, indented under it.
+        for (const GameLine& g : a.games)
+            h += row.arg(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;· ") + g.name.toHtmlEscaped(), QString(),
+                         duration(g.seconds))
+                     .arg(g.rounds)
+                     .arg(g.stars)
+                     .arg(g.right)
+                     .arg(g.wrong)
+                     .arg(g.highest > 0 ? QStringLiteral("第 %1 关").arg(g.highest) : QString());
+    }
+    return h + QStringLiteral("</table>");
 }
 
 QString reportHtml(const Summary& s) {
@@ -118,19 +182,8 @@ QString reportHtml(const Summary& s) {
     for (const auto& [day, seconds] : s.secondsByDay)
         h += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
                  .arg(day.toString(QStringLiteral("M月d日")), duration(seconds));
-    h += QStringLiteral("</table><h2>各个活动</h2><table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">");
-    h += QStringLiteral(
-        "<tr><th>活动</th><th>科目</th><th>时间</th><th>轮数</th><th>星星</th><th>答对</th>"
-        "<th>答错</th></tr>");
-    for (const ActivityLine& a : s.activities)
-        h += QStringLiteral(
-                 "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td></tr>")
-                 .arg(a.title.toHtmlEscaped(), a.subject.toHtmlEscaped(), duration(a.seconds))
-                 .arg(a.rounds)
-                 .arg(a.stars)
-                 .arg(a.right)
-                 .arg(a.wrong);
-    h += QStringLiteral("</table>");
+    h += QStringLiteral("</table><h2>各个活动</h2>");
+    h += activityTableHtml(s);
     auto list = [&h](const QString& title, const QStringList& items, const QString& none) {
         h += QStringLiteral("<h2>%1</h2><p>").arg(title);
         h += items.isEmpty() ? none : items.join(QStringLiteral("、")).toHtmlEscaped();

@@ -15,10 +15,19 @@ class Record;
 
 namespace parents {
 
+// One game inside an activity of several (its rounds recorded under the game's name).
+struct GameLine {
+    QString name;        // as the activity's declaration lists it, "认钟表"
+    qint64 seconds = 0;  // the time of its rounds
+    int rounds = 0, stars = 0, right = 0, wrong = 0;
+    int highest = 0;  // the highest level reached in the game; 0 where it keeps none
+};
+
 struct ActivityLine {
     QString id, title, subject;
     qint64 seconds = 0;
     int rounds = 0, stars = 0, right = 0, wrong = 0;
+    std::vector<GameLine> games;  // played in the span, most time first; empty for a single game
 };
 
 struct Summary {
@@ -26,7 +35,7 @@ struct Summary {
     std::vector<ActivityLine> activities;  // most time first
     std::map<QString, qint64> secondsBySubject;
     std::vector<std::pair<QDate, qint64>> secondsByDay;  // every day of the span, in order
-    QStringList mastered;     // "人（趣味语文）", asked in the span and now mastered
+    QStringList mastered;  // "人（趣味语文）" or "3+4（数学乐园·认钟表）", asked in the span, now mastered
     QStringList oftenMissed;  // asked in the span and often missed
     qint64 seconds = 0;
     int rounds = 0, stars = 0;
@@ -40,8 +49,13 @@ QString activityTitle(const QString& id);
 QString activitySubject(const QString& id);
 
 Summary summarize(const kit::Record& record, QDate from, QDate to);
-// "1 小时 5 分", "12 分", "不到 1 分".
+// The step between the marks of a chart's value axis: a whole round number (1, 2, 5, 10, 20, 50 …)
+// that gives at most five steps up to `largest`.
+double axisStep(double largest);
+// "1 小时 5 分", "12 分", "不到 1 分", and "0 分" for none.
 QString duration(qint64 seconds);
+// The activities with their games, as an HTML table (the window and the report show the same).
+QString activityTableHtml(const Summary& summary);
 QString reportHtml(const Summary& summary);
 bool writeHtml(const Summary& summary, const QString& path);
 bool writePdf(const Summary& summary, const QString& path);

@@ -8,7 +8,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,17 +47,22 @@ QChartView* barChart(const QString& title, const QStringList& categories,
     }
     auto* chart = new QChart;
     chart->addSeries(series);
-    chart->setTitle(title);
+    // The unit beside the title rather than up the axis: Chinese turned on its side is hard to read.
+    chart->setTitle(unit.isEmpty() ? title : title + QStringLiteral("（") + unit + QStringLiteral("）"));
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
+    // Whole numbers at a round step: a "nice" range of 0–2 minutes put marks at 0.5 and printed them
+    // as 0, 0, 1, 1, 2.
+    const double step = axisStep(most);
     auto* y = new QValueAxis;
-    y->setRange(0, std::ceil(most * 1.1));
-    y->applyNiceNumbers();
+    y->setRange(0, step * std::max(1.0, std::ceil(most / step)));
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setTitleText(unit);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart->legend()->setVisible(sets.size() > 1);
@@ -197,6 +204,13 @@ void Window::rebuild() {
             barChart(QStringLiteral("各个活动的轮数和星星"), names,
                      {{QStringLiteral("轮数"), rounds}, {QStringLiteral("星星"), stars}}, QString()));
     }
+    if (!s.activities.empty()) {
+        // Every activity, and inside it the games that keep their own level.
+        auto* table = new QLabel(QStringLiteral("<h3>各个活动</h3>") + activityTableHtml(s));
+        table->setTextFormat(Qt::RichText);
+        table->setObjectName(QStringLiteral("activities"));
+        m_overviewLayout->addWidget(table);
+    }
     m_overviewLayout->addStretch(1);
 
     auto listText = [](const QString& title, const QStringList& items, const QString& none) {
@@ -218,7 +232,10 @@ QWidget* Window::recordPage() {
     auto* importButton = new QPushButton(QStringLiteral("导入学习记录…"));
     for (QPushButton* b : {pdf, html, exportButton, importButton}) layout->addWidget(b);
     layout->addStretch(1);
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder where there is one, else the home folder (never the folder the program
+    // happened to be started from).
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(docs).isDir()) docs = QDir::homePath();
     connect(pdf, &QPushButton::clicked, this, [this, docs] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("存成 PDF"),
                                                           docs + QStringLiteral("/学习报告.pdf"),

@@ -34,6 +34,8 @@ TEST_PACKAGES=(
   debhelper dpkg-dev fakeroot debootstrap
   # Screen-reader names through AT-SPI, Wayland under weston, Qt's own translations.
   python3-pyatspi at-spi2-core weston qt6-wayland qt6-translations-l10n
+  # A week of play under a fake date, and its PDF report read back.
+  faketime poppler-utils
 )
 
 missing=()

@@ -21,7 +21,9 @@ namespace {
 
 const QDate kFirstDay(2026, 1, 1);
 const char* const kActivities[] = {"ywxxs_cxsm", "ywxxs_qwyw", "ktrws_rsdw",
-                                   "ktrws_rsnc", "sxxxs_jjf",  "yyxxs_dc"};
+                                   "ktrws_rsnc", "sxxxs_jjf",  "yyxxs_yyly"};
+// The last activity plays its two games in turn, so the report also sums games inside an activity.
+const char* const kGames[] = {"听音选图", "看图拼词"};
 
 struct Year {
     QTemporaryDir home;
@@ -42,9 +44,10 @@ Year& year(bool full) {
             qint64 t = QDateTime(kFirstDay.addDays(day), QTime(16, 0)).toSecsSinceEpoch();
             for (int round = 0; round < 28; ++round) {
                 const QString activity = QString::fromUtf8(kActivities[round % 6]);
+                const QString game = round % 6 == 5 ? QString::fromUtf8(kGames[round / 6 % 2]) : QString();
                 std::vector<std::pair<QString, bool>> items;
                 for (int i = 0; i < 20; ++i) items.emplace_back(QString::number(rng() % 300), rng() % 4 != 0);
-                r.writeRound({activity, "", t, t + 90, 1 + round % 3, 15, 5, 2, true}, items);
+                r.writeRound({activity, game, t, t + 90, 1 + round % 3, 15, 5, 2, true}, items);
                 t += 100;
             }
         }

@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "app/preferences.h"
 #include "kit/record.h"
@@ -92,6 +94,85 @@ TEST_F(ParentsTest, TheReportOfARecordedWeek) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_GT(pdf.size(), 2000);
+}
+
+TEST_F(ParentsTest, GamesAreShownInsideTheirActivity) {
+    kit::Record& r = kit::Record::shared();
+    auto at = [](int day, int hour) {
+        return QDateTime(kMonday.addDays(day), QTime(hour, 0)).toSecsSinceEpoch();
+    };
+    // 数学乐园: two clock rounds and one money round; the clock's level kept at 2, the money's none.
+    ASSERT_TRUE(r.writeRound({"sxxxs_sxly", "认钟表", at(0, 9), at(0, 9) + 240, 1, 10, 2, 3, true},
+                             {{"3:00", true}, {"3:00", true}, {"3:00", true}, {"6:30", false}}));
+    ASSERT_TRUE(r.writeRound({"sxxxs_sxly", "认钟表", at(1, 9), at(1, 9) + 180, 2, 9, 4, 2, true}, {}));
+    ASSERT_TRUE(r.writeRound({"sxxxs_sxly", "认钱币", at(1, 10), at(1, 10) + 120, 1, 10, 0, 3, true}, {}));
+    // A round of the activity as a whole (no game) counts for the activity only.
+    ASSERT_TRUE(r.writeRound({"sxxxs_sxly", "", at(2, 9), at(2, 9) + 60, 1, 5, 0, 1, true}, {}));
+    kit::Standing clock;
+    clock.level = clock.highest = 2;
+    ASSERT_TRUE(r.saveStanding("sxxxs_sxly", "认钟表", clock));
+
+    const parents::Summary s = parents::summarize(r, kMonday, kMonday.addDays(6));
+    ASSERT_EQ(s.activities.size(), 1u);
+    const parents::ActivityLine& a = s.activities[0];
+    EXPECT_EQ(a.title, "数学乐园");
+    EXPECT_EQ(a.rounds, 4);
+    EXPECT_EQ(a.stars, 9);
+    EXPECT_EQ(a.seconds, 600);
+    const struct {
+        const char* name;
+        qint64 seconds;
+        int rounds, stars, right, wrong, highest;
+    } games[] = {
+        {"认钟表", 420, 2, 5, 19, 6, 2},
+        {"认钱币", 120, 1, 3, 10, 0, 0},
+    };
+    ASSERT_EQ(a.games.size(), std::size(games));
+    for (size_t i = 0; i < std::size(games); ++i) {
+        SCOPED_TRACE(games[i].name);
+        const parents::GameLine& g = a.games[i];
+        EXPECT_EQ(g.name, QString::fromUtf8(games[i].name));
+        EXPECT_EQ(g.seconds, games[i].seconds);
+        EXPECT_EQ(g.rounds, games[i].rounds);
+        EXPECT_EQ(g.stars, games[i].stars);
+        EXPECT_EQ(g.right, games[i].right);
+        EXPECT_EQ(g.wrong, games[i].wrong);
+        EXPECT_EQ(g.highest, games[i].highest);
+    }
+    // Items kept per game are labelled with their game.
+    EXPECT_EQ(s.mastered, QStringList{"3:00（数学乐园·认钟表）"});
+    const QString table = parents::activityTableHtml(s);
+    for (const char* part : {"数学乐园", "· 认钟表", "· 认钱币", "第 2 关", "7 分"})
+        EXPECT_TRUE(table.contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(parents::reportHtml(s).contains(table));
+    // The window shows the same table.
+    parents::Window w([] { return false; }, kMonday);
+    auto* shown = w.findChild<QLabel*>("activities");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text().contains(QString::fromUtf8("· 认钟表")));
+}
+
+TEST(Duration, NoneLessThanAMinuteMinutesAndHours) {
+    const struct {
+        qint64 seconds;
+        const char* words;
+    } cases[] = {{0, "0 分"},  {-5, "0 分"},    {1, "不到 1 分"},      {59, "不到 1 分"},
+                 {60, "1 分"}, {3599, "59 分"}, {3600, "1 小时 0 分"}, {3900, "1 小时 5 分"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(parents::duration(c.seconds), QString::fromUtf8(c.words)) << c.seconds;
+}
+
+TEST(ChartAxis, WholeRoundStepsAndAtMostFiveOfThem) {
+    const struct {
+        double largest, step;
+    } cases[] = {{0, 1},  {0.4, 1}, {1, 1},   {2.2, 1},  {5, 1},    {5.1, 2},   {9.9, 2},   {10.5, 5},
+                 {25, 5}, {26, 10}, {99, 20}, {101, 50}, {250, 50}, {251, 100}, {1440, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.largest);
+        const double step = parents::axisStep(c.largest);
+        EXPECT_EQ(step, c.step);
+        EXPECT_LE(std::ceil(c.largest / step), 5);
+    }
 }
 
 TEST_F(ParentsTest, AFailedSaveIsShownToTheParent) {

@@ -8,14 +8,16 @@
 
 #include "activity_info.h"
 #include "english.h"
+#include "kit/record.h"
 #include "rules.h"
 #include "word_card.h"
 
 namespace {
 
 using Topics = std::shared_ptr<const std::vector<yyxxs::Topic>>;
-constexpr int kMargin = 24;  // between the letter tiles and the window's edges
-enum class Game { Listen, Spell };
+constexpr int kMargin = 24;         // between the letter tiles and the window's edges
+enum class Game { Listen, Spell };  // in the order of activity.json's "games"
+static_assert(activity::kGames.size() == 2);
 
 void showHome(kit::Activity& a, const Topics& topics);
 void startGame(kit::Activity& a, const Topics& topics, Game game, int topic);
@@ -80,7 +82,9 @@ public:
           m_game(game),
           m_topic(topic),
           m_round(10),
-          m_record(QString::fromUtf8(kInfo.id) + (game == Game::Listen ? "_listen" : "_spell")) {
+          m_record(QString::fromUtf8(kInfo.id), QString::fromUtf8(activity::kGames[int(game)])) {
+        // Each game's level and rounds are kept under it, inside the activity.
+        m_activity.setGame(m_record.game());
         m_words = wordsOf(m_topics, topic);
         m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
         connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
@@ -94,6 +98,9 @@ protected:
             return;
         }
         const yyxxs::Word& w = m_words[m_answer];
+        // The game praises in its own words (the word said again), so the record hears of the right
+        // answer here rather than through celebrate().
+        kit::Record::shared().answer(QString::fromUtf8(kInfo.id), true);
         kit::playCue(kit::Cue::Success);
         kit::voice().say({kit::en(w.en), kit::zh(w.zh)});
         m_solved = true;
@@ -102,6 +109,8 @@ protected:
     }
     void next() {
         m_solved = false;
+        // Every answered question lit, the last one too, while the round's stars are shown.
+        m_activity.showRound(m_round.asked(), m_round.questions());
         if (m_round.done()) {
             // Each game keeps its own level; the activity's record has all the stars and the highest level.
             const int stars = m_round.stars();
@@ -115,7 +124,6 @@ protected:
                 [a = &m_activity, t = m_topics, g = m_game, topic = m_topic] { startGame(*a, t, g, topic); });
             return;
         }
-        m_activity.showRound(m_round.asked(), m_round.questions());
         ask();
     }
     virtual void ask() = 0;

@@ -111,4 +111,74 @@ TEST_F(MasteryTest, ResultsAreRememberedWithTheRound) {
     EXPECT_DOUBLE_EQ(kit::Mastery("sums", "take", 5).weight("3+4"), 2.0);
 }
 
+// The deck: only a question's first answer is written, whatever follows it.
+TEST_F(MasteryTest, TheDeckRecordsTheFirstAnswerOfEachQuestionOnly) {
+    const struct {
+        const char* name;
+        std::vector<bool> answers;  // to one question, in order
+        int seen, wrong, streak;
+    } cases[] = {
+        {"right at once", {true}, 1, 0, 1},
+        {"wrong, then right", {false, true}, 1, 1, 0},
+        {"wrong three times", {false, false, false}, 1, 1, 0},
+        {"right, then a stray wrong press", {true, false}, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Mastery m(QString::fromUtf8(c.name), {}, 11);
+        kit::Deck deck(m, {"only"});
+        ASSERT_EQ(deck.next(), 0);
+        for (size_t i = 0; i < c.answers.size(); ++i) EXPECT_EQ(deck.answer(c.answers[i]), i == 0);
+        EXPECT_TRUE(deck.answered());
+        const kit::ItemStats s = m.stats("only");
+        EXPECT_EQ(s.seen, c.seen);
+        EXPECT_EQ(s.wrong, c.wrong);
+        EXPECT_EQ(s.streak, c.streak);
+    }
+}
+
+TEST_F(MasteryTest, TheDeckFollowsTheMasteryAndItsLimits) {
+    kit::Mastery m("deck", {}, 21);
+    kit::Deck deck(m);
+    EXPECT_EQ(deck.next(), -1) << "an empty deck asks nothing";
+    EXPECT_FALSE(deck.answer(true)) << "no question, nothing written";
+    EXPECT_EQ(deck.currentKey(), QString());
+
+    const QStringList keys{"日", "月", "水", "火"};
+    deck.setKeys(keys);
+    // What one deck records, another over the same mastery sees: a missed item is asked most.
+    kit::Deck other(m, keys);
+    for (int i = 0; i < 3; ++i) m.record("火", false);
+    std::map<QString, int> count;
+    int previous = -1;
+    for (int i = 0; i < 2000; ++i) {
+        const int k = deck.next();
+        ASSERT_NE(k, previous) << "twice in a row at " << i;
+        previous = k;
+        ASSERT_EQ(deck.currentKey(), keys[k]);
+        ++count[keys[k]];
+    }
+    EXPECT_GT(count["火"], 3 * count["日"] / 2);
+
+    // At most twice per round: ten questions over four items give each at most two before the limit
+    // gives way, and a new round starts afresh.
+    deck.setPerRound(2);
+    for (int round = 0; round < 3; ++round) {
+        deck.newRound();
+        std::map<QString, int> inRound;
+        for (int i = 0; i < 8; ++i) ++inRound[keys[deck.next()]];
+        for (const QString& k : keys) EXPECT_EQ(inRound[k], 2) << qPrintable(k) << " in round " << round;
+        EXPECT_GE(deck.next(), 0) << "past everyone's share the deck still asks";
+    }
+
+    // A new level drops the question being asked unrecorded.
+    ASSERT_GE(deck.next(), 0);
+    deck.setKeys({"山"});
+    EXPECT_FALSE(deck.answer(false));
+    EXPECT_EQ(m.stats("山").seen, 0);
+    EXPECT_EQ(deck.next(), 0);
+    EXPECT_TRUE(deck.answer(false));
+    EXPECT_EQ(m.stats("山").misses, 1);
+}
+
 }  // namespace

@@ -117,6 +117,57 @@ TEST_F(RecordTest, AFileThatCannotBeReadKeepsTheEarlierRecord) {
     EXPECT_TRUE(QFileInfo::exists(legacy("set-aside/sample.json")));
 }
 
+TEST_F(RecordTest, GamesKeptUnderIdsOfTheirOwnMoveIntoTheirActivity) {
+    // As older versions left them: a game's own progress file, games' rows under their own ids, and
+    // one such row beside a row the game already has inside its activity (an older version run again).
+    writeFile(legacy("sxxxs_sxly_clock.json"), R"({"level": 3, "stars": 12, "extra": {"seen": 4}})");
+    auto keep = [](const QString& activity, const QString& game, int level, int stars) {
+        kit::Progress p(activity, game);
+        p.setLevel(level);
+        p.addStars(stars);
+        ASSERT_TRUE(p.save());
+    };
+    keep("yyxxs_yyly_spell", {}, 2, 7);
+    keep("sxxxs_sxly_money", {}, 2, 4);
+    keep("sxxxs_sxly", "认钱币", 3, 2);
+    keep("sxxxs_sxly", {}, 1, 30);       // the activity as a whole: left as it is
+    keep("sxxxs_sxly_other", {}, 2, 1);  // not a game of an older version: left as it is
+
+    const struct {
+        const char* oldId;
+        const char* game;
+        int level, highest, stars;
+    } cases[] = {
+        {"sxxxs_sxly_clock", "认钟表", 3, 3, 12},
+        {"sxxxs_sxly_money", "认钱币", 3, 3, 4},
+        {"yyxxs_yyly_spell", "看图拼词", 2, 2, 7},
+    };
+    // Opened twice: the second opening finds nothing left to move and changes nothing.
+    for (int opening = 0; opening < 2; ++opening) {
+        kit::Record r(kit::Record::defaultPath());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.oldId) + " opening " + std::to_string(opening));
+            const QString activity = QString(c.oldId).section('_', 0, 1);
+            ASSERT_TRUE(r.hasStanding(activity, c.game));
+            const kit::Standing s = r.standing(activity, c.game);
+            EXPECT_EQ(s.level, c.level);
+            EXPECT_EQ(s.highest, c.highest);
+            EXPECT_EQ(s.stars, c.stars);
+            EXPECT_FALSE(r.hasStanding(c.oldId)) << "the old id's row is gone";
+            EXPECT_TRUE(r.games(activity).contains(c.game));
+        }
+        EXPECT_EQ(r.standing("sxxxs_sxly_clock").level, 1);
+        EXPECT_EQ(r.standing("sxxxs_sxly", "认钟表").extra.value("seen").toInt(), 4);
+        EXPECT_EQ(r.standing("sxxxs_sxly").stars, 30);
+        EXPECT_EQ(r.standing("sxxxs_sxly_other").stars, 1);
+        EXPECT_EQ(r.games("sxxxs_sxly"), (QStringList{"认钟表", "认钱币"}));
+    }
+    // What the games read now, through the form they use.
+    EXPECT_EQ(kit::Progress("sxxxs_sxly", "认钟表").stars(), 12);
+    EXPECT_EQ(kit::Progress("yyxxs_yyly", "看图拼词").level(), 2);
+    EXPECT_TRUE(QFileInfo::exists(legacy("moved/sxxxs_sxly_clock.json")));
+}
+
 TEST_F(RecordTest, ChoosingALowerLevelNeverLowersTheHighest) {
     kit::Progress p("levels");
     p.setLevel(5);

@@ -216,7 +216,7 @@ std::function<void()> game(kit::Activity& a, const char* id, std::vector<LevelNa
             [](kit::Activity& act, int level, std::function<void()> back) {
                 return new Page(act, level, std::move(back));
             },
-            [&a] { showMenu(a); }, QString::fromLatin1(id));
+            [&a] { showMenu(a); }, QString::fromUtf8(id));
     };
 }
 
@@ -226,7 +226,8 @@ void showMenu(kit::Activity& a) {
          [](QPainter& p, const QRectF& r) {
              drawClock(p, r, {3, 0});
          },
-         game<ClockPage>(a, "clock", {{"整点", "zhěng diǎn"}, {"半点", "bàn diǎn"}, {"一刻", "yí kè"}})},
+         game<ClockPage>(a, activity::kGames[0],
+                         {{"整点", "zhěng diǎn"}, {"半点", "bàn diǎn"}, {"一刻", "yí kè"}})},
         {QString::fromUtf8("认识钱币"), QString(),
          [](QPainter& p, const QRectF& r) {
              drawMoney(p, QRectF(r.left(), r.top() + r.height() * 0.1, r.width() * 0.62, r.height() * 0.32),
@@ -236,7 +237,7 @@ void showMenu(kit::Activity& a) {
                               r.height() * 0.45),
                        {10, false});
          },
-         game<MoneyPage>(a, "money",
+         game<MoneyPage>(a, activity::kGames[1],
                          {{"数一数几元", "shǔ yi shǔ jǐ yuán"},
                           {"数一数几角", "shǔ yi shǔ jǐ jiǎo"},
                           {"几元几角", "jǐ yuán jǐ jiǎo"}})},
@@ -247,7 +248,8 @@ void showMenu(kit::Activity& a) {
              drawTile(p, QRectF(r.left() + s, r.center().y() - s / 2, s, s), {Shape::Star, 2});
              drawTile(p, QRectF(r.left() + 2 * s, r.center().y() - s / 2, s, s), {Shape::Circle, 0});
          },
-         game<PatternPage>(a, "pattern", {{"ABAB", ""}, {"AAB、ABB", ""}, {"ABC", ""}, {"AABB、ABCD", ""}})},
+         game<PatternPage>(a, activity::kGames[2],
+                           {{"ABAB", ""}, {"AAB、ABB", ""}, {"ABC", ""}, {"AABB、ABCD", ""}})},
     };
     a.setPage(menuPage(a, QString::fromUtf8("数学乐园"),
                        {say("认钟表，认识钱币，还有找规律，选一个玩吧！",

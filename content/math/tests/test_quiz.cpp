@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "arithpage.h"
 #include "chantpage.h"
 #include "draw.h"
+#include "kit/record.h"
 #include "levels.h"
 
 using namespace sxxxs;
@@ -174,18 +176,35 @@ TEST(QuizRound, EachGameKeepsItsHighestLevel) {
     EXPECT_EQ(a.progress().level(), 4);
     // Two games of one activity, each with its own record; the activity's stars are all of them.
     const int starsBefore = a.progress().stars();
-    auto clock = std::make_shared<kit::Progress>(QStringLiteral("sxxxs_test_games_clock"));
-    auto money = std::make_shared<kit::Progress>(QStringLiteral("sxxxs_test_games_money"));
+    // A game seen for the first time starts where the activity as a whole stands (level 4).
+    auto clock =
+        std::make_shared<kit::Progress>(QStringLiteral("sxxxs_test_games"), QStringLiteral("认钟表"));
+    auto money =
+        std::make_shared<kit::Progress>(QStringLiteral("sxxxs_test_games"), QStringLiteral("认钱币"));
+    clock->setLevel(1);
     auto* game = new ArithQuizPage(a, basicLevels(), 1, back);
     game->setGame(1, clock);
     playRound(a, game, 0, sum);
     EXPECT_EQ(clock->level(), 2);
     EXPECT_EQ(clock->stars(), 3);
-    EXPECT_EQ(kit::Progress(QStringLiteral("sxxxs_test_games_clock")).level(), 2) << "saved";
-    EXPECT_EQ(kit::Progress(QStringLiteral("sxxxs_test_games_money")).level(), 1);
+    EXPECT_EQ(kit::Progress(QStringLiteral("sxxxs_test_games"), QStringLiteral("认钟表")).level(), 2)
+        << "saved";
+    EXPECT_EQ(kit::Progress(QStringLiteral("sxxxs_test_games"), QStringLiteral("认钱币")).stars(), 0);
     EXPECT_EQ(money->stars(), 0);
     EXPECT_EQ(a.progress().stars(), starsBefore + 3);
     EXPECT_EQ(a.progress().level(), 4);
+    // The rounds are recorded under their game: the clock's round, then the activity's own again.
+    auto* whole = new ArithQuizPage(a, basicLevels(), 1, back);
+    whole->setGame(1, nullptr);
+    playRound(a, whole, 0, sum);
+    std::vector<kit::RoundRow> rounds;
+    for (const kit::RoundRow& r : kit::Record::shared().rounds(0, std::numeric_limits<qint64>::max()))
+        if (r.activity == info.id) rounds.push_back(r);
+    ASSERT_GE(rounds.size(), 3u);
+    EXPECT_EQ(rounds[rounds.size() - 3].game, QString()) << "the round before the game";
+    EXPECT_EQ(rounds[rounds.size() - 2].game, QStringLiteral("认钟表"));
+    EXPECT_EQ(rounds.back().game, QString()) << "a quiz of no game is the activity's again";
+    EXPECT_EQ(kit::Record::shared().games(QStringLiteral("sxxxs_test_games")), QStringList{"认钟表"});
 }
 
 // 初级算数 drew 2 + 9 with the two larger than the nine; 加法口诀 drew only the sum. Two groups now share

@@ -77,12 +77,18 @@ public:
     // The header's level and stars; they mirror progress() (setLevel/addStars also update it and save).
     // A level higher than before is announced ("升级啦！第三关！") and celebrated.
     Progress& progress();
+    // The game now played, in an activity of several that keeps each game's level apart (the game's
+    // name as the activity's declaration lists it, the key its Progress takes): the rounds from here
+    // on are recorded under it, so the parents see the games inside the activity. "" (the default
+    // at opening) is the activity as a whole.
+    void setGame(const QString& game);
     void setLevel(int level);
     void addStars(int stars);
     void refreshHeader();
     // The items this activity asks (characters, cards, sums): what the child knows and what to ask
-    // next (mastery.h). Made on first use; results are written with the round.
-    Mastery& mastery();
+    // next (mastery.h). Made on first use; results are written with the round. An activity with
+    // several games may keep each game's items apart by its game key (the key Progress takes).
+    Mastery& mastery(const QString& game = {});
 
     // Success: a short burst of stars over the window, a cheerful sound and a spoken praise picked
     // from a few ("真棒！", "太好了！", …), said whole: the next question a game says waits for it.

@@ -16,6 +16,24 @@
 // comes back about as often as a new one, and a mastered item (streak 3 or more) rarely (w = 1/8,
 // 1/16), coming back a little more often the longer it has not been seen (up to 5 times as often
 // after 4 days), so it is not forgotten. An item with a weight of 0 only is drawn evenly.
+//
+// Wiring a quiz (a few lines): give each item a key that stays the same between runs (the character
+// "日", the sum "3+4", the word "apple", the chant line "2"), and let a Deck pick and record.
+//
+//   kit::Deck deck(a.mastery(), keys);      // a.mastery("listen") for one game of several
+//   deck.setPerRound(2);                    // optional: no item more than twice in a round
+//   ...
+//   const int i = deck.next();              // ask keys[i]; -1 only for an empty list
+//   ...
+//   deck.answer(right);                     // every answer the child gives to this question;
+//                                           // only the first one counts for mastery
+//   ...
+//   deck.newRound();                        // at the start of each round (for setPerRound)
+//   deck.setKeys(otherKeys);                // a new level with other items
+//
+// The Deck holds no copy of the results: they live in the Mastery (and through it in the learning
+// record, written with the round), so two decks over the same Mastery see each other's answers.
+// Keep the Deck no longer than the Activity whose mastery() it uses (a page's member is right).
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,12 +57,45 @@ public:
     double weight(const QString& item) const;
     ItemStats stats(const QString& item) const;
     std::mt19937& rng() { return m_rng; }
+    const QString& game() const { return m_game; }
 
 private:
     QString m_activity, m_game;
     QHash<QString, ItemStats> m_items;
     QString m_last;
     std::mt19937 m_rng;
+};
+
+// The items of one quiz, picked by the rule above and recorded on the first answer (see the top).
+class Deck {
+public:
+    explicit Deck(Mastery& mastery, const QStringList& keys = {});
+
+    // Other items (a new level); the question being asked, if any, is dropped unrecorded.
+    void setKeys(const QStringList& keys);
+    const QStringList& keys() const { return m_keys; }
+    // At most `times` questions per item in one round (0: no limit, the default). When every item
+    // has had its share the limit gives way rather than leaving nothing to ask.
+    void setPerRound(int times) { m_perRound = times; }
+    void newRound() { m_asked.clear(); }
+
+    // The index into keys() of the item to ask now; -1 for an empty deck.
+    int next();
+    int current() const { return m_current; }
+    QString currentKey() const;
+    // An answer to the current question. Only the first answer of a question is written into the
+    // mastery (a right answer after a wrong one still leaves the item missed); returns whether this
+    // answer was the one written. Without a current question it does nothing and returns false.
+    bool answer(bool right);
+    bool answered() const { return m_answered; }
+
+private:
+    Mastery* m_mastery;
+    QStringList m_keys;
+    QHash<QString, int> m_asked;  // questions per key this round
+    int m_perRound = 0;
+    int m_current = -1;
+    bool m_answered = false;
 };
 
 }  // namespace kit

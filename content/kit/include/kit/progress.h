@@ -11,8 +11,10 @@ namespace kit {
 
 class Progress {
 public:
-    // `game` names one game of an activity with several; a game seen for the first time starts at the
-    // level the activity as a whole had reached (older versions kept one level per activity).
+    // `game` names one game of an activity with several, by its name in the activity's declaration
+    // (activity.json's "games", e.g. "认钟表"; the parents' program shows it so). A game seen for the
+    // first time starts at the level the activity as a whole had reached (older versions kept one
+    // level per activity). Pair it with Activity::setGame so the game's rounds are recorded under it.
     explicit Progress(const QString& activityId, const QString& game = {});
 
     int level() const { return m_level; }  // 1-based, the level being played

@@ -4,6 +4,8 @@
 // $XDG_DATA_HOME/kalindo/learning.db (default ~/.local/share/kalindo/).
 //
 //   standing  per activity and game: current level, highest level, stars, the activity's own data
+//             (game "" is the activity as a whole; an activity of several games that keeps a level
+//             per game names each by its caption in the activity's declaration, "认钟表")
 //   rounds    every round: start, end, level, right and wrong answers, stars
 //   items     every item asked (a character, a sum, a card) with its result, tied to its round
 //   mastery   per item a summary of the items rows (seen, misses, streak, last seen), so that
@@ -20,7 +22,8 @@
 // The progress files of older versions ($XDG_DATA_HOME/kalindo/progress/<id>.json) are read once and
 // moved in; each moved file goes to progress/moved/, a file that cannot be read (unreadable, not
 // JSON, over 1 MB) goes to progress/set-aside/ with a log line, and left-over temporary files of
-// killed writers (*.json.tmp-<pid> whose process is gone) are removed.
+// killed writers (*.json.tmp-<pid> whose process is gone) are removed. Games that older versions kept
+// under an id of their own ("<activity>_clock") are moved under their activity with the game's name.
 //
 // One Record per process (shared()), used from the GUI thread.
 #include <QDate>
@@ -120,6 +123,8 @@ public:
     std::vector<RoundRow> rounds(qint64 from, qint64 to) const;
     std::vector<DayTime> days(QDate from, QDate to) const;
     QStringList activities() const;
+    // The games of `activity` the record knows (standing, rounds or items), without "".
+    QStringList games(const QString& activity) const;
     qint64 itemRowCount() const;
 
     // Writes a round and its items as the activity would (scripts, tests and benchmarks fill a record
@@ -138,6 +143,7 @@ private:
     bool check(int rc, const char* what);
     bool exec(const char* sql);
     bool migrateLegacyFiles();
+    bool moveSeparateGames();
     bool write(const RoundRow& round, const Pending& items);
     void failed(const char* what);
     Pending& pending(const QString& activity);

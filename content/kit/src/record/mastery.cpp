@@ -61,4 +61,44 @@ int Mastery::pick(const QStringList& items) {
     return chosen;
 }
 
+Deck::Deck(Mastery& mastery, const QStringList& keys) : m_mastery(&mastery), m_keys(keys) {}
+
+void Deck::setKeys(const QStringList& keys) {
+    m_keys = keys;
+    m_current = -1;
+    m_answered = false;
+}
+
+QString Deck::currentKey() const { return m_current >= 0 ? m_keys[m_current] : QString(); }
+
+int Deck::next() {
+    m_answered = false;
+    m_current = -1;
+    if (m_keys.isEmpty()) return -1;
+    // The items still under this round's limit; all of them once every item has had its share.
+    QStringList open;
+    std::vector<int> index;
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (m_perRound <= 0 || m_asked.value(m_keys[i]) < m_perRound) {
+            open << m_keys[i];
+            index.push_back(static_cast<int>(i));
+        }
+    if (open.isEmpty()) {
+        open = m_keys;
+        index.clear();
+        for (qsizetype i = 0; i < m_keys.size(); ++i) index.push_back(static_cast<int>(i));
+    }
+    const int chosen = m_mastery->pick(open);
+    m_current = index[static_cast<size_t>(chosen)];
+    m_asked[m_keys[m_current]] += 1;
+    return m_current;
+}
+
+bool Deck::answer(bool right) {
+    if (m_current < 0 || m_answered) return false;
+    m_answered = true;
+    m_mastery->record(m_keys[m_current], right);
+    return true;
+}
+
 }  // namespace kit

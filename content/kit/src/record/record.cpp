@@ -101,6 +101,20 @@ CREATE TABLE IF NOT EXISTS days(day TEXT NOT NULL, activity TEXT NOT NULL, secon
 const char* const kMigrations[] = {kSchema};
 static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == kSchemaVersion);
 
+// Games that kept their level under an id of their own, "<activity>_<suffix>", before the record held
+// games inside an activity; their standing is moved under the activity with the game's name (as the
+// activity's declaration lists it) at every opening, which finds nothing to do once they are moved.
+struct SeparateGame {
+    const char* oldId;
+    const char* activity;
+    const char* game;
+};
+constexpr SeparateGame kSeparateGames[] = {
+    {"sxxxs_sxly_clock", "sxxxs_sxly", "认钟表"},   {"sxxxs_sxly_money", "sxxxs_sxly", "认钱币"},
+    {"sxxxs_sxly_pattern", "sxxxs_sxly", "找规律"}, {"yyxxs_yyly_listen", "yyxxs_yyly", "听音选图"},
+    {"yyxxs_yyly_spell", "yyxxs_yyly", "看图拼词"},
+};
+
 bool processGone(const QString& tmpName) {
     static const QRegularExpression pidPattern(QStringLiteral("\\.tmp-(\\d+)$"));
     const auto m = pidPattern.match(tmpName);
@@ -152,6 +166,8 @@ Record::Record(const QString& path) : m_path(path) {
     // Kept for the parents' program, which tells a grown-up where the earlier record went.
     if (m_db && !m_setAside.isEmpty()) setMeta(QStringLiteral("set_aside"), m_setAside);
     if (m_db && m_path == defaultPath()) migrateLegacyFiles();
+    // After the old files: a game's own old file becomes a standing row first, then moves with it.
+    if (m_db) moveSeparateGames();
 }
 
 Record::~Record() {
@@ -359,6 +375,50 @@ bool Record::migrateLegacyFiles() {
                          qPrintable(to));
     }
     return true;
+}
+
+bool Record::moveSeparateGames() {
+    bool any = false;
+    for (const SeparateGame& g : kSeparateGames) any = any || hasStanding(QString::fromUtf8(g.oldId));
+    if (!any) return true;
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    for (const SeparateGame& g : kSeparateGames) {
+        const QString oldId = QString::fromUtf8(g.oldId), activity = QString::fromUtf8(g.activity),
+                      game = QString::fromUtf8(g.game);
+        if (!ok || !hasStanding(oldId)) continue;
+        const Standing old = standing(oldId);
+        Standing s = old;
+        if (hasStanding(activity, game)) {
+            // Both exist only if an older Kalindo played the game again after a move: nothing earned
+            // is lost, so the larger of each is kept (as for old files read twice).
+            s = standing(activity, game);
+            s.level = std::max(s.level, old.level);
+            s.highest = std::max(s.highest, old.highest);
+            s.stars = std::max(s.stars, old.stars);
+            for (auto it = old.extra.begin(); it != old.extra.end(); ++it)
+                if (!s.extra.contains(it.key())) s.extra.insert(it.key(), it.value());
+        }
+        ok = saveStanding(activity, game, s);
+        Statement drop(m_db, "DELETE FROM standing WHERE activity=? AND game=''");
+        drop.bind(1, oldId);
+        ok = ok && drop.step() == SQLITE_DONE;
+    }
+    if (ok && exec("COMMIT")) return true;
+    exec("ROLLBACK");
+    return false;
+}
+
+QStringList Record::games(const QString& activity) const {
+    QStringList out;
+    Statement q(m_db,
+                "SELECT game FROM standing WHERE activity=?1 AND game<>'' UNION SELECT DISTINCT game FROM "
+                "rounds WHERE activity=?1 AND game<>'' UNION SELECT DISTINCT game FROM mastery WHERE "
+                "activity=?1 AND game<>''");
+    if (!q.ok()) return out;
+    q.bind(1, activity);
+    while (q.step() == SQLITE_ROW) out << q.text(0);
+    return out;
 }
 
 qint64 Record::lastFailedSave() const {

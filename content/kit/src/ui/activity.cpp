@@ -281,7 +281,7 @@ public:
     ActivityWindowPrivate(const ActivityInfo& i) : info(i), progress(QString::fromUtf8(i.id)) {}
     ActivityInfo info;
     Progress progress;
-    std::unique_ptr<Mastery> mastery;
+    std::vector<std::unique_ptr<Mastery>> mastery;  // one per game key asked for
     QWidget* stage = nullptr;
     QPointer<QWidget> page;
     HeaderButton* listen = nullptr;
@@ -394,10 +394,14 @@ void Activity::listenAgain() {
 
 Progress& Activity::progress() { return d->progress; }
 
-Mastery& Activity::mastery() {
-    if (!d->mastery) d->mastery = std::make_unique<Mastery>(QString::fromUtf8(d->info.id));
-    return *d->mastery;
+Mastery& Activity::mastery(const QString& game) {
+    for (const auto& m : d->mastery)
+        if (m->game() == game) return *m;
+    d->mastery.push_back(std::make_unique<Mastery>(QString::fromUtf8(d->info.id), game));
+    return *d->mastery.back();
 }
+
+void Activity::setGame(const QString& game) { Record::shared().setGame(QString::fromUtf8(d->info.id), game); }
 
 void Activity::setLevel(int level) {
     const int before = d->progress.level();

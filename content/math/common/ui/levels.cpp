@@ -7,10 +7,10 @@ void runLevels(kit::Activity& a, const std::vector<LevelName>& levels, QuizFacto
                std::function<void()> back, const QString& game) {
     // The level page and the quiz call each other; a shared function object keeps that loop alive.
     auto showLevels = std::make_shared<std::function<void()>>();
-    const QString id = game.isEmpty() ? QString() : QString::fromUtf8(a.info().id) + '_' + game;
-    *showLevels = [&a, levels, make, back, id, weak = std::weak_ptr<std::function<void()>>(showLevels)] {
+    *showLevels = [&a, levels, make, back, game, weak = std::weak_ptr<std::function<void()>>(showLevels)] {
         // Read afresh each time: the round just played may have raised it.
-        auto record = id.isEmpty() ? nullptr : std::make_shared<kit::Progress>(id);
+        auto record =
+            game.isEmpty() ? nullptr : std::make_shared<kit::Progress>(QString::fromUtf8(a.info().id), game);
         a.setPage(levelPage(
             a, levels,
             [&a, make, weak, record](int level) {

@@ -98,6 +98,8 @@ void QuizPage::setGame(int level, std::shared_ptr<kit::Progress> record) {
 }
 
 void QuizPage::start() {
+    // The round is recorded under its game (or the activity as a whole, for a quiz of no game).
+    m_activity.setGame(m_record ? m_record->game() : QString());
     m_missed = false;
     ask();
     emit asked();
