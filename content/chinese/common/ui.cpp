@@ -227,6 +227,9 @@ void QuizPage::next() {
     m_show->setVisible(bool(m_current.show));
     m_listen->setVisible(!m_current.show);
     m_grid->setChoices(m_current.choices);
+    // Drawn faces have no caption: a screen reader says what the face shows.
+    for (int i = 0; i < m_grid->count() && i < m_current.names.size(); ++i)
+        m_grid->button(i)->setAccessibleName(m_current.names[i]);
     layoutParts();
     m_activity.instruct(m_current.prompt);
 }
