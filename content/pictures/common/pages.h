@@ -19,7 +19,7 @@ using DeckPtr = std::shared_ptr<const Deck>;
 // Shows the activity's first screen (and makes the back arrow lead there from the other pages).
 void showMenu(kit::Activity& activity, const DeckPtr& deck);
 void showBrowse(kit::Activity& activity, const DeckPtr& deck);
-void showFind(kit::Activity& activity, const DeckPtr& deck);
+void showFind(kit::Activity& activity, const DeckPtr& deck, FindKind kind = FindKind::Picture);
 void showMix(kit::Activity& activity, const DeckPtr& deck);
 
 // One card, big: its face, the word with pinyin, and the English word. Touching it speaks.
@@ -42,10 +42,12 @@ private:
     int m_index = 0;
 };
 
-// "找一找": a question spoken and shown, pictures to choose from, ten questions a round.
+// "找一找", "听英语" and "认一认" (FindKind): a question spoken and shown, pictures (or names) to choose
+// from, ten questions a round. The deck's level grows after two good rounds in a row.
 class FindPage : public QWidget {
 public:
-    FindPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed);
+    FindPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed, FindKind kind = FindKind::Picture);
+    FindKind kind() const { return m_kind; }
     // For tests and benchmarks: where the right answer is, and the round so far.
     int answerChoice() const;
     kit::ChoiceGrid* grid() const { return m_grid; }
@@ -59,8 +61,11 @@ protected:
 private:
     void ask();
     void chosen(int choice);
+    kit::Mastery& mastery();
     kit::Activity& m_activity;
     DeckPtr m_deck;
+    FindKind m_kind;
+    std::unique_ptr<kit::Mastery> m_gameMastery;  // the games after the first keep their own record
     QuestionMaker m_maker;
     Question m_question{};
     kit::Round m_round;

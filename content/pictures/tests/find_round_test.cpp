@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A "找一找" round played by the test through the pointer: a wrong picture wiggles and earns nothing while
 // the question stays; a right one at the first try earns its star; ten questions end the round with the
-// stars saved and, after a good round, the next level (one more picture to choose from).
+// stars saved and, after a second good round in a row, the next level (one more picture to choose from).
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -39,6 +39,12 @@ TEST(FindRound, WrongWigglesRightEarnsAndTheRoundEndsWithStars) {
     auto deck = ktrws::loadDeck("ktrws/animals.json", &error);
     ASSERT_TRUE(deck) << qPrintable(error);
     const auto shared = std::make_shared<const ktrws::Deck>(std::move(*deck));
+    // One good round already played: the one in this test is the second in a row.
+    {
+        kit::Progress before(kInfo.id);
+        before.extra()[QStringLiteral("streak")] = 1;
+        ASSERT_TRUE(before.save());
+    }
 
     kit::Activity activity(kInfo);
     activity.show();
@@ -71,13 +77,15 @@ TEST(FindRound, WrongWigglesRightEarnsAndTheRoundEndsWithStars) {
         press(page->grid()->button(page->answerChoice()));
         EXPECT_EQ(page->round().firstTry(), q);
     }
-    // 9 of 10 at once: three stars, saved, and the next level.
+    // 9 of 10 at once: three stars, saved, and (the second good round) the next level.
     for (int i = 0; i < 200 && activity.progress().stars() == 0; ++i) QTest::qWait(20);
     EXPECT_EQ(activity.progress().stars(), 3);
     EXPECT_EQ(activity.progress().level(), 2);
     kit::Progress saved(kInfo.id);
     EXPECT_EQ(saved.stars(), 3);
     EXPECT_EQ(saved.level(), 2);
+    EXPECT_EQ(saved.extra().value(QStringLiteral("streak")).toInt(-1), 0)
+        << "a new level starts a new streak";
 
     // Touching the round's board starts the next round, now with three pictures.
     QTest::qWait(100);
