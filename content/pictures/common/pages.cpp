@@ -2,6 +2,7 @@
 #include "pages.h"
 
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -106,15 +107,88 @@ public:
 
 }  // namespace
 
-CardView::CardView(const DeckPtr& deck, QWidget* parent) : QWidget(parent), m_deck(deck) {}
+CardView::CardView(const DeckPtr& deck, QWidget* parent) : QWidget(parent), m_deck(deck) {
+    setFocusPolicy(Qt::StrongFocus);
+    nameFocusedPart();
+}
 
 void CardView::setCard(int index) {
     const int n = static_cast<int>(m_deck->cards.size());
     m_index = ((index % n) + n) % n;
+    m_part = 0;
+    nameFocusedPart();
     update();
 }
 
-void CardView::speak() { kit::voice().say(cardSpeech(m_deck->cards[m_index])); }
+void CardView::speak() { sayPart(0); }
+
+int CardView::parts() const { return 1 + static_cast<int>(m_deck->cards[m_index].things.size()); }
+
+QRectF CardView::partRect(int part) const { return part == 0 ? faceRect() : thingRect(part - 1); }
+
+void CardView::sayPart(int part) {
+    const Card& card = m_deck->cards[m_index];
+    m_said = part == 0 ? cardSpeech(card) : kit::Speech{thingSpeech(card, card.things[part - 1])};
+    kit::voice().say(m_said);
+}
+
+// A screen reader hears the part in the ring by its words.
+void CardView::nameFocusedPart() {
+    const Card& card = m_deck->cards[m_index];
+    setAccessibleName(m_part == 0 ? card.hanzi : thingSpeech(card, card.things[m_part - 1]).text);
+}
+
+void CardView::keyPressEvent(QKeyEvent* event) {
+    m_ringShown = true;
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) {
+                kit::playCue(m_part == 0 ? kit::Cue::Pop : kit::Cue::Tap);
+                sayPart(m_part);
+            }
+            update();
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            // Past the last thing the ring leaves the card, as it leaves any other button.
+            if (m_part + 1 >= parts()) {
+                focusNextChild();
+                return;
+            }
+            ++m_part;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            if (m_part == 0) {
+                focusPreviousChild();
+                return;
+            }
+            --m_part;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    nameFocusedPart();
+    update();
+}
+
+void CardView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Coming back from the left (Shift+Tab, Left) lands on the last thing; from the right, the card.
+    if (event->reason() == Qt::BacktabFocusReason) m_part = parts() - 1;
+    if (event->reason() == Qt::TabFocusReason) m_part = 0;
+    m_ringShown = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::MouseFocusReason;
+    nameFocusedPart();
+    update();
+}
+
+void CardView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
 
 QRectF CardView::thingRect(int i) const {
     const Card& card = m_deck->cards[m_index];
@@ -161,6 +235,15 @@ void CardView::paintEvent(QPaintEvent*) {
     p.setFont(kit::style::latinFont(30));
     p.setPen(QColor(0x6D, 0x5D, 0x52));
     p.drawText(QRectF(panel.left(), panel.bottom() - 56, panel.width(), 44), Qt::AlignCenter, card.english);
+    if (hasFocus() && m_ringShown) {
+        // The kit's keyboard ring: blue with a white rim, around the part that Space would say.
+        const QRectF ring = partRect(m_part).adjusted(-6, -6, 6, 6);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 8));
+        p.drawRoundedRect(ring, 20, 20);
+        p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 5));
+        p.drawRoundedRect(ring, 20, 20);
+    }
 }
 
 void CardView::mousePressEvent(QMouseEvent* event) {
@@ -169,7 +252,7 @@ void CardView::mousePressEvent(QMouseEvent* event) {
     for (int i = 0; i < static_cast<int>(card.things.size()); ++i) {
         if (thingRect(i).contains(event->position())) {
             kit::playCue(kit::Cue::Tap);
-            kit::voice().say(thingSpeech(card, card.things[i]));
+            sayPart(i + 1);
             return;
         }
     }

@@ -22,7 +22,9 @@ void showBrowse(kit::Activity& activity, const DeckPtr& deck);
 void showFind(kit::Activity& activity, const DeckPtr& deck, FindKind kind = FindKind::Picture);
 void showMix(kit::Activity& activity, const DeckPtr& deck);
 
-// One card, big: its face, the word with pinyin, and the English word. Touching it speaks.
+// One card, big: its face, the word with pinyin, and the English word. Touching it speaks; touching
+// one of its everyday things says that thing. From the keyboard: Tab comes in, the arrow keys move a
+// ring from the card to each thing and on out of the card, Space or Enter says what is in the ring.
 class CardView : public QWidget {
 public:
     CardView(const DeckPtr& deck, QWidget* parent);
@@ -32,14 +34,27 @@ public:
     // Where the card's big picture is drawn, and where its i-th everyday thing sits.
     QRectF faceRect() const;
     QRectF thingRect(int i) const;
+    // The part in the keyboard's ring: 0 the card, 1… its things; and what was said last.
+    int focusedPart() const { return m_part; }
+    const kit::Speech& lastSaid() const { return m_said; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
+    int parts() const;
+    QRectF partRect(int part) const;
+    void sayPart(int part);
+    void nameFocusedPart();
     DeckPtr m_deck;
     int m_index = 0;
+    int m_part = 0;
+    bool m_ringShown = false;
+    kit::Speech m_said;
 };
 
 // "找一找", "听英语" and "认一认" (FindKind): a question spoken and shown, pictures (or names) to choose

@@ -95,3 +95,70 @@ TEST(FindRound, WrongWigglesRightEarnsAndTheRoundEndsWithStars) {
 }
 
 }  // namespace
+
+namespace {
+
+int ringPixels(const QImage& image, const QRect& within) {
+    int n = 0;
+    for (int y = std::max(0, within.top()); y <= std::min(image.height() - 1, within.bottom()); ++y)
+        for (int x = std::max(0, within.left()); x <= std::min(image.width() - 1, within.right()); ++x)
+            n += image.pixelColor(x, y) == QColor(0x1E, 0x6F, 0xD9);
+    return n;
+}
+
+// 看一看 with the keyboard alone: Tab reaches the card, the arrows move the ring from the card to each
+// of its things and on out of the card, Space says what is in the ring.
+TEST(CardKeys, TheArrowsWalkTheCardAndItsThingsAndSpaceSaysThem) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QString error;
+    auto deck = ktrws::loadDeck("ktrws/colours.json", &error);
+    ASSERT_TRUE(deck) << qPrintable(error);
+    const auto shared = std::make_shared<const ktrws::Deck>(std::move(*deck));
+    const ktrws::Card& red = shared->cards[0];
+    ASSERT_GE(red.things.size(), 2u) << "the first colour card shows several things";
+
+    kit::Activity activity(kInfo);
+    activity.show();
+    activity.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&activity));
+    ktrws::showBrowse(activity, shared);
+    QTest::qWait(50);
+    ktrws::CardView* card = nullptr;
+    for (QWidget* w : activity.findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<ktrws::CardView*>(w)) card = c;
+    ASSERT_NE(card, nullptr);
+
+    for (int i = 0; i < 12 && QApplication::focusWidget() != card; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &activity, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), card) << "Tab never reaches the card";
+    EXPECT_EQ(card->focusedPart(), 0);
+    EXPECT_EQ(card->accessibleName(), red.hanzi);
+    const auto ringAround = [&](const QRectF& r) {
+        return ringPixels(card->grab().toImage(), r.toAlignedRect().adjusted(-12, -12, 12, 12));
+    };
+    EXPECT_GT(ringAround(card->faceRect()), 200) << "no ring around the card";
+
+    for (int t = 0; t < int(red.things.size()); ++t) {
+        SCOPED_TRACE(t);
+        QTest::keyClick(card, Qt::Key_Right);
+        EXPECT_EQ(card->focusedPart(), t + 1);
+        const QString words = ktrws::thingSpeech(red, red.things[size_t(t)]).text;
+        EXPECT_EQ(card->accessibleName(), words);
+        EXPECT_GT(ringAround(card->thingRect(t)), 100) << "no ring around the thing";
+        QTest::keyClick(card, Qt::Key_Space);
+        ASSERT_EQ(card->lastSaid().size(), 1u);
+        EXPECT_EQ(card->lastSaid()[0].text, words);
+    }
+    // Back to the card itself: Space says the card's word.
+    for (size_t t = 0; t < red.things.size(); ++t) QTest::keyClick(card, Qt::Key_Left);
+    EXPECT_EQ(card->focusedPart(), 0);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_FALSE(card->lastSaid().empty());
+    EXPECT_EQ(card->lastSaid()[0].text, red.hanzi);
+    // Past the last thing the ring goes on to the next button.
+    for (size_t t = 0; t <= red.things.size(); ++t) QTest::keyClick(card, Qt::Key_Right);
+    EXPECT_NE(QApplication::focusWidget(), card);
+}
+
+}  // namespace
