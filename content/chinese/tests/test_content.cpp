@@ -5,6 +5,7 @@
 // syllables are spelled by the builder's own rule, and idioms are found by characters and letters.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <set>
@@ -55,9 +56,12 @@ TEST_F(Content, CharactersHaveStrokeDataInTheirCountsAndNoneTwice) {
     const auto book = loaded(yw::StrokeBook::load(&error), error);
     EXPECT_TRUE(book.notice().contains(QStringLiteral("Arphic Public License")));
     std::set<QString> seen;
-    for (const char* file : {"hanzi_shang.tsv", "hanzi_xia.tsv"}) {
+    // 上 holds the whole first-term reading list (tested below against our transcription); 下 the
+    // second term's characters so far.
+    for (const auto& [file, atLeast] :
+         {std::pair{"hanzi_shang.tsv", 280u}, std::pair{"hanzi_xia.tsv", 90u}}) {
         const auto cards = loaded(yw::loadHanzi(QString::fromLatin1(file), &error), error);
-        EXPECT_GE(cards.size(), 150u) << file;
+        EXPECT_GE(cards.size(), atLeast) << file;
         for (const auto& c : cards) {
             SCOPED_TRACE(c.hanzi.toStdString());
             EXPECT_EQ(c.hanzi.size(), 1);
@@ -90,6 +94,31 @@ TEST_F(Content, TheFirstLessonBeginsAsTheTextbookDoes) {
     QString first;
     for (int k = 0; k < lessons.size(); ++k) first += cards[size_t(k)].hanzi;
     EXPECT_EQ(first, lessons);
+}
+
+// 学汉字上 teaches every character of the first-term reading list, in the textbook's order: the list's
+// characters, each where it is first listed, come in the table in the list's order (other characters
+// may stand between them). The list is our transcription, kept beside this test with its source.
+TEST_F(Content, TheFirstTermFollowsTheTextbooksReadingList) {
+    QFile file(qEnvironmentVariable("KALINDO_SOURCE_DIR") +
+               QStringLiteral("/content/chinese/tests/textbook_1a_reading_list.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const auto list = yw::parseTable(file.readAll(), {"lesson", "characters", "sure"});
+    ASSERT_TRUE(list.has_value());
+    QStringList order;
+    int lessons = 0;
+    for (const QStringList& row : list->rows) {
+        ++lessons;
+        for (const QString& c : row[list->column("characters")].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!order.contains(c)) order << c;
+    }
+    EXPECT_GE(lessons, 31) << "the list stops short of the term";
+    const auto cards = loaded(yw::loadHanzi(QStringLiteral("hanzi_shang.tsv"), &error), error);
+    QStringList taught;
+    for (const auto& c : cards)
+        if (order.contains(c.hanzi)) taught << c.hanzi;
+    for (const QString& c : order) EXPECT_TRUE(taught.contains(c)) << "not taught: " << c.toStdString();
+    EXPECT_EQ(taught.join(QString()).toStdString(), order.join(QString()).toStdString());
 }
 
 TEST_F(Content, CharacterCardsHaveWellFormedPinyinWordsAndPictures) {
