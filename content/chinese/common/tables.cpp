@@ -122,6 +122,36 @@ std::optional<std::vector<Idiom>> loadIdioms(QString* error) {
                        });
 }
 
+std::optional<std::vector<IdiomStory>> loadIdiomStories(QString* error) {
+    struct Row {
+        QString idiom;
+        int panel;
+        StoryPanel content;
+    };
+    const QString file = QStringLiteral("idiom_stories.tsv");
+    auto rows = load<Row>(
+        file, {"idiom", "panel", "pictures", "sentence", "sentence_pinyin"}, error,
+        [](auto cell) -> std::optional<Row> {
+            bool ok = false;
+            const int panel = cell("panel").toInt(&ok);
+            const QStringList pictures = cell("pictures").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!ok || pictures.isEmpty() || cell("sentence").isEmpty()) return std::nullopt;
+            return Row{cell("idiom"), panel, {pictures, cell("sentence"), cell("sentence_pinyin")}};
+        });
+    if (!rows) return std::nullopt;
+    std::vector<IdiomStory> stories;
+    for (Row& r : *rows) {
+        if (stories.empty() || stories.back().idiom != r.idiom) stories.push_back({r.idiom, {}});
+        // Panels come 1, 2, 3… and a story's rows stand together.
+        if (r.panel != int(stories.back().panels.size()) + 1) {
+            if (error) *error = damaged(file);
+            return std::nullopt;
+        }
+        stories.back().panels.push_back(std::move(r.content));
+    }
+    return stories;
+}
+
 std::optional<std::vector<PinyinPicture>> loadPinyinPictures(QString* error) {
     return load<PinyinPicture>(
         QStringLiteral("pinyin_pictures.tsv"), {"picture", "hanzi", "pinyin", "initial", "final", "tone"},

@@ -156,7 +156,12 @@ kit::PictureButton* TileGrid::add(const QString& picture, const QString& caption
 }
 
 void TileGrid::clear() {
-    for (auto* t : m_tiles) t->deleteLater();
+    // Hidden at once: the tiles go when control is back in the event loop, and until then they must
+    // not be seen (or pressed) beside the new ones.
+    for (auto* t : m_tiles) {
+        t->hide();
+        t->deleteLater();
+    }
     m_tiles.clear();
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 成语词典: idioms a child meets early, each with its pinyin, a meaning in plain words and one example
 // sentence, all spoken; search by characters ("画蛇") or by pinyin letters ("hstz", "huashe"), typed
-// or tapped on the letter keys; "today's idiom" on opening.
+// or tapped on the letter keys; "today's idiom" on opening; for the best-known ones, the story behind
+// the idiom in four pictures.
 #include <QDate>
 #include <QLineEdit>
 #include <QTimer>
@@ -47,12 +48,67 @@ kit::Utterance spoken(const QString& text) {
 struct Cyzd {
     kit::Activity& a;
     std::vector<yw::Idiom> idioms;
+    std::vector<yw::IdiomStory> stories;
     int today = 0;
     QString query;
     kit::NoRepeat pick;
 
     kit::Speech reading(const yw::Idiom& i) const {
         return {kit::zh(i.text, i.pinyin), spoken(i.meaning), spoken(i.example)};
+    }
+
+    const yw::IdiomStory* storyOf(const QString& text) const {
+        for (const auto& s : stories)
+            if (s.idiom == text) return &s;
+        return nullptr;
+    }
+
+    // The story in its panels, read through once; a panel touched is read again.
+    void story(int index) {
+        a.setBackAction([this, index] { idiom(index); });
+        const yw::Idiom& i = idioms[size_t(index)];
+        const yw::IdiomStory* s = storyOf(i.text);
+        if (!s) return;
+        auto* page = new QWidget;
+        const int n = int(s->panels.size());
+        kit::Speech all;
+        for (int k = 0; k < n; ++k) {
+            const yw::StoryPanel panel = s->panels[size_t(k)];
+            auto* b = new yw::FaceButton(
+                [panel, k](QPainter& p, const QRectF& r) {
+                    const int count = int(panel.pictures.size());
+                    const qreal side = std::min(r.height() * 0.5, (r.width() - 20) / count - 8);
+                    qreal x = r.center().x() - (count * side + (count - 1) * 8) / 2;
+                    for (const QString& picture : panel.pictures) {
+                        p.drawPixmap(QPointF(x, r.top() + 6),
+                                     kit::picture(picture, int(side), p.device()->devicePixelRatioF()));
+                        x += side + 8;
+                    }
+                    // The panel's number in a corner, so a parent can say "look at the third".
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(kit::style::kAccent);
+                    p.drawEllipse(QRectF(r.left(), r.top(), 34, 34));
+                    yw::drawText(p, QRectF(r.left(), r.top(), 34, 34), QString::number(k + 1), 22, Qt::white,
+                                 Qt::AlignCenter, true);
+                    yw::drawText(
+                        p, QRectF(r.left() + 4, r.top() + side + 14, r.width() - 8, r.height() - side - 14),
+                        panel.sentence, 26, kit::style::kInk,
+                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
+                },
+                page);
+            b->setColor(kit::style::bright(k + 1).lighter(160));
+            const int column = k % 2, row = k / 2;
+            const int left = n % 2 && k == n - 1 ? 237 : 30 + column * 425;
+            b->setGeometry(left, 8 + row * 282, 415, 272);
+            b->setAccessibleName(panel.sentence);
+            const kit::Utterance said = kit::zh(panel.sentence, panel.pinyin);
+            all.push_back(said);
+            QObject::connect(b, &kit::PictureButton::clicked, page, [said] { kit::voice().say(said); });
+        }
+        all.push_back(kit::zh(QStringLiteral("这就是成语"), QStringLiteral("zhè jiù shì chéng yǔ")));
+        all.push_back(kit::zh(i.text, i.pinyin));
+        a.setPage(page);
+        a.instruct(all);
     }
 
     void idiom(int index) {
@@ -71,7 +127,14 @@ struct Cyzd {
             },
             page);
         head->setColor(kit::style::kPaper);
-        head->setGeometry(30, 6, 840, 156);
+        const bool hasStory = storyOf(i.text) != nullptr;
+        head->setGeometry(30, 6, hasStory ? 680 : 840, 156);
+        if (hasStory) {
+            auto* tell = new kit::PictureButton(QStringLiteral("open-book"), QStringLiteral("看故事"), page);
+            tell->setColor(kit::style::bright(5).lighter(150));
+            tell->setGeometry(720, 6, 150, 156);
+            QObject::connect(tell, &kit::PictureButton::clicked, page, [this, index] { story(index); });
+        }
         QObject::connect(head, &kit::PictureButton::clicked, page,
                          [i] { kit::voice().say(kit::zh(i.text, i.pinyin)); });
         auto panel = [&](int top, const QString& label, const QString& text, const QColor& colour) {
@@ -225,7 +288,12 @@ KALINDO_ENTRY(ywxxs_cyzd) {
             a.fail(error);
             return;
         }
-        auto* state = new Cyzd{a, std::move(*idioms), 0, {}, kit::NoRepeat()};
+        auto stories = yw::loadIdiomStories(&error);
+        if (!stories) {
+            a.fail(error);
+            return;
+        }
+        auto* state = new Cyzd{a, std::move(*idioms), std::move(*stories), 0, {}, kit::NoRepeat()};
         state->today = yw::idiomOfTheDay(int(state->idioms.size()), QDate::currentDate());
         QObject::connect(&a, &QObject::destroyed, [state] { delete state; });
         state->idiom(state->today);

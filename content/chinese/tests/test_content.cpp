@@ -5,9 +5,11 @@
 // syllables are spelled by the builder's own rule, and idioms are found by characters and letters.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <set>
 
 #include <kit/pictures.h>
@@ -119,6 +121,63 @@ TEST_F(Content, TheFirstTermFollowsTheTextbooksReadingList) {
         if (order.contains(c.hanzi)) taught << c.hanzi;
     for (const QString& c : order) EXPECT_TRUE(taught.contains(c)) << "not taught: " << c.toStdString();
     EXPECT_EQ(taught.join(QString()).toStdString(), order.join(QString()).toStdString());
+}
+
+// Every picture story belongs to an idiom of the dictionary, tells it in three or four panels, and
+// each panel has pictures that exist and one sentence with pinyin for every character.
+TEST_F(Content, IdiomStoriesAreWholeAndBelongToTheirIdioms) {
+    const auto idioms = loaded(yw::loadIdioms(&error), error);
+    const auto stories = loaded(yw::loadIdiomStories(&error), error);
+    EXPECT_GE(stories.size(), 6u);
+    std::set<QString> told;
+    for (const auto& s : stories) {
+        SCOPED_TRACE(s.idiom.toStdString());
+        EXPECT_TRUE(told.insert(s.idiom).second) << "told twice";
+        EXPECT_TRUE(
+            std::any_of(idioms.begin(), idioms.end(), [&](const yw::Idiom& i) { return i.text == s.idiom; }));
+        EXPECT_GE(s.panels.size(), 3u);
+        EXPECT_LE(s.panels.size(), 4u);
+        for (const auto& panel : s.panels) {
+            SCOPED_TRACE(panel.sentence.toStdString());
+            EXPECT_LE(panel.pictures.size(), 4);
+            for (const QString& picture : panel.pictures)
+                EXPECT_TRUE(kit::hasPicture(picture)) << picture.toStdString();
+            expectPinyin(panel.sentence, panel.pinyin);
+        }
+    }
+}
+
+// The story reader refuses panels out of order (a story's rows must stand together, numbered 1, 2, …).
+TEST_F(Content, StoryPanelsOutOfOrderAreADamagedFile) {
+    const struct {
+        const char* name;
+        const char* rows;
+        bool good;
+    } cases[] = {
+        {"in order", "甲\t1\tdog\t一。\tyī\n甲\t2\tcat\t二。\tèr\n", true},
+        {"a gap", "甲\t1\tdog\t一。\tyī\n甲\t3\tcat\t三。\tsān\n", false},
+        {"starts at two", "甲\t2\tdog\t二。\tèr\n", false},
+        {"split story", "甲\t1\tdog\t一。\tyī\n乙\t1\tcat\t一。\tyī\n甲\t2\tcat\t二。\tèr\n", false},
+        {"no pictures", "甲\t1\t\t一。\tyī\n", false},
+    };
+    const QString real = qEnvironmentVariable("KALINDO_DATA_DIR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ywxxs")));
+        QFile f(dir.path() + QStringLiteral("/ywxxs/idiom_stories.tsv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("idiom\tpanel\tpictures\tsentence\tsentence_pinyin\n") + c.rows);
+        f.close();
+        qputenv("KALINDO_DATA_DIR", QFile::encodeName(dir.path()));
+        QString why;
+        const auto stories = yw::loadIdiomStories(&why);
+        qputenv("KALINDO_DATA_DIR", QFile::encodeName(real));
+        EXPECT_EQ(stories.has_value(), c.good);
+        if (!c.good) {
+            EXPECT_EQ(why, QStringLiteral("内容文件损坏：ywxxs/idiom_stories.tsv"));
+        }
+    }
 }
 
 TEST_F(Content, CharacterCardsHaveWellFormedPinyinWordsAndPictures) {

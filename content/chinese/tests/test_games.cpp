@@ -158,3 +158,23 @@ TEST_F(Games, AStrokeMissedComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tile grid cleared and filled again (成语词典's results as each letter is typed) shows only the new
+// tiles at once, before the event loop has deleted the old ones: a stale result could be pressed.
+TEST_F(Games, AClearedTileGridShowsOnlyItsNewTiles) {
+    QWidget window;
+    auto* grid = new yw::TileGrid(2, &window);
+    grid->setGeometry(0, 0, 400, 300);
+    window.show();
+    for (int k = 0; k < 8; ++k) grid->add({}, QStringLiteral("旧"));
+    grid->clear();
+    grid->add({}, QStringLiteral("新"));
+    int shown = 0;
+    for (auto* b : grid->findChildren<kit::PictureButton*>()) shown += b->isVisible();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(grid->count(), 1);
+}
+
+}  // namespace
