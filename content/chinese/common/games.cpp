@@ -65,7 +65,7 @@ Question characterQuestion(const std::vector<HanziCard>& lesson, kit::Mastery& m
     return q;
 }
 
-int strokeKindsForLevel(int level, int kinds) { return std::min(kinds, level <= 1 ? 10 : kinds); }
+int strokeKindsForLevel(int level, int kinds) { return std::min(kinds, level <= 1 ? 6 : kinds); }
 
 int strokeChoices(int level) { return level >= 3 ? 4 : 3; }
 

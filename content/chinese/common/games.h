@@ -23,7 +23,7 @@ Question characterQuestion(const std::vector<HanziCard>& lesson, kit::Mastery& m
 // What the question says: "找一找：天，天空的天。"
 kit::Speech characterPrompt(const HanziCard& card);
 
-// The stroke kinds 认笔画 asks at `level`: the first ten (the plain strokes and the first turns) at
+// The stroke kinds 认笔画 asks at `level`: the first six (点 横 竖 撇 捺 提, unlike one another) at
 // level 1, every kind from level 2; choices: 3, and 4 at level 3 and above.
 int strokeKindsForLevel(int level, int kinds);
 int strokeChoices(int level);

@@ -117,7 +117,7 @@ TEST_F(Games, StrokeQuestionsGrowWithTheLevelAndKeepLookalikesApart) {
         int level;
         int pool;
         int choices;
-    } cases[] = {{1, 10, 3}, {2, int(kinds->size()), 3}, {3, int(kinds->size()), 4}};
+    } cases[] = {{1, 6, 3}, {2, int(kinds->size()), 3}, {3, int(kinds->size()), 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         kit::Mastery mastery(QStringLiteral("strokes_level_%1").arg(c.level), {}, 9);
@@ -151,7 +151,7 @@ TEST_F(Games, AStrokeMissedComesBack) {
     for (const auto& k : *kinds) examples.push_back(*book->character(k.example));
     kit::Mastery mastery(QStringLiteral("strokes_missed"), {}, 4);
     std::mt19937 rng(4);
-    const QString missed = QStringLiteral("横折");
+    const QString missed = QStringLiteral("撇");
     const auto asked =
         play([&] { return yw::strokeQuestion(*kinds, examples, 1, mastery, rng); }, mastery, missed, 40);
     EXPECT_GT(asked.count(missed) ? asked.at(missed) : 0, mostAskedOther(asked, missed));
