@@ -152,6 +152,16 @@ std::optional<std::vector<IdiomStory>> loadIdiomStories(QString* error) {
     return stories;
 }
 
+std::optional<std::vector<IdiomTheme>> loadIdiomThemes(QString* error) {
+    return load<IdiomTheme>(QStringLiteral("idiom_themes.tsv"), {"theme", "theme_pinyin", "idioms"}, error,
+                            [](auto cell) -> std::optional<IdiomTheme> {
+                                const QStringList idioms =
+                                    cell("idioms").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                                if (cell("theme").isEmpty() || idioms.isEmpty()) return std::nullopt;
+                                return IdiomTheme{cell("theme"), cell("theme_pinyin"), idioms};
+                            });
+}
+
 std::optional<std::vector<PinyinPicture>> loadPinyinPictures(QString* error) {
     return load<PinyinPicture>(
         QStringLiteral("pinyin_pictures.tsv"), {"picture", "hanzi", "pinyin", "initial", "final", "tone"},

@@ -51,6 +51,11 @@ struct IdiomStory {
     QString idiom;
     std::vector<StoryPanel> panels;  // in order, three or four
 };
+// A theme of the dictionary and its idioms (by their text).
+struct IdiomTheme {
+    QString name, pinyin;
+    QStringList idioms;
+};
 struct PinyinPicture {
     QString picture, hanzi, pinyin, initial, final;  // initial empty when there is none
     int tone = 0;
@@ -64,6 +69,7 @@ std::optional<std::vector<HanziCard>> loadHanzi(const QString& file, QString* er
 std::optional<std::vector<Idiom>> loadIdioms(QString* error);
 // Rows numbered 1, 2, … per idiom, in order; nullopt (the damaged-file message) otherwise.
 std::optional<std::vector<IdiomStory>> loadIdiomStories(QString* error);
+std::optional<std::vector<IdiomTheme>> loadIdiomThemes(QString* error);
 std::optional<std::vector<PinyinPicture>> loadPinyinPictures(QString* error);
 // Every toneless syllable of standard Mandarin, as written ("lü", "ju").
 std::optional<QStringList> loadSyllables(QString* error);

@@ -49,6 +49,7 @@ struct Cyzd {
     kit::Activity& a;
     std::vector<yw::Idiom> idioms;
     std::vector<yw::IdiomStory> stories;
+    std::vector<yw::IdiomTheme> themes;
     int today = 0;
     QString query;
     kit::NoRepeat pick;
@@ -155,19 +156,23 @@ struct Cyzd {
         panel(296, QStringLiteral("例句"), i.example, QColor(0xE2, 0xEF, 0xFB));
 
         auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
-        previous->setGeometry(30, 432, 200, 120);
+        previous->setGeometry(30, 432, 160, 120);
         QObject::connect(previous, &kit::PictureButton::clicked, page,
                          [this, index] { idiom((index + int(idioms.size()) - 1) % int(idioms.size())); });
         auto* search = new kit::PictureButton(QStringLiteral("magnifying-glass-tilted-left"),
                                               QStringLiteral("查一查"), page);
-        search->setGeometry(240, 432, 200, 120);
+        search->setGeometry(200, 432, 160, 120);
         QObject::connect(search, &kit::PictureButton::clicked, page, [this] { searchPage(); });
+        auto* sorted =
+            new kit::PictureButton(QStringLiteral("card-index-dividers"), QStringLiteral("分类看"), page);
+        sorted->setGeometry(370, 432, 160, 120);
+        QObject::connect(sorted, &kit::PictureButton::clicked, page, [this, index] { themesPage(index); });
         auto* any = new kit::PictureButton(QStringLiteral("game-die"), QStringLiteral("换一个"), page);
-        any->setGeometry(450, 432, 200, 120);
+        any->setGeometry(540, 432, 160, 120);
         QObject::connect(any, &kit::PictureButton::clicked, page,
                          [this] { idiom(pick.pick(int(idioms.size()))); });
         auto* next = new kit::PictureButton({}, QStringLiteral("下一个"), page);
-        next->setGeometry(660, 432, 210, 120);
+        next->setGeometry(710, 432, 160, 120);
         QObject::connect(next, &kit::PictureButton::clicked, page,
                          [this, index] { idiom((index + 1) % int(idioms.size())); });
         a.setPage(page);
@@ -176,6 +181,81 @@ struct Cyzd {
             words.insert(words.begin(), kit::zh(QStringLiteral("今天的成语是："),
                                                 QStringLiteral("jīn tiān de chéng yǔ shì:")));
         a.instruct(words);
+    }
+
+    // The themes, each a button; one opens its idioms.
+    void themesPage(int from) {
+        a.setBackAction([this, from] { idiom(from); });
+        auto* page = new QWidget;
+        auto* grid = new yw::TileGrid(3, page);
+        grid->setGeometry(40, 14, 820, 530);
+        for (const auto& t : themes)
+            grid->add({}, {},
+                      [t](QPainter& p, const QRectF& r) {
+                          kit::style::drawRubyIn(p, r, t.name, t.pinyin.split(QLatin1Char(' ')), 40);
+                      })
+                ->setAccessibleName(t.name);
+        QObject::connect(grid, &yw::TileGrid::clicked, page, [this, from](int k) { themePage(from, k, 0); });
+        a.setPage(page);
+        a.instruct({kit::zh(QStringLiteral("选一类成语看一看。"),
+                            QStringLiteral("xuǎn yí lèi chéng yǔ kàn yi kàn."))});
+    }
+
+    // One theme's idioms, eight to a page.
+    void themePage(int from, int theme, int shown) {
+        a.setBackAction([this, from] { themesPage(from); });
+        const yw::IdiomTheme& t = themes[size_t(theme)];
+        std::vector<int> found;
+        for (const QString& text : t.idioms)
+            for (int k = 0; k < int(idioms.size()); ++k)
+                if (idioms[size_t(k)].text == text) found.push_back(k);
+        const int pages = std::max(1, (int(found.size()) + kResults - 1) / kResults);
+        shown = std::clamp(shown, 0, pages - 1);
+        auto* page = new QWidget;
+        auto* title = new yw::Canvas(
+            [t, shown, pages](QPainter& p, const QRectF& r) {
+                kit::style::drawRubyIn(p, r.adjusted(0, 0, -200, 0), t.name, t.pinyin.split(QLatin1Char(' ')),
+                                       40);
+                if (pages > 1)
+                    yw::drawText(p, QRectF(r.right() - 200, r.top(), 200, r.height()),
+                                 QStringLiteral("%1/%2").arg(shown + 1).arg(pages), 28, kit::style::kInk,
+                                 Qt::AlignCenter, true);
+            },
+            page);
+        title->setGeometry(28, 6, 844, 90);
+        auto* results = new yw::TileGrid(2, page);
+        results->setGeometry(28, 104, 760, 460);
+        results->setMinimumRows(kResults / 2);
+        const int first = shown * kResults;
+        for (int k = first; k < std::min(first + kResults, int(found.size())); ++k) {
+            const yw::Idiom& i = idioms[size_t(found[size_t(k)])];
+            results
+                ->add({}, {},
+                      [i](QPainter& p, const QRectF& r) {
+                          kit::style::drawRubyIn(p, r.adjusted(6, 4, -6, -4), i.text,
+                                                 i.pinyin.split(QLatin1Char(' ')), 36);
+                      })
+                ->setAccessibleName(i.text);
+        }
+        QObject::connect(results, &yw::TileGrid::clicked, page, [this, found, first](int k) {
+            if (first + k < int(found.size())) idiom(found[size_t(first + k)]);
+        });
+        auto* previous = new kit::PictureButton({}, {}, page);
+        previous->setPainter(
+            [](QPainter& p, const QRectF& r) { kit::art::drawArrow(p, r, kit::style::kInk, true); });
+        previous->setGeometry(800, 108, 72, 220);
+        previous->setVisible(shown > 0);
+        QObject::connect(previous, &kit::PictureButton::clicked, page,
+                         [this, from, theme, shown] { themePage(from, theme, shown - 1); });
+        auto* next = new kit::PictureButton({}, {}, page);
+        next->setPainter(
+            [](QPainter& p, const QRectF& r) { kit::art::drawArrow(p, r, kit::style::kInk, false); });
+        next->setGeometry(800, 340, 72, 220);
+        next->setVisible(shown + 1 < pages);
+        QObject::connect(next, &kit::PictureButton::clicked, page,
+                         [this, from, theme, shown] { themePage(from, theme, shown + 1); });
+        a.setPage(page);
+        a.instruct({kit::zh(t.name, t.pinyin)});
     }
 
     void searchPage() {
@@ -293,7 +373,13 @@ KALINDO_ENTRY(ywxxs_cyzd) {
             a.fail(error);
             return;
         }
-        auto* state = new Cyzd{a, std::move(*idioms), std::move(*stories), 0, {}, kit::NoRepeat()};
+        auto themes = yw::loadIdiomThemes(&error);
+        if (!themes) {
+            a.fail(error);
+            return;
+        }
+        auto* state =
+            new Cyzd{a, std::move(*idioms), std::move(*stories), std::move(*themes), 0, {}, kit::NoRepeat()};
         state->today = yw::idiomOfTheDay(int(state->idioms.size()), QDate::currentDate());
         QObject::connect(&a, &QObject::destroyed, [state] { delete state; });
         state->idiom(state->today);

@@ -147,6 +147,30 @@ TEST_F(Content, IdiomStoriesAreWholeAndBelongToTheirIdioms) {
     }
 }
 
+// Every theme names idioms of the dictionary, none twice, and has enough of them to browse.
+TEST_F(Content, IdiomThemesNameDictionaryIdioms) {
+    const auto idioms = loaded(yw::loadIdioms(&error), error);
+    const auto themes = loaded(yw::loadIdiomThemes(&error), error);
+    EXPECT_GE(themes.size(), 6u);
+    std::set<QString> names, themed;
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.name.toStdString());
+        EXPECT_TRUE(names.insert(t.name).second);
+        expectPinyin(t.name, t.pinyin);
+        EXPECT_GE(t.idioms.size(), 8);
+        std::set<QString> inTheme;
+        for (const QString& text : t.idioms) {
+            EXPECT_TRUE(inTheme.insert(text).second) << "twice: " << text.toStdString();
+            EXPECT_TRUE(
+                std::any_of(idioms.begin(), idioms.end(), [&](const yw::Idiom& i) { return i.text == text; }))
+                << "not in the dictionary: " << text.toStdString();
+            themed.insert(text);
+        }
+    }
+    // Most of the dictionary can be found by theme.
+    EXPECT_GE(themed.size() * 10, idioms.size() * 6) << themed.size() << " of " << idioms.size();
+}
+
 // The story reader refuses panels out of order (a story's rows must stand together, numbered 1, 2, …).
 TEST_F(Content, StoryPanelsOutOfOrderAreADamagedFile) {
     const struct {
