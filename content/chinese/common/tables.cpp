@@ -116,9 +116,13 @@ std::optional<std::vector<HanziCard>> loadHanzi(const QString& file, QString* er
 }
 
 std::optional<std::vector<Idiom>> loadIdioms(QString* error) {
-    return load<Idiom>(QStringLiteral("idioms.tsv"), {"idiom", "pinyin", "meaning", "example"}, error,
+    return load<Idiom>(QStringLiteral("idioms.tsv"),
+                       {"idiom", "pinyin", "meaning", "meaning_pinyin", "example", "example_pinyin"}, error,
                        [](auto cell) -> std::optional<Idiom> {
-                           return Idiom{cell("idiom"), cell("pinyin"), cell("meaning"), cell("example")};
+                           if (cell("meaning_pinyin").isEmpty() || cell("example_pinyin").isEmpty())
+                               return std::nullopt;
+                           return Idiom{cell("idiom"),   cell("pinyin"),         cell("meaning"),
+                                        cell("example"), cell("meaning_pinyin"), cell("example_pinyin")};
                        });
 }
 

@@ -41,6 +41,7 @@ struct HanziCard {
 };
 struct Idiom {
     QString text, pinyin, meaning, example;
+    QString meaningPinyin, examplePinyin;  // as the voice reads them (proofread)
 };
 // The story behind an idiom, in panels of a few pictures (Noto names) and one sentence each.
 struct StoryPanel {

@@ -18,33 +18,6 @@ namespace {
 
 constexpr int kResults = 8;
 
-// Readings the dictionary gets wrong in our meanings and examples, found by reading every sentence's
-// pinyin: 只 as "only" is zhǐ, 得 after a verb is de, 觉 in 睡觉 is jiào, 数 as "to count" is shǔ, 行 as
-// "a line" is háng.
-const struct {
-    const char* phrase;
-    const char* pinyin;
-} kReadings[] = {
-    {"只盼", "zhǐ pàn"},       {"只看", "zhǐ kàn"},        {"只穿", "zhǐ chuān"},
-    {"只在", "zhǐ zài"},       {"只会", "zhǐ huì"},        {"只放", "zhǐ fàng"},
-    {"兴得", "xìng de"},       {"睡起觉", "shuì qǐ jiào"}, {"数也数不", "shǔ yě shǔ bù"},
-    {"十行字", "shí háng zì"},
-};
-
-// A sentence with its pinyin: the dictionary's, mended where our list knows better.
-kit::Utterance spoken(const QString& text) {
-    QStringList syllables = kit::pinyin::perCharacter(text);
-    for (const auto& r : kReadings) {
-        const QString phrase = QString::fromUtf8(r.phrase);
-        const QStringList right = QString::fromUtf8(r.pinyin).split(QLatin1Char(' '));
-        for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1))
-            for (qsizetype k = 0; k < right.size() && at + k < syllables.size(); ++k)
-                syllables[at + k] = right[k];
-    }
-    syllables.removeAll(QString());
-    return kit::zh(text, syllables.join(QLatin1Char(' ')));
-}
-
 struct Cyzd {
     kit::Activity& a;
     std::vector<yw::Idiom> idioms;
@@ -55,7 +28,8 @@ struct Cyzd {
     kit::NoRepeat pick;
 
     kit::Speech reading(const yw::Idiom& i) const {
-        return {kit::zh(i.text, i.pinyin), spoken(i.meaning), spoken(i.example)};
+        return {kit::zh(i.text, i.pinyin), kit::zh(i.meaning, i.meaningPinyin),
+                kit::zh(i.example, i.examplePinyin)};
     }
 
     const yw::IdiomStory* storyOf(const QString& text) const {
@@ -138,7 +112,8 @@ struct Cyzd {
         }
         QObject::connect(head, &kit::PictureButton::clicked, page,
                          [i] { kit::voice().say(kit::zh(i.text, i.pinyin)); });
-        auto panel = [&](int top, const QString& label, const QString& text, const QColor& colour) {
+        auto panel = [&](int top, const QString& label, const QString& text, const QString& pinyin,
+                         const QColor& colour) {
             auto* b = new yw::FaceButton(
                 [label, text](QPainter& p, const QRectF& r) {
                     yw::drawText(p, QRectF(r.left() + 4, r.top(), 90, r.height()), label, 26,
@@ -150,10 +125,10 @@ struct Cyzd {
             b->setColor(colour);
             b->setGeometry(30, top, 840, 126);
             QObject::connect(b, &kit::PictureButton::clicked, page,
-                             [text] { kit::voice().say(spoken(text)); });
+                             [text, pinyin] { kit::voice().say(kit::zh(text, pinyin)); });
         };
-        panel(166, QStringLiteral("意思"), i.meaning, QColor(0xE4, 0xF4, 0xE2));
-        panel(296, QStringLiteral("例句"), i.example, QColor(0xE2, 0xEF, 0xFB));
+        panel(166, QStringLiteral("意思"), i.meaning, i.meaningPinyin, QColor(0xE4, 0xF4, 0xE2));
+        panel(296, QStringLiteral("例句"), i.example, i.examplePinyin, QColor(0xE2, 0xEF, 0xFB));
 
         auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
         previous->setGeometry(30, 432, 160, 120);

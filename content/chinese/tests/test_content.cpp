@@ -301,6 +301,20 @@ TEST_F(Content, IdiomsAreWellFormedAndFoundByCharactersAndLetters) {
         EXPECT_TRUE(i.example.contains(i.text) || i.example.contains(i.text.right(4)));
         EXPECT_TRUE(i.example.endsWith(QStringLiteral("。")) || i.example.endsWith(QStringLiteral("！")) ||
                     i.example.endsWith(QStringLiteral("？")));
+        // The meaning and the example carry the pinyin the voice reads: a syllable for every character
+        // (儿 joined to the syllable before it: 一会儿 yī huìr).
+        for (const auto& [text, pinyin] :
+             {std::pair{i.meaning, i.meaningPinyin}, std::pair{i.example, i.examplePinyin}}) {
+            const QStringList syllables = pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const QString& syllable : syllables)
+                EXPECT_TRUE(kit::pinyin::wellFormed(syllable))
+                    << syllable.toStdString() << " in " << text.toStdString();
+            const int erhua = int(std::count_if(syllables.begin(), syllables.end(), [](const QString& x) {
+                return x.size() > 2 && x.endsWith(QLatin1Char('r')) && x != QStringLiteral("ér") &&
+                       x != QStringLiteral("er");
+            }));
+            EXPECT_EQ(int(syllables.size()) + erhua, hanCount(text)) << text.toStdString();
+        }
     }
     auto first = [&](const char* query) {
         const auto found = yw::searchIdioms(idioms, QString::fromUtf8(query));
