@@ -7,6 +7,7 @@
 
 #include <kit/kit.h>
 
+#include "games.h"
 #include "stroke_view.h"
 #include "tables.h"
 #include "ui.h"
@@ -50,7 +51,7 @@ struct Lessons {
         a.setBackAction({});
         auto* page = new QWidget;
         auto* grid = new TileGrid(8, page);
-        grid->setGeometry(40, 10, 820, 420);
+        grid->setGeometry(40, 6, 820, 400);
         const int first = listPage * kPerPage;
         const int last = std::min(int(cards.size()), first + kPerPage);
         for (int k = first; k < last; ++k) {
@@ -74,14 +75,20 @@ struct Lessons {
         QObject::connect(grid, &TileGrid::clicked, page, [this, first](int i) { card(first + i); });
         const int pages = (int(cards.size()) + kPerPage - 1) / kPerPage;
         auto* previous = new kit::PictureButton({}, QStringLiteral("上一页"), page);
-        previous->setGeometry(60, 440, 200, 96);
+        previous->setGeometry(60, 444, 200, 96);
         previous->setVisible(listPage > 0);
         QObject::connect(previous, &kit::PictureButton::clicked, page, [this] {
             --listPage;
             home();
         });
+        // The page's characters are one lesson: it ends with a short game over them.
+        auto* play = new kit::PictureButton({}, QStringLiteral("玩一玩"), page);
+        play->setColor(kit::style::bright(4).lighter(130));
+        play->setGeometry(330, 444, 240, 96);
+        QObject::connect(play, &kit::PictureButton::clicked, page,
+                         [this, first, last] { lessonGame(first, last); });
         auto* next = new kit::PictureButton({}, QStringLiteral("下一页"), page);
-        next->setGeometry(640, 440, 200, 96);
+        next->setGeometry(640, 444, 200, 96);
         next->setVisible(listPage + 1 < pages);
         QObject::connect(next, &kit::PictureButton::clicked, page, [this] {
             ++listPage;
@@ -89,15 +96,23 @@ struct Lessons {
         });
         auto* footer = new Canvas(
             [this, pages](QPainter& p, const QRectF& r) {
-                drawText(p, QRectF(r.left(), r.top(), r.width(), 40),
-                         QStringLiteral("第 %1 / %2 页").arg(listPage + 1).arg(pages), 24, kit::style::kInk,
-                         Qt::AlignCenter, true);
+                drawText(p, r, QStringLiteral("第 %1 / %2 页").arg(listPage + 1).arg(pages), 20,
+                         kit::style::kInk, Qt::AlignCenter, true);
             },
             page);
-        footer->setGeometry(270, 440, 360, 44);
+        footer->setGeometry(270, 408, 360, 32);
         a.setPage(page);
         a.instruct({kit::zh(QStringLiteral("选一个字，看看它怎么写。"),
                             QStringLiteral("xuǎn yí gè zì, kàn kan tā zěn me xiě."))});
+    }
+
+    // 听字找字 over the characters [first, last) of one list page, eight questions a round.
+    void lessonGame(int first, int last) {
+        a.setBackAction([this] { home(); });
+        std::vector<HanziCard> lesson(cards.begin() + first, cards.begin() + last);
+        a.setPage(new QuizPage(
+            a, [this, lesson](int, std::mt19937& rng) { return characterQuestion(lesson, a.mastery(), rng); },
+            8, 0));
     }
 
     void card(int index) {

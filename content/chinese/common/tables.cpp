@@ -116,10 +116,54 @@ std::optional<std::vector<HanziCard>> loadHanzi(const QString& file, QString* er
 }
 
 std::optional<std::vector<Idiom>> loadIdioms(QString* error) {
-    return load<Idiom>(QStringLiteral("idioms.tsv"), {"idiom", "pinyin", "meaning", "example"}, error,
+    return load<Idiom>(QStringLiteral("idioms.tsv"),
+                       {"idiom", "pinyin", "meaning", "meaning_pinyin", "example", "example_pinyin"}, error,
                        [](auto cell) -> std::optional<Idiom> {
-                           return Idiom{cell("idiom"), cell("pinyin"), cell("meaning"), cell("example")};
+                           if (cell("meaning_pinyin").isEmpty() || cell("example_pinyin").isEmpty())
+                               return std::nullopt;
+                           return Idiom{cell("idiom"),   cell("pinyin"),         cell("meaning"),
+                                        cell("example"), cell("meaning_pinyin"), cell("example_pinyin")};
                        });
+}
+
+std::optional<std::vector<IdiomStory>> loadIdiomStories(QString* error) {
+    struct Row {
+        QString idiom;
+        int panel;
+        StoryPanel content;
+    };
+    const QString file = QStringLiteral("idiom_stories.tsv");
+    auto rows = load<Row>(
+        file, {"idiom", "panel", "pictures", "sentence", "sentence_pinyin"}, error,
+        [](auto cell) -> std::optional<Row> {
+            bool ok = false;
+            const int panel = cell("panel").toInt(&ok);
+            const QStringList pictures = cell("pictures").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!ok || pictures.isEmpty() || cell("sentence").isEmpty()) return std::nullopt;
+            return Row{cell("idiom"), panel, {pictures, cell("sentence"), cell("sentence_pinyin")}};
+        });
+    if (!rows) return std::nullopt;
+    std::vector<IdiomStory> stories;
+    for (Row& r : *rows) {
+        if (stories.empty() || stories.back().idiom != r.idiom) stories.push_back({r.idiom, {}});
+        // Panels come 1, 2, 3… and a story's rows stand together.
+        if (r.panel != int(stories.back().panels.size()) + 1) {
+            if (error) *error = damaged(file);
+            return std::nullopt;
+        }
+        stories.back().panels.push_back(std::move(r.content));
+    }
+    return stories;
+}
+
+std::optional<std::vector<IdiomTheme>> loadIdiomThemes(QString* error) {
+    return load<IdiomTheme>(QStringLiteral("idiom_themes.tsv"), {"theme", "theme_pinyin", "idioms"}, error,
+                            [](auto cell) -> std::optional<IdiomTheme> {
+                                const QStringList idioms =
+                                    cell("idioms").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                                if (cell("theme").isEmpty() || idioms.isEmpty()) return std::nullopt;
+                                return IdiomTheme{cell("theme"), cell("theme_pinyin"), idioms};
+                            });
 }
 
 std::optional<std::vector<PinyinPicture>> loadPinyinPictures(QString* error) {

@@ -41,6 +41,21 @@ struct HanziCard {
 };
 struct Idiom {
     QString text, pinyin, meaning, example;
+    QString meaningPinyin, examplePinyin;  // as the voice reads them (proofread)
+};
+// The story behind an idiom, in panels of a few pictures (Noto names) and one sentence each.
+struct StoryPanel {
+    QStringList pictures;
+    QString sentence, pinyin;
+};
+struct IdiomStory {
+    QString idiom;
+    std::vector<StoryPanel> panels;  // in order, three or four
+};
+// A theme of the dictionary and its idioms (by their text).
+struct IdiomTheme {
+    QString name, pinyin;
+    QStringList idioms;
 };
 struct PinyinPicture {
     QString picture, hanzi, pinyin, initial, final;  // initial empty when there is none
@@ -53,6 +68,9 @@ std::optional<std::vector<StrokeKind>> loadStrokeKinds(QString* error);
 // "hanzi_shang.tsv" or "hanzi_xia.tsv".
 std::optional<std::vector<HanziCard>> loadHanzi(const QString& file, QString* error);
 std::optional<std::vector<Idiom>> loadIdioms(QString* error);
+// Rows numbered 1, 2, … per idiom, in order; nullopt (the damaged-file message) otherwise.
+std::optional<std::vector<IdiomStory>> loadIdiomStories(QString* error);
+std::optional<std::vector<IdiomTheme>> loadIdiomThemes(QString* error);
 std::optional<std::vector<PinyinPicture>> loadPinyinPictures(QString* error);
 // Every toneless syllable of standard Mandarin, as written ("lü", "ju").
 std::optional<QStringList> loadSyllables(QString* error);

@@ -156,7 +156,12 @@ kit::PictureButton* TileGrid::add(const QString& picture, const QString& caption
 }
 
 void TileGrid::clear() {
-    for (auto* t : m_tiles) t->deleteLater();
+    // Hidden at once: the tiles go when control is back in the event loop, and until then they must
+    // not be seen (or pressed) beside the new ones.
+    for (auto* t : m_tiles) {
+        t->hide();
+        t->deleteLater();
+    }
     m_tiles.clear();
 }
 
@@ -227,6 +232,9 @@ void QuizPage::next() {
     m_show->setVisible(bool(m_current.show));
     m_listen->setVisible(!m_current.show);
     m_grid->setChoices(m_current.choices);
+    // Drawn faces have no caption: a screen reader says what the face shows.
+    for (int i = 0; i < m_grid->count() && i < m_current.names.size(); ++i)
+        m_grid->button(i)->setAccessibleName(m_current.names[i]);
     layoutParts();
     m_activity.instruct(m_current.prompt);
 }

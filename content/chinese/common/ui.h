@@ -93,6 +93,7 @@ struct Question {
     int answer = 0;
     kit::Speech afterRight;  // said once the right choice is found (the answer read aloud)
     QString item;            // what is asked, for the child's mastery record; empty: not recorded
+    QStringList names;       // what each drawn choice shows, for a screen reader; may be empty
 };
 using MakeQuestion = std::function<Question(int level, std::mt19937& rng)>;
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 成语词典: idioms a child meets early, each with its pinyin, a meaning in plain words and one example
 // sentence, all spoken; search by characters ("画蛇") or by pinyin letters ("hstz", "huashe"), typed
-// or tapped on the letter keys; "today's idiom" on opening.
+// or tapped on the letter keys; "today's idiom" on opening; for the best-known ones, the story behind
+// the idiom in four pictures.
 #include <QDate>
 #include <QLineEdit>
 #include <QTimer>
@@ -17,42 +18,72 @@ namespace {
 
 constexpr int kResults = 8;
 
-// Readings the dictionary gets wrong in our meanings and examples, found by reading every sentence's
-// pinyin: 只 as "only" is zhǐ, 得 after a verb is de, 觉 in 睡觉 is jiào, 数 as "to count" is shǔ, 行 as
-// "a line" is háng.
-const struct {
-    const char* phrase;
-    const char* pinyin;
-} kReadings[] = {
-    {"只盼", "zhǐ pàn"},       {"只看", "zhǐ kàn"},        {"只穿", "zhǐ chuān"},
-    {"只在", "zhǐ zài"},       {"只会", "zhǐ huì"},        {"只放", "zhǐ fàng"},
-    {"兴得", "xìng de"},       {"睡起觉", "shuì qǐ jiào"}, {"数也数不", "shǔ yě shǔ bù"},
-    {"十行字", "shí háng zì"},
-};
-
-// A sentence with its pinyin: the dictionary's, mended where our list knows better.
-kit::Utterance spoken(const QString& text) {
-    QStringList syllables = kit::pinyin::perCharacter(text);
-    for (const auto& r : kReadings) {
-        const QString phrase = QString::fromUtf8(r.phrase);
-        const QStringList right = QString::fromUtf8(r.pinyin).split(QLatin1Char(' '));
-        for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1))
-            for (qsizetype k = 0; k < right.size() && at + k < syllables.size(); ++k)
-                syllables[at + k] = right[k];
-    }
-    syllables.removeAll(QString());
-    return kit::zh(text, syllables.join(QLatin1Char(' ')));
-}
-
 struct Cyzd {
     kit::Activity& a;
     std::vector<yw::Idiom> idioms;
+    std::vector<yw::IdiomStory> stories;
+    std::vector<yw::IdiomTheme> themes;
     int today = 0;
     QString query;
     kit::NoRepeat pick;
 
     kit::Speech reading(const yw::Idiom& i) const {
-        return {kit::zh(i.text, i.pinyin), spoken(i.meaning), spoken(i.example)};
+        return {kit::zh(i.text, i.pinyin), kit::zh(i.meaning, i.meaningPinyin),
+                kit::zh(i.example, i.examplePinyin)};
+    }
+
+    const yw::IdiomStory* storyOf(const QString& text) const {
+        for (const auto& s : stories)
+            if (s.idiom == text) return &s;
+        return nullptr;
+    }
+
+    // The story in its panels, read through once; a panel touched is read again.
+    void story(int index) {
+        a.setBackAction([this, index] { idiom(index); });
+        const yw::Idiom& i = idioms[size_t(index)];
+        const yw::IdiomStory* s = storyOf(i.text);
+        if (!s) return;
+        auto* page = new QWidget;
+        const int n = int(s->panels.size());
+        kit::Speech all;
+        for (int k = 0; k < n; ++k) {
+            const yw::StoryPanel panel = s->panels[size_t(k)];
+            auto* b = new yw::FaceButton(
+                [panel, k](QPainter& p, const QRectF& r) {
+                    const int count = int(panel.pictures.size());
+                    const qreal side = std::min(r.height() * 0.5, (r.width() - 20) / count - 8);
+                    qreal x = r.center().x() - (count * side + (count - 1) * 8) / 2;
+                    for (const QString& picture : panel.pictures) {
+                        p.drawPixmap(QPointF(x, r.top() + 6),
+                                     kit::picture(picture, int(side), p.device()->devicePixelRatioF()));
+                        x += side + 8;
+                    }
+                    // The panel's number in a corner, so a parent can say "look at the third".
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(kit::style::kAccent);
+                    p.drawEllipse(QRectF(r.left(), r.top(), 34, 34));
+                    yw::drawText(p, QRectF(r.left(), r.top(), 34, 34), QString::number(k + 1), 22, Qt::white,
+                                 Qt::AlignCenter, true);
+                    yw::drawText(
+                        p, QRectF(r.left() + 4, r.top() + side + 14, r.width() - 8, r.height() - side - 14),
+                        panel.sentence, 26, kit::style::kInk,
+                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
+                },
+                page);
+            b->setColor(kit::style::bright(k + 1).lighter(160));
+            const int column = k % 2, row = k / 2;
+            const int left = n % 2 && k == n - 1 ? 237 : 30 + column * 425;
+            b->setGeometry(left, 8 + row * 282, 415, 272);
+            b->setAccessibleName(panel.sentence);
+            const kit::Utterance said = kit::zh(panel.sentence, panel.pinyin);
+            all.push_back(said);
+            QObject::connect(b, &kit::PictureButton::clicked, page, [said] { kit::voice().say(said); });
+        }
+        all.push_back(kit::zh(QStringLiteral("这就是成语"), QStringLiteral("zhè jiù shì chéng yǔ")));
+        all.push_back(kit::zh(i.text, i.pinyin));
+        a.setPage(page);
+        a.instruct(all);
     }
 
     void idiom(int index) {
@@ -71,10 +102,18 @@ struct Cyzd {
             },
             page);
         head->setColor(kit::style::kPaper);
-        head->setGeometry(30, 6, 840, 156);
+        const bool hasStory = storyOf(i.text) != nullptr;
+        head->setGeometry(30, 6, hasStory ? 680 : 840, 156);
+        if (hasStory) {
+            auto* tell = new kit::PictureButton(QStringLiteral("open-book"), QStringLiteral("看故事"), page);
+            tell->setColor(kit::style::bright(5).lighter(150));
+            tell->setGeometry(720, 6, 150, 156);
+            QObject::connect(tell, &kit::PictureButton::clicked, page, [this, index] { story(index); });
+        }
         QObject::connect(head, &kit::PictureButton::clicked, page,
                          [i] { kit::voice().say(kit::zh(i.text, i.pinyin)); });
-        auto panel = [&](int top, const QString& label, const QString& text, const QColor& colour) {
+        auto panel = [&](int top, const QString& label, const QString& text, const QString& pinyin,
+                         const QColor& colour) {
             auto* b = new yw::FaceButton(
                 [label, text](QPainter& p, const QRectF& r) {
                     yw::drawText(p, QRectF(r.left() + 4, r.top(), 90, r.height()), label, 26,
@@ -86,25 +125,29 @@ struct Cyzd {
             b->setColor(colour);
             b->setGeometry(30, top, 840, 126);
             QObject::connect(b, &kit::PictureButton::clicked, page,
-                             [text] { kit::voice().say(spoken(text)); });
+                             [text, pinyin] { kit::voice().say(kit::zh(text, pinyin)); });
         };
-        panel(166, QStringLiteral("意思"), i.meaning, QColor(0xE4, 0xF4, 0xE2));
-        panel(296, QStringLiteral("例句"), i.example, QColor(0xE2, 0xEF, 0xFB));
+        panel(166, QStringLiteral("意思"), i.meaning, i.meaningPinyin, QColor(0xE4, 0xF4, 0xE2));
+        panel(296, QStringLiteral("例句"), i.example, i.examplePinyin, QColor(0xE2, 0xEF, 0xFB));
 
         auto* previous = new kit::PictureButton({}, QStringLiteral("上一个"), page);
-        previous->setGeometry(30, 432, 200, 120);
+        previous->setGeometry(30, 432, 160, 120);
         QObject::connect(previous, &kit::PictureButton::clicked, page,
                          [this, index] { idiom((index + int(idioms.size()) - 1) % int(idioms.size())); });
         auto* search = new kit::PictureButton(QStringLiteral("magnifying-glass-tilted-left"),
                                               QStringLiteral("查一查"), page);
-        search->setGeometry(240, 432, 200, 120);
+        search->setGeometry(200, 432, 160, 120);
         QObject::connect(search, &kit::PictureButton::clicked, page, [this] { searchPage(); });
+        auto* sorted =
+            new kit::PictureButton(QStringLiteral("card-index-dividers"), QStringLiteral("分类看"), page);
+        sorted->setGeometry(370, 432, 160, 120);
+        QObject::connect(sorted, &kit::PictureButton::clicked, page, [this, index] { themesPage(index); });
         auto* any = new kit::PictureButton(QStringLiteral("game-die"), QStringLiteral("换一个"), page);
-        any->setGeometry(450, 432, 200, 120);
+        any->setGeometry(540, 432, 160, 120);
         QObject::connect(any, &kit::PictureButton::clicked, page,
                          [this] { idiom(pick.pick(int(idioms.size()))); });
         auto* next = new kit::PictureButton({}, QStringLiteral("下一个"), page);
-        next->setGeometry(660, 432, 210, 120);
+        next->setGeometry(710, 432, 160, 120);
         QObject::connect(next, &kit::PictureButton::clicked, page,
                          [this, index] { idiom((index + 1) % int(idioms.size())); });
         a.setPage(page);
@@ -113,6 +156,81 @@ struct Cyzd {
             words.insert(words.begin(), kit::zh(QStringLiteral("今天的成语是："),
                                                 QStringLiteral("jīn tiān de chéng yǔ shì:")));
         a.instruct(words);
+    }
+
+    // The themes, each a button; one opens its idioms.
+    void themesPage(int from) {
+        a.setBackAction([this, from] { idiom(from); });
+        auto* page = new QWidget;
+        auto* grid = new yw::TileGrid(3, page);
+        grid->setGeometry(40, 14, 820, 530);
+        for (const auto& t : themes)
+            grid->add({}, {},
+                      [t](QPainter& p, const QRectF& r) {
+                          kit::style::drawRubyIn(p, r, t.name, t.pinyin.split(QLatin1Char(' ')), 40);
+                      })
+                ->setAccessibleName(t.name);
+        QObject::connect(grid, &yw::TileGrid::clicked, page, [this, from](int k) { themePage(from, k, 0); });
+        a.setPage(page);
+        a.instruct({kit::zh(QStringLiteral("选一类成语看一看。"),
+                            QStringLiteral("xuǎn yí lèi chéng yǔ kàn yi kàn."))});
+    }
+
+    // One theme's idioms, eight to a page.
+    void themePage(int from, int theme, int shown) {
+        a.setBackAction([this, from] { themesPage(from); });
+        const yw::IdiomTheme& t = themes[size_t(theme)];
+        std::vector<int> found;
+        for (const QString& text : t.idioms)
+            for (int k = 0; k < int(idioms.size()); ++k)
+                if (idioms[size_t(k)].text == text) found.push_back(k);
+        const int pages = std::max(1, (int(found.size()) + kResults - 1) / kResults);
+        shown = std::clamp(shown, 0, pages - 1);
+        auto* page = new QWidget;
+        auto* title = new yw::Canvas(
+            [t, shown, pages](QPainter& p, const QRectF& r) {
+                kit::style::drawRubyIn(p, r.adjusted(0, 0, -200, 0), t.name, t.pinyin.split(QLatin1Char(' ')),
+                                       40);
+                if (pages > 1)
+                    yw::drawText(p, QRectF(r.right() - 200, r.top(), 200, r.height()),
+                                 QStringLiteral("%1/%2").arg(shown + 1).arg(pages), 28, kit::style::kInk,
+                                 Qt::AlignCenter, true);
+            },
+            page);
+        title->setGeometry(28, 6, 844, 90);
+        auto* results = new yw::TileGrid(2, page);
+        results->setGeometry(28, 104, 760, 460);
+        results->setMinimumRows(kResults / 2);
+        const int first = shown * kResults;
+        for (int k = first; k < std::min(first + kResults, int(found.size())); ++k) {
+            const yw::Idiom& i = idioms[size_t(found[size_t(k)])];
+            results
+                ->add({}, {},
+                      [i](QPainter& p, const QRectF& r) {
+                          kit::style::drawRubyIn(p, r.adjusted(6, 4, -6, -4), i.text,
+                                                 i.pinyin.split(QLatin1Char(' ')), 36);
+                      })
+                ->setAccessibleName(i.text);
+        }
+        QObject::connect(results, &yw::TileGrid::clicked, page, [this, found, first](int k) {
+            if (first + k < int(found.size())) idiom(found[size_t(first + k)]);
+        });
+        auto* previous = new kit::PictureButton({}, {}, page);
+        previous->setPainter(
+            [](QPainter& p, const QRectF& r) { kit::art::drawArrow(p, r, kit::style::kInk, true); });
+        previous->setGeometry(800, 108, 72, 220);
+        previous->setVisible(shown > 0);
+        QObject::connect(previous, &kit::PictureButton::clicked, page,
+                         [this, from, theme, shown] { themePage(from, theme, shown - 1); });
+        auto* next = new kit::PictureButton({}, {}, page);
+        next->setPainter(
+            [](QPainter& p, const QRectF& r) { kit::art::drawArrow(p, r, kit::style::kInk, false); });
+        next->setGeometry(800, 340, 72, 220);
+        next->setVisible(shown + 1 < pages);
+        QObject::connect(next, &kit::PictureButton::clicked, page,
+                         [this, from, theme, shown] { themePage(from, theme, shown + 1); });
+        a.setPage(page);
+        a.instruct({kit::zh(t.name, t.pinyin)});
     }
 
     void searchPage() {
@@ -225,7 +343,18 @@ KALINDO_ENTRY(ywxxs_cyzd) {
             a.fail(error);
             return;
         }
-        auto* state = new Cyzd{a, std::move(*idioms), 0, {}, kit::NoRepeat()};
+        auto stories = yw::loadIdiomStories(&error);
+        if (!stories) {
+            a.fail(error);
+            return;
+        }
+        auto themes = yw::loadIdiomThemes(&error);
+        if (!themes) {
+            a.fail(error);
+            return;
+        }
+        auto* state =
+            new Cyzd{a, std::move(*idioms), std::move(*stories), std::move(*themes), 0, {}, kit::NoRepeat()};
         state->today = yw::idiomOfTheDay(int(state->idioms.size()), QDate::currentDate());
         QObject::connect(&a, &QObject::destroyed, [state] { delete state; });
         state->idiom(state->today);

@@ -172,7 +172,10 @@ struct Klpy {
         const int level = a.progress().level();
         const int offered = level <= 1 ? 3 : level == 2 ? 4 : 5;
         std::mt19937& rng = pick.rng();
-        const yw::PinyinPicture item = pictures[size_t(pick.pick(int(pictures.size())))];
+        // The pictures whose syllable the child spells wrong come back more often (mastery.h).
+        QStringList names;
+        for (const auto& p : pictures) names << p.hanzi;
+        const yw::PinyinPicture item = pictures[size_t(std::max(0, a.mastery().pick(names)))];
 
         auto* page = new QWidget;
         auto* picture = new kit::PictureButton(item.picture, item.hanzi, page);
@@ -181,7 +184,7 @@ struct Klpy {
         QObject::connect(picture, &kit::PictureButton::clicked, page,
                          [item] { kit::voice().say(kit::zh(item.hanzi, item.pinyin)); });
         struct Progress {
-            bool initial, final, tone, missed = false;
+            bool initial, final, tone, missed = false, finished = false;
         };
         auto state = std::make_shared<Progress>(Progress{item.initial.isEmpty(), false, false});
         auto* built = new yw::FaceButton({}, page);
@@ -227,6 +230,7 @@ struct Klpy {
                 }
             }
             QObject::connect(grid, &yw::TileGrid::clicked, page, [=, this](int k) {
+                if (state->finished) return;
                 if (k != answer) {
                     state->missed = true;
                     a.encourage(grid->tile(k));
@@ -241,8 +245,12 @@ struct Klpy {
         auto finishIfDone = [=, this] {
             showSlots();
             if (!(state->initial && state->final && state->tone)) return;
+            // A right part touched again while the picture is praised must not count it twice.
+            if (state->finished) return;
+            state->finished = true;
             if (state->missed) round->answer(false);
             round->answer(true);
+            a.mastery().record(item.hanzi, !state->missed);
             a.celebrate(built);
             // Said whole after the praise (the voice queues it): the next question waits for its end.
             kit::voice().say(kit::zh(item.hanzi, item.pinyin), built, kit::Voice::Turn::Whole);

@@ -8,6 +8,7 @@
 #include <kit/kit.h>
 
 #include "activity_info.h"
+#include "games.h"
 #include "stroke_view.h"
 #include "tables.h"
 #include "ui.h"
@@ -36,7 +37,7 @@ struct Rsbh {
         a.setBackAction({});
         auto* page = new QWidget;
         auto* grid = new yw::TileGrid(7, page);
-        grid->setGeometry(40, 8, 820, 504);
+        grid->setGeometry(40, 8, 820, 416);
         for (size_t k = 0; k < kinds.size(); ++k) {
             const QPainterPath outline = examples[k].outlines[size_t(kinds[k].stroke)];
             const QString name = kinds[k].name;
@@ -51,9 +52,24 @@ struct Rsbh {
             });
         }
         QObject::connect(grid, &yw::TileGrid::clicked, page, [this](int i) { detail(i); });
+        auto* play = new kit::PictureButton({}, QStringLiteral("认一认"), page);
+        play->setColor(kit::style::bright(4).lighter(130));
+        play->setGeometry(330, 432, 240, 104);
+        QObject::connect(play, &kit::PictureButton::clicked, page, [this] { game(); });
         a.setPage(page);
         a.instruct(
             {kit::zh(QStringLiteral("点一点，认识笔画。"), QStringLiteral("diǎn yi diǎn, rèn shi bǐ huà."))});
+    }
+
+    // 认笔画: a stroke's name is said, the child finds the stroke; strokes it misses come back.
+    void game() {
+        a.setBackAction([this] { home(); });
+        a.setPage(new yw::QuizPage(
+            a,
+            [this](int level, std::mt19937& rng) {
+                return yw::strokeQuestion(kinds, examples, level, a.mastery(), rng);
+            },
+            8, activity::kLevels));
     }
 
     // Remembers that the stroke `name` has been traced right; false when it had been already.

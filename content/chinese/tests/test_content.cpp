@@ -5,8 +5,11 @@
 // syllables are spelled by the builder's own rule, and idioms are found by characters and letters.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <set>
 
 #include <kit/pictures.h>
@@ -55,9 +58,12 @@ TEST_F(Content, CharactersHaveStrokeDataInTheirCountsAndNoneTwice) {
     const auto book = loaded(yw::StrokeBook::load(&error), error);
     EXPECT_TRUE(book.notice().contains(QStringLiteral("Arphic Public License")));
     std::set<QString> seen;
-    for (const char* file : {"hanzi_shang.tsv", "hanzi_xia.tsv"}) {
+    // 上 holds the whole first-term reading list (tested below against our transcription); 下 the
+    // second term's characters so far.
+    for (const auto& [file, atLeast] :
+         {std::pair{"hanzi_shang.tsv", 280u}, std::pair{"hanzi_xia.tsv", 90u}}) {
         const auto cards = loaded(yw::loadHanzi(QString::fromLatin1(file), &error), error);
-        EXPECT_GE(cards.size(), 150u) << file;
+        EXPECT_GE(cards.size(), atLeast) << file;
         for (const auto& c : cards) {
             SCOPED_TRACE(c.hanzi.toStdString());
             EXPECT_EQ(c.hanzi.size(), 1);
@@ -90,6 +96,112 @@ TEST_F(Content, TheFirstLessonBeginsAsTheTextbookDoes) {
     QString first;
     for (int k = 0; k < lessons.size(); ++k) first += cards[size_t(k)].hanzi;
     EXPECT_EQ(first, lessons);
+}
+
+// 学汉字上 teaches every character of the first-term reading list, in the textbook's order: the list's
+// characters, each where it is first listed, come in the table in the list's order (other characters
+// may stand between them). The list is our transcription, kept beside this test with its source.
+TEST_F(Content, TheFirstTermFollowsTheTextbooksReadingList) {
+    QFile file(qEnvironmentVariable("KALINDO_SOURCE_DIR") +
+               QStringLiteral("/content/chinese/tests/textbook_1a_reading_list.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const auto list = yw::parseTable(file.readAll(), {"lesson", "characters", "sure"});
+    ASSERT_TRUE(list.has_value());
+    QStringList order;
+    int lessons = 0;
+    for (const QStringList& row : list->rows) {
+        ++lessons;
+        for (const QString& c : row[list->column("characters")].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!order.contains(c)) order << c;
+    }
+    EXPECT_GE(lessons, 31) << "the list stops short of the term";
+    const auto cards = loaded(yw::loadHanzi(QStringLiteral("hanzi_shang.tsv"), &error), error);
+    QStringList taught;
+    for (const auto& c : cards)
+        if (order.contains(c.hanzi)) taught << c.hanzi;
+    for (const QString& c : order) EXPECT_TRUE(taught.contains(c)) << "not taught: " << c.toStdString();
+    EXPECT_EQ(taught.join(QString()).toStdString(), order.join(QString()).toStdString());
+}
+
+// Every picture story belongs to an idiom of the dictionary, tells it in three or four panels, and
+// each panel has pictures that exist and one sentence with pinyin for every character.
+TEST_F(Content, IdiomStoriesAreWholeAndBelongToTheirIdioms) {
+    const auto idioms = loaded(yw::loadIdioms(&error), error);
+    const auto stories = loaded(yw::loadIdiomStories(&error), error);
+    EXPECT_GE(stories.size(), 6u);
+    std::set<QString> told;
+    for (const auto& s : stories) {
+        SCOPED_TRACE(s.idiom.toStdString());
+        EXPECT_TRUE(told.insert(s.idiom).second) << "told twice";
+        EXPECT_TRUE(
+            std::any_of(idioms.begin(), idioms.end(), [&](const yw::Idiom& i) { return i.text == s.idiom; }));
+        EXPECT_GE(s.panels.size(), 3u);
+        EXPECT_LE(s.panels.size(), 4u);
+        for (const auto& panel : s.panels) {
+            SCOPED_TRACE(panel.sentence.toStdString());
+            EXPECT_LE(panel.pictures.size(), 4);
+            for (const QString& picture : panel.pictures)
+                EXPECT_TRUE(kit::hasPicture(picture)) << picture.toStdString();
+            expectPinyin(panel.sentence, panel.pinyin);
+        }
+    }
+}
+
+// Every theme names idioms of the dictionary, none twice, and has enough of them to browse.
+TEST_F(Content, IdiomThemesNameDictionaryIdioms) {
+    const auto idioms = loaded(yw::loadIdioms(&error), error);
+    const auto themes = loaded(yw::loadIdiomThemes(&error), error);
+    EXPECT_GE(themes.size(), 6u);
+    std::set<QString> names, themed;
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.name.toStdString());
+        EXPECT_TRUE(names.insert(t.name).second);
+        expectPinyin(t.name, t.pinyin);
+        EXPECT_GE(t.idioms.size(), 8);
+        std::set<QString> inTheme;
+        for (const QString& text : t.idioms) {
+            EXPECT_TRUE(inTheme.insert(text).second) << "twice: " << text.toStdString();
+            EXPECT_TRUE(
+                std::any_of(idioms.begin(), idioms.end(), [&](const yw::Idiom& i) { return i.text == text; }))
+                << "not in the dictionary: " << text.toStdString();
+            themed.insert(text);
+        }
+    }
+    // Most of the dictionary can be found by theme.
+    EXPECT_GE(themed.size() * 10, idioms.size() * 6) << themed.size() << " of " << idioms.size();
+}
+
+// The story reader refuses panels out of order (a story's rows must stand together, numbered 1, 2, …).
+TEST_F(Content, StoryPanelsOutOfOrderAreADamagedFile) {
+    const struct {
+        const char* name;
+        const char* rows;
+        bool good;
+    } cases[] = {
+        {"in order", "甲\t1\tdog\t一。\tyī\n甲\t2\tcat\t二。\tèr\n", true},
+        {"a gap", "甲\t1\tdog\t一。\tyī\n甲\t3\tcat\t三。\tsān\n", false},
+        {"starts at two", "甲\t2\tdog\t二。\tèr\n", false},
+        {"split story", "甲\t1\tdog\t一。\tyī\n乙\t1\tcat\t一。\tyī\n甲\t2\tcat\t二。\tèr\n", false},
+        {"no pictures", "甲\t1\t\t一。\tyī\n", false},
+    };
+    const QString real = qEnvironmentVariable("KALINDO_DATA_DIR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ywxxs")));
+        QFile f(dir.path() + QStringLiteral("/ywxxs/idiom_stories.tsv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("idiom\tpanel\tpictures\tsentence\tsentence_pinyin\n") + c.rows);
+        f.close();
+        qputenv("KALINDO_DATA_DIR", QFile::encodeName(dir.path()));
+        QString why;
+        const auto stories = yw::loadIdiomStories(&why);
+        qputenv("KALINDO_DATA_DIR", QFile::encodeName(real));
+        EXPECT_EQ(stories.has_value(), c.good);
+        if (!c.good) {
+            EXPECT_EQ(why, QStringLiteral("内容文件损坏：ywxxs/idiom_stories.tsv"));
+        }
+    }
 }
 
 TEST_F(Content, CharacterCardsHaveWellFormedPinyinWordsAndPictures) {
@@ -189,6 +301,20 @@ TEST_F(Content, IdiomsAreWellFormedAndFoundByCharactersAndLetters) {
         EXPECT_TRUE(i.example.contains(i.text) || i.example.contains(i.text.right(4)));
         EXPECT_TRUE(i.example.endsWith(QStringLiteral("。")) || i.example.endsWith(QStringLiteral("！")) ||
                     i.example.endsWith(QStringLiteral("？")));
+        // The meaning and the example carry the pinyin the voice reads: a syllable for every character
+        // (儿 joined to the syllable before it: 一会儿 yī huìr).
+        for (const auto& [text, pinyin] :
+             {std::pair{i.meaning, i.meaningPinyin}, std::pair{i.example, i.examplePinyin}}) {
+            const QStringList syllables = pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const QString& syllable : syllables)
+                EXPECT_TRUE(kit::pinyin::wellFormed(syllable))
+                    << syllable.toStdString() << " in " << text.toStdString();
+            const int erhua = int(std::count_if(syllables.begin(), syllables.end(), [](const QString& x) {
+                return x.size() > 2 && x.endsWith(QLatin1Char('r')) && x != QStringLiteral("ér") &&
+                       x != QStringLiteral("er");
+            }));
+            EXPECT_EQ(int(syllables.size()) + erhua, hanCount(text)) << text.toStdString();
+        }
     }
     auto first = [&](const char* query) {
         const auto found = yw::searchIdioms(idioms, QString::fromUtf8(query));

@@ -102,6 +102,24 @@ int choicesForLevel(int level, int deckSize) {
     return std::max(1, std::min({std::clamp(level, 1, kTopLevel) + 1, 6, deckSize}));
 }
 
+LevelStep levelAfterRound(LevelStep now, bool goodRound) {
+    if (!goodRound) return {now.level, 0};
+    if (now.streak + 1 < kGoodRoundsToRise) return {now.level, now.streak + 1};
+    return {std::min(now.level + 1, std::max(now.level, kTopLevel)), 0};
+}
+
+QString gameKey(FindKind kind) {
+    switch (kind) {
+        case FindKind::English:
+            return QStringLiteral("english");
+        case FindKind::Name:
+            return QStringLiteral("name");
+        case FindKind::Picture:
+            break;
+    }
+    return {};  // the first game kept the activity's own key, so what a child knew stays known
+}
+
 QuestionMaker::QuestionMaker(int deckSize, unsigned seed) : m_size(std::max(1, deckSize)), m_rng(seed) {}
 
 Question QuestionMaker::next(int choices) {
@@ -133,6 +151,12 @@ Question QuestionMaker::around(int answer, int choices) {
     return q;
 }
 
+Question nextQuestion(const Deck& deck, QuestionMaker& maker, kit::Mastery& mastery, int choices) {
+    QStringList words;
+    for (const Card& card : deck.cards) words << card.hanzi;
+    return maker.around(std::max(0, mastery.pick(words)), choices);
+}
+
 int mixResult(const Deck& deck, int a, int b) {
     for (const Mix& m : deck.mixes)
         if ((m.a == a && m.b == b) || (m.a == b && m.b == a)) return m.result;
@@ -159,6 +183,26 @@ kit::Utterance thingSpeech(const Card& card, const Thing& thing) {
                        thing.pinyin + QStringLiteral(" xiàng ") + card.pinyin);
     return kit::zh(card.hanzi + QStringLiteral("的") + thing.hanzi,
                    card.pinyin + QStringLiteral(" de ") + thing.pinyin);
+}
+
+kit::Speech promptSpeech(FindKind kind, const Card& card) {
+    switch (kind) {
+        case FindKind::English:
+            return {
+                kit::zh(QStringLiteral("听英语，找一找："), QStringLiteral("tīng yīng yǔ, zhǎo yi zhǎo:")),
+                kit::en(card.english)};
+        case FindKind::Name:
+            return {kit::zh(QStringLiteral("这是什么？找出它的名字。"),
+                            QStringLiteral("zhè shì shén me? zhǎo chū tā de míng zi."))};
+        case FindKind::Picture:
+            break;
+    }
+    return {questionSpeech(card)};
+}
+
+kit::Speech answerSpeech(FindKind kind, const Card& card) {
+    if (kind == FindKind::Picture) return {};
+    return cardSpeech(card);
 }
 
 }  // namespace ktrws

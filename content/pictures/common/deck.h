@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include <kit/mastery.h>
 #include <kit/voice.h>
 
 namespace ktrws {
@@ -57,6 +58,25 @@ std::optional<Deck> parseDeck(const QJsonDocument& doc, QString* why);
 int choicesForLevel(int level, int deckSize);
 inline constexpr int kTopLevel = 5;
 
+// The level after a round: a good round (two or three stars) adds to `streak`, and the second good
+// round in a row raises the level by one (never past kTopLevel) and starts the streak again; any other
+// round clears the streak. Levels never go down.
+struct LevelStep {
+    int level;
+    int streak;
+};
+inline constexpr int kGoodRoundsToRise = 2;
+LevelStep levelAfterRound(LevelStep now, bool goodRound);
+
+// The three ways to play with a deck's cards.
+enum class FindKind {
+    Picture,  // 找一找: the word is said and shown in Chinese; find its picture
+    English,  // 听英语: the English word is said and shown; find its picture
+    Name,     // 认一认: a picture is shown; find its written name among others
+};
+// The game's key in the learning record: what a child knows in one game is not known in another.
+QString gameKey(FindKind kind);
+
 struct Question {
     int answer;                // card index
     std::vector<int> choices;  // card indices in the order shown; contains `answer` once
@@ -78,6 +98,10 @@ private:
     int m_last = -1;
 };
 
+// The next question of a round: its card drawn by the child's mastery (the missed ones come back more
+// often), the other choices by `maker`.
+Question nextQuestion(const Deck& deck, QuestionMaker& maker, kit::Mastery& mastery, int choices);
+
 // The paint two colours make, as a card index; -1 when the deck has no such mix.
 int mixResult(const Deck& deck, int a, int b);
 
@@ -88,5 +112,8 @@ kit::Utterance questionSpeech(const Card& card);
 QString questionText(const Card& card);
 QStringList questionPinyin(const Card& card);
 kit::Utterance thingSpeech(const Card& card, const Thing& thing);
+// What a question of `kind` says (and "listen again" repeats), and what is said once it is found.
+kit::Speech promptSpeech(FindKind kind, const Card& card);
+kit::Speech answerSpeech(FindKind kind, const Card& card);
 
 }  // namespace ktrws

@@ -24,15 +24,25 @@ public:
                 if (std::find(m_pots.begin(), m_pots.end(), c) == m_pots.end()) m_pots.push_back(c);
         }
         const int n = static_cast<int>(m_pots.size());
-        const int size = 130, gap = 24;
+        const int size = 140, gap = 16;
         int x = (kit::kStageSize.width() - n * size - (n - 1) * gap) / 2;
         for (int i = 0; i < n; ++i) {
             const int card = m_pots[i];
             auto* pot = new kit::PictureButton(QString(), QString(), this);
             pot->setColor(Qt::white);
-            pot->setPainter(
-                [deck, card](QPainter& p, const QRectF& r) { drawPaintPot(p, r, deck->cards[card].colour); });
-            pot->setGeometry(x, 380, size, size);
+            // Each pot carries its colour's name with pinyin, so the child reads what it pours.
+            pot->setPainter([deck, card](QPainter& p, const QRectF& r) {
+                // The kit hands a square in the middle of a taller face: use the face's full height.
+                const Card& c = deck->cards[card];
+                const QRectF area(r.left(), r.center().y() - 78, r.width(), 156);
+                const qreal side = area.height() - 58;
+                drawPaintPot(p, QRectF(area.center().x() - side / 2, area.top(), side, side), c.colour);
+                p.setPen(kit::style::kInk);
+                kit::style::drawRubyIn(p, QRectF(area.left(), area.bottom() - 54, area.width(), 54), c.hanzi,
+                                       c.pinyin.split(QLatin1Char(' ')), 30);
+            });
+            pot->setAccessibleName(deck->cards[card].hanzi);
+            pot->setGeometry(x, 356, size, 190);
             x += size + gap;
             connect(pot, &kit::PictureButton::clicked, this, [this, card, pot] { picked(card, pot); });
         }
@@ -69,7 +79,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF bowl(250, 40, 400, 300);
+        const QRectF bowl(250, 16, 400, 270);
         const QRectF inside(bowl.left() + 30, bowl.top() + 30, bowl.width() - 60, 90);
         // The bowl: a white rim seen from a little above, a rounded body.
         QPainterPath body;
@@ -124,7 +134,7 @@ protected:
                                           b.pinyin.split(QLatin1Char(' ')) + QStringList{QString()} +
                                           r.pinyin.split(QLatin1Char(' '));
             p.setPen(kit::style::kInk);
-            kit::style::drawRubyIn(p, QRectF(150, 326, 600, 52),
+            kit::style::drawRubyIn(p, QRectF(150, 292, 600, 56),
                                    a.hanzi + QStringLiteral("＋") + b.hanzi + QStringLiteral("＝") + r.hanzi,
                                    syllables, 30);
         }
@@ -133,11 +143,15 @@ protected:
             const QColor paints[2] = {m_deck->cards[m_first].colour, m_deck->cards[m_second].colour};
             for (int side = 0; side < 2; ++side) {
                 const qreal x = side == 0 ? 70 : width() - 170;
-                drawPaint(p, QRectF(x, 60, 100, 100), paints[side]);
+                drawPaint(p, QRectF(x, 30, 100, 100), paints[side]);
+                const Card& named = m_deck->cards[side == 0 ? m_first : m_second];
+                p.setPen(kit::style::kInk);
+                kit::style::drawRubyIn(p, QRectF(x - 20, 128, 140, 46), named.hanzi,
+                                       named.pinyin.split(QLatin1Char(' ')), 24);
                 const qreal from = side == 0 ? x + 60 : x + 40,
                             to = side == 0 ? bowl.left() + 30 : bowl.right() - 30;
                 QPainterPath arrow;
-                arrow.moveTo(from, 175);
+                arrow.moveTo(from, 180);
                 arrow.quadTo((from + to) / 2, 240, to, 190);
                 p.setPen(QPen(kit::style::kInk, 5, Qt::SolidLine, Qt::RoundCap));
                 p.setBrush(Qt::NoBrush);

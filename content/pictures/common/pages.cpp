@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages.h"
 
+#include <QJsonObject>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +13,7 @@
 
 #include <kit/art.h>
 #include <kit/pictures.h>
+#include <kit/remembered.h>
 #include <kit/sound.h>
 #include <kit/style.h>
 #include <kit/voice.h>
@@ -70,22 +73,32 @@ public:
             const char* pinyin;
             void (*open)(kit::Activity&, const DeckPtr&);
         };
-        std::vector<Entry> entries{{"eyes", "看一看", "kàn yi kàn", &showBrowse},
-                                   {"magnifying-glass-tilted-left", "找一找", "zhǎo yi zhǎo", &showFind}};
+        std::vector<Entry> entries{
+            {"eyes", "看一看", "kàn yi kàn", &showBrowse},
+            {"magnifying-glass-tilted-left", "找一找", "zhǎo yi zhǎo",
+             [](kit::Activity& a, const DeckPtr& d) { showFind(a, d, FindKind::Picture); }},
+            {"ear", "听英语", "tīng yīng yǔ",
+             [](kit::Activity& a, const DeckPtr& d) { showFind(a, d, FindKind::English); }},
+            {"open-book", "认一认", "rèn yi rèn",
+             [](kit::Activity& a, const DeckPtr& d) { showFind(a, d, FindKind::Name); }}};
         if (!deck->mixes.empty()) entries.push_back({"artist-palette", "调一调", "tiáo yi tiáo", &showMix});
+        // Up to three to a row; a second row below when there are more.
         const int n = static_cast<int>(entries.size());
-        const int width = n == 2 ? 300 : 250, height = 330, gap = n == 2 ? 80 : 40;
-        int x = (kit::kStageSize.width() - n * width - (n - 1) * gap) / 2;
+        const int perRow = n <= 3 ? n : (n + 1) / 2, rows = (n + perRow - 1) / perRow;
+        const int width = rows == 1 ? 250 : 240, height = rows == 1 ? 330 : 236, gap = 30;
         for (int i = 0; i < n; ++i) {
             const Entry e = entries[i];
+            const int row = i / perRow, inRow = std::min(perRow, n - row * perRow);
+            const int x = (kit::kStageSize.width() - inRow * width - (inRow - 1) * gap) / 2 +
+                          (i % perRow) * (width + gap);
+            const int y = rows == 1 ? 110 : 24 + row * (height + 26);
             auto* button = new kit::PictureButton(QString(), QString(), this);
             button->setColor(kit::style::bright(i * 3 + 2).lighter(150));
             button->setPainter(menuFace(QString::fromUtf8(e.picture), QString::fromUtf8(e.hanzi),
                                         QString::fromUtf8(e.pinyin)));
-            button->setGeometry(x, 110, width, height);
+            button->setGeometry(x, y, width, height);
             // Drawn faces have no caption: the screen reader says the words drawn on them.
             button->setAccessibleName(QString::fromUtf8(e.hanzi));
-            x += width + gap;
             connect(button, &kit::PictureButton::clicked, this,
                     [&activity, deck, open = e.open] { open(activity, deck); });
         }
@@ -94,15 +107,88 @@ public:
 
 }  // namespace
 
-CardView::CardView(const DeckPtr& deck, QWidget* parent) : QWidget(parent), m_deck(deck) {}
+CardView::CardView(const DeckPtr& deck, QWidget* parent) : QWidget(parent), m_deck(deck) {
+    setFocusPolicy(Qt::StrongFocus);
+    nameFocusedPart();
+}
 
 void CardView::setCard(int index) {
     const int n = static_cast<int>(m_deck->cards.size());
     m_index = ((index % n) + n) % n;
+    m_part = 0;
+    nameFocusedPart();
     update();
 }
 
-void CardView::speak() { kit::voice().say(cardSpeech(m_deck->cards[m_index])); }
+void CardView::speak() { sayPart(0); }
+
+int CardView::parts() const { return 1 + static_cast<int>(m_deck->cards[m_index].things.size()); }
+
+QRectF CardView::partRect(int part) const { return part == 0 ? faceRect() : thingRect(part - 1); }
+
+void CardView::sayPart(int part) {
+    const Card& card = m_deck->cards[m_index];
+    m_said = part == 0 ? cardSpeech(card) : kit::Speech{thingSpeech(card, card.things[part - 1])};
+    kit::voice().say(m_said);
+}
+
+// A screen reader hears the part in the ring by its words.
+void CardView::nameFocusedPart() {
+    const Card& card = m_deck->cards[m_index];
+    setAccessibleName(m_part == 0 ? card.hanzi : thingSpeech(card, card.things[m_part - 1]).text);
+}
+
+void CardView::keyPressEvent(QKeyEvent* event) {
+    m_ringShown = true;
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) {
+                kit::playCue(m_part == 0 ? kit::Cue::Pop : kit::Cue::Tap);
+                sayPart(m_part);
+            }
+            update();
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            // Past the last thing the ring leaves the card, as it leaves any other button.
+            if (m_part + 1 >= parts()) {
+                focusNextChild();
+                return;
+            }
+            ++m_part;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            if (m_part == 0) {
+                focusPreviousChild();
+                return;
+            }
+            --m_part;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    nameFocusedPart();
+    update();
+}
+
+void CardView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Coming back from the left (Shift+Tab, Left) lands on the last thing; from the right, the card.
+    if (event->reason() == Qt::BacktabFocusReason) m_part = parts() - 1;
+    if (event->reason() == Qt::TabFocusReason) m_part = 0;
+    m_ringShown = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::MouseFocusReason;
+    nameFocusedPart();
+    update();
+}
+
+void CardView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
 
 QRectF CardView::thingRect(int i) const {
     const Card& card = m_deck->cards[m_index];
@@ -149,6 +235,15 @@ void CardView::paintEvent(QPaintEvent*) {
     p.setFont(kit::style::latinFont(30));
     p.setPen(QColor(0x6D, 0x5D, 0x52));
     p.drawText(QRectF(panel.left(), panel.bottom() - 56, panel.width(), 44), Qt::AlignCenter, card.english);
+    if (hasFocus() && m_ringShown) {
+        // The kit's keyboard ring: blue with a white rim, around the part that Space would say.
+        const QRectF ring = partRect(m_part).adjusted(-6, -6, 6, 6);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 8));
+        p.drawRoundedRect(ring, 20, 20);
+        p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 5));
+        p.drawRoundedRect(ring, 20, 20);
+    }
 }
 
 void CardView::mousePressEvent(QMouseEvent* event) {
@@ -157,7 +252,7 @@ void CardView::mousePressEvent(QMouseEvent* event) {
     for (int i = 0; i < static_cast<int>(card.things.size()); ++i) {
         if (thingRect(i).contains(event->position())) {
             kit::playCue(kit::Cue::Tap);
-            kit::voice().say(thingSpeech(card, card.things[i]));
+            sayPart(i + 1);
             return;
         }
     }
@@ -193,18 +288,38 @@ void showBrowse(kit::Activity& activity, const DeckPtr& deck) {
                                QStringLiteral("diǎn yi diǎn kǎ piàn, tīng yi tīng."))});
 }
 
-void showFind(kit::Activity& activity, const DeckPtr& deck) {
-    auto* page = new FindPage(activity, deck, std::random_device{}());
+void showFind(kit::Activity& activity, const DeckPtr& deck, FindKind kind) {
+    auto* page = new FindPage(activity, deck, std::random_device{}(), kind);
     activity.setPage(page);
     activity.setBackAction([&activity, deck] { showMenu(activity, deck); });
     page->startRound();
 }
 
-FindPage::FindPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed)
-    : m_activity(activity), m_deck(deck), m_maker(static_cast<int>(deck->cards.size()), seed) {
+FindPage::FindPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed, FindKind kind)
+    : m_activity(activity), m_deck(deck), m_kind(kind), m_maker(static_cast<int>(deck->cards.size()), seed) {
+    if (kind != FindKind::Picture)
+        m_gameMastery =
+            std::make_unique<kit::Mastery>(QString::fromUtf8(activity.info().id), gameKey(kind), seed);
     m_grid = new kit::ChoiceGrid(this);
-    m_grid->setGeometry(40, 92, 820, 430);
+    // 认一认 shows the picture above the names; the others a line of words.
+    m_grid->setGeometry(40, kind == FindKind::Name ? 200 : 92, 820, kind == FindKind::Name ? 322 : 430);
     connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { chosen(i); });
+}
+
+kit::Mastery& FindPage::mastery() { return m_gameMastery ? *m_gameMastery : m_activity.mastery(); }
+
+// A card's written name on a choice tile, as large as fits.
+static void drawNameTile(QPainter& p, const QRectF& r, const QString& hanzi) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(r, 14, 14);
+    p.setPen(kit::style::kInk);
+    int size = static_cast<int>(std::min(r.height() * 0.5, 64.0));
+    for (; size > 14; size -= 2) {
+        p.setFont(kit::style::font(size, true));
+        if (p.fontMetrics().horizontalAdvance(hanzi) <= r.width() * 0.86) break;
+    }
+    p.drawText(r, Qt::AlignCenter, hanzi);
 }
 
 int FindPage::answerChoice() const {
@@ -224,15 +339,15 @@ void FindPage::ask() {
     const int choices =
         choicesForLevel(m_activity.progress().level(), static_cast<int>(m_deck->cards.size()));
     // The card to find: the ones the child misses come back more often (mastery.h).
-    QStringList words;
-    for (const Card& card : m_deck->cards) words << card.hanzi;
-    m_question = m_maker.around(m_activity.mastery().pick(words), choices);
+    m_question = nextQuestion(*m_deck, m_maker, mastery(), choices);
     m_missed = false;
     std::vector<kit::ChoiceGrid::Choice> faces;
     for (int index : m_question.choices) {
         const Card& card = m_deck->cards[index];
         kit::ChoiceGrid::Choice choice;
-        if (!card.picture.isEmpty())
+        if (m_kind == FindKind::Name)
+            choice.paint = [hanzi = card.hanzi](QPainter& p, const QRectF& r) { drawNameTile(p, r, hanzi); };
+        else if (!card.picture.isEmpty())
             choice.picture = card.picture;
         else
             choice.paint = [deck = m_deck, index](QPainter& p, const QRectF& r) {
@@ -244,7 +359,7 @@ void FindPage::ask() {
     // A screen reader names each card by its word, as the child hears it.
     for (int i = 0; i < m_grid->count(); ++i)
         m_grid->button(i)->setAccessibleName(m_deck->cards[m_question.choices[i]].hanzi);
-    m_activity.instruct({questionSpeech(m_deck->cards[m_question.answer])});
+    m_activity.instruct(promptSpeech(m_kind, m_deck->cards[m_question.answer]));
     update();
 }
 
@@ -253,23 +368,26 @@ void FindPage::chosen(int choice) {
     kit::PictureButton* button = m_grid->button(choice);
     if (m_question.choices[choice] != m_question.answer) {
         m_round.answer(false);
-        if (!m_missed) m_activity.mastery().record(m_deck->cards[m_question.answer].hanzi, false);
+        if (!m_missed) mastery().record(m_deck->cards[m_question.answer].hanzi, false);
         m_missed = true;
         m_activity.encourage(button);
         // After the wiggle, the question again: the child hears the word once more.
         const int serial = m_serial;
         QTimer::singleShot(900, this, [this, serial] {
             if (serial == m_serial && !m_busy)
-                kit::voice().say(questionSpeech(m_deck->cards[m_question.answer]));
+                kit::voice().say(promptSpeech(m_kind, m_deck->cards[m_question.answer]));
         });
         return;
     }
     m_marks[m_round.asked()] = m_missed ? 1 : 2;
-    if (!m_missed) m_activity.mastery().record(m_deck->cards[m_question.answer].hanzi, true);
+    if (!m_missed) mastery().record(m_deck->cards[m_question.answer].hanzi, true);
     m_round.answer(true);
     m_busy = true;
     button->setSelected(true);
     m_activity.celebrate(button);
+    // The word heard whole after the praise (the voice queues it), before the next question.
+    const kit::Speech answer = answerSpeech(m_kind, m_deck->cards[m_question.answer]);
+    if (!answer.empty()) kit::voice().say(answer, this, kit::Voice::Turn::Whole);
     update();
     const int serial = m_serial;
     QTimer::singleShot(1700, this, [this, serial] {
@@ -280,8 +398,14 @@ void FindPage::chosen(int choice) {
             return;
         }
         const int stars = m_round.stars();
-        const int level = m_activity.progress().level();
-        if (m_round.levelUp() && level < kTopLevel) m_activity.setLevel(level + 1);
+        // Two good rounds in a row raise the level: one lucky round does not.
+        QJsonObject& extra = m_activity.progress().extra();
+        const LevelStep step =
+            levelAfterRound({m_activity.progress().level(),
+                             kit::rememberedInt(extra.value(QStringLiteral("streak")), 0, kGoodRoundsToRise)},
+                            m_round.levelUp());
+        extra[QStringLiteral("streak")] = step.streak;
+        if (step.level > m_activity.progress().level()) m_activity.setLevel(step.level);
         m_activity.addStars(stars);
         m_activity.roundFinished(stars, this, [this] { startRound(); });
     });
@@ -292,7 +416,26 @@ void FindPage::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const Card& card = m_deck->cards[m_question.answer];
     p.setPen(kit::style::kInk);
-    drawRubyCentred(p, width() / 2.0, 10, questionText(card), questionPinyin(card), 44);
+    switch (m_kind) {
+        case FindKind::Picture:
+            drawRubyCentred(p, width() / 2.0, 10, questionText(card), questionPinyin(card), 44);
+            break;
+        case FindKind::English:
+            p.setFont(kit::style::latinFont(52, true));
+            p.drawText(QRectF(0, 8, width(), 76), Qt::AlignCenter, card.english);
+            break;
+        case FindKind::Name: {
+            const QRectF box(width() / 2.0 - 90, 8, 180, 180);
+            kit::style::drawPanel(p, box, kit::style::kSoft, 24);
+            const QRectF face = box.adjusted(14, 14, -14, -14);
+            if (!card.picture.isEmpty())
+                p.drawPixmap(face.topLeft(),
+                             kit::picture(card.picture, static_cast<int>(face.width()), devicePixelRatioF()));
+            else
+                drawCardFace(p, face, card, m_question.answer);
+            break;
+        }
+    }
     // Ten places for the round's answers along the bottom: a star for a first-try answer, a green dot
     // for one found after a try.
     const int n = static_cast<int>(m_marks.size());

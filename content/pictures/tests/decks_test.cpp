@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
+#include <map>
 
 #include <kit/pictures.h>
 #include <kit/pinyin.h>
@@ -239,3 +241,88 @@ TEST(Decks, TheCardsPictureStaysClearOfItsThings) {
         }
     }
 }
+
+namespace {
+
+TEST(Levels, TwoGoodRoundsInARowRaiseTheLevelOneLuckyRoundDoesNot) {
+    // Each case: where the child is, whether the round was good, and where it is after.
+    const struct {
+        int level, streak;
+        bool good;
+        int levelAfter, streakAfter;
+    } cases[] = {
+        {1, 0, true, 1, 1}, {1, 1, true, 2, 0}, {1, 1, false, 1, 0}, {3, 0, false, 3, 0},
+        {4, 1, true, 5, 0}, {5, 1, true, 5, 0}, {5, 0, true, 5, 1},  {7, 1, true, 7, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << " streak " << c.streak << " good " << c.good);
+        const ktrws::LevelStep after = ktrws::levelAfterRound({c.level, c.streak}, c.good);
+        EXPECT_EQ(after.level, c.levelAfter);
+        EXPECT_EQ(after.streak, c.streakAfter);
+    }
+}
+
+TEST(Questions, EachWayToPlaySaysItsOwnQuestionAndNamesTheAnswer) {
+    ktrws::Card dog;
+    dog.hanzi = QStringLiteral("小狗");
+    dog.pinyin = QStringLiteral("xiǎo gǒu");
+    dog.english = QStringLiteral("dog");
+    using K = ktrws::FindKind;
+    const kit::Speech find = ktrws::promptSpeech(K::Picture, dog);
+    ASSERT_EQ(find.size(), 1u);
+    EXPECT_EQ(find[0].text, QStringLiteral("小狗在哪里？"));
+    // 听英语 says the English word (as English), and nothing of the Chinese word before it is found.
+    const kit::Speech english = ktrws::promptSpeech(K::English, dog);
+    ASSERT_EQ(english.size(), 2u);
+    EXPECT_EQ(english[1].language, kit::Utterance::Language::English);
+    EXPECT_EQ(english[1].text, QStringLiteral("dog"));
+    for (const kit::Utterance& u : english) EXPECT_FALSE(u.text.contains(dog.hanzi));
+    // 认一认 must not say the name it asks for.
+    for (const kit::Utterance& u : ktrws::promptSpeech(K::Name, dog))
+        EXPECT_FALSE(u.text.contains(dog.hanzi));
+    // Found: both words heard.
+    for (K kind : {K::English, K::Name}) {
+        const kit::Speech said = ktrws::answerSpeech(kind, dog);
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[0].text, dog.hanzi);
+        EXPECT_EQ(said[1].text, dog.english);
+    }
+    // Each game keeps its own record; the first keeps the activity's.
+    EXPECT_TRUE(ktrws::gameKey(K::Picture).isEmpty());
+    EXPECT_NE(ktrws::gameKey(K::English), ktrws::gameKey(K::Name));
+    EXPECT_FALSE(ktrws::gameKey(K::English).isEmpty());
+}
+
+// A child who misses one card at its first try, every time, and knows the rest: that card is asked more
+// often than any other, in every game's record.
+TEST(Questions, ACardMissedComesBack) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QString error;
+    const auto deck = ktrws::loadDeck("ktrws/animals.json", &error);
+    ASSERT_TRUE(deck) << qPrintable(error);
+    const QString missed = deck->cards[5].hanzi;
+    for (ktrws::FindKind kind : {ktrws::FindKind::Picture, ktrws::FindKind::English, ktrws::FindKind::Name}) {
+        for (unsigned seed : {3u, 8u}) {
+            SCOPED_TRACE(testing::Message() << ktrws::gameKey(kind).toStdString() << " seed " << seed);
+            kit::Mastery mastery(QStringLiteral("ktrws_missed_test"), ktrws::gameKey(kind), seed);
+            ktrws::QuestionMaker maker(int(deck->cards.size()), seed);
+            std::map<QString, int> asked;
+            for (int q = 0; q < 60; ++q) {
+                const ktrws::Question question = ktrws::nextQuestion(*deck, maker, mastery, 3);
+                ASSERT_EQ(question.choices.size(), 3u);
+                const QString word = deck->cards[size_t(question.answer)].hanzi;
+                ++asked[word];
+                mastery.record(word, word != missed);
+            }
+            int most = 0;
+            for (const auto& [word, n] : asked)
+                if (word != missed) most = std::max(most, n);
+            EXPECT_GT(asked[missed], most) << "asked " << asked[missed] << " times";
+        }
+    }
+}
+
+}  // namespace

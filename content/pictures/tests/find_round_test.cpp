@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A "找一找" round played by the test through the pointer: a wrong picture wiggles and earns nothing while
 // the question stays; a right one at the first try earns its star; ten questions end the round with the
-// stars saved and, after a good round, the next level (one more picture to choose from).
+// stars saved and, after a second good round in a row, the next level (one more picture to choose from).
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -39,6 +39,12 @@ TEST(FindRound, WrongWigglesRightEarnsAndTheRoundEndsWithStars) {
     auto deck = ktrws::loadDeck("ktrws/animals.json", &error);
     ASSERT_TRUE(deck) << qPrintable(error);
     const auto shared = std::make_shared<const ktrws::Deck>(std::move(*deck));
+    // One good round already played: the one in this test is the second in a row.
+    {
+        kit::Progress before(kInfo.id);
+        before.extra()[QStringLiteral("streak")] = 1;
+        ASSERT_TRUE(before.save());
+    }
 
     kit::Activity activity(kInfo);
     activity.show();
@@ -71,19 +77,88 @@ TEST(FindRound, WrongWigglesRightEarnsAndTheRoundEndsWithStars) {
         press(page->grid()->button(page->answerChoice()));
         EXPECT_EQ(page->round().firstTry(), q);
     }
-    // 9 of 10 at once: three stars, saved, and the next level.
+    // 9 of 10 at once: three stars, saved, and (the second good round) the next level.
     for (int i = 0; i < 200 && activity.progress().stars() == 0; ++i) QTest::qWait(20);
     EXPECT_EQ(activity.progress().stars(), 3);
     EXPECT_EQ(activity.progress().level(), 2);
     kit::Progress saved(kInfo.id);
     EXPECT_EQ(saved.stars(), 3);
     EXPECT_EQ(saved.level(), 2);
+    EXPECT_EQ(saved.extra().value(QStringLiteral("streak")).toInt(-1), 0)
+        << "a new level starts a new streak";
 
     // Touching the round's board starts the next round, now with three pictures.
     QTest::qWait(100);
     QTest::mouseClick(activity.windowHandle(), Qt::LeftButton, {}, QPoint(450, kit::kHeaderHeight + 40));
     ASSERT_TRUE(waitForQuestion(*page, 0));
     EXPECT_EQ(page->grid()->count(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+int ringPixels(const QImage& image, const QRect& within) {
+    int n = 0;
+    for (int y = std::max(0, within.top()); y <= std::min(image.height() - 1, within.bottom()); ++y)
+        for (int x = std::max(0, within.left()); x <= std::min(image.width() - 1, within.right()); ++x)
+            n += image.pixelColor(x, y) == QColor(0x1E, 0x6F, 0xD9);
+    return n;
+}
+
+// 看一看 with the keyboard alone: Tab reaches the card, the arrows move the ring from the card to each
+// of its things and on out of the card, Space says what is in the ring.
+TEST(CardKeys, TheArrowsWalkTheCardAndItsThingsAndSpaceSaysThem) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QString error;
+    auto deck = ktrws::loadDeck("ktrws/colours.json", &error);
+    ASSERT_TRUE(deck) << qPrintable(error);
+    const auto shared = std::make_shared<const ktrws::Deck>(std::move(*deck));
+    const ktrws::Card& red = shared->cards[0];
+    ASSERT_GE(red.things.size(), 2u) << "the first colour card shows several things";
+
+    kit::Activity activity(kInfo);
+    activity.show();
+    activity.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&activity));
+    ktrws::showBrowse(activity, shared);
+    QTest::qWait(50);
+    ktrws::CardView* card = nullptr;
+    for (QWidget* w : activity.findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<ktrws::CardView*>(w)) card = c;
+    ASSERT_NE(card, nullptr);
+
+    for (int i = 0; i < 12 && QApplication::focusWidget() != card; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &activity, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), card) << "Tab never reaches the card";
+    EXPECT_EQ(card->focusedPart(), 0);
+    EXPECT_EQ(card->accessibleName(), red.hanzi);
+    const auto ringAround = [&](const QRectF& r) {
+        return ringPixels(card->grab().toImage(), r.toAlignedRect().adjusted(-12, -12, 12, 12));
+    };
+    EXPECT_GT(ringAround(card->faceRect()), 200) << "no ring around the card";
+
+    for (int t = 0; t < int(red.things.size()); ++t) {
+        SCOPED_TRACE(t);
+        QTest::keyClick(card, Qt::Key_Right);
+        EXPECT_EQ(card->focusedPart(), t + 1);
+        const QString words = ktrws::thingSpeech(red, red.things[size_t(t)]).text;
+        EXPECT_EQ(card->accessibleName(), words);
+        EXPECT_GT(ringAround(card->thingRect(t)), 100) << "no ring around the thing";
+        QTest::keyClick(card, Qt::Key_Space);
+        ASSERT_EQ(card->lastSaid().size(), 1u);
+        EXPECT_EQ(card->lastSaid()[0].text, words);
+    }
+    // Back to the card itself: Space says the card's word.
+    for (size_t t = 0; t < red.things.size(); ++t) QTest::keyClick(card, Qt::Key_Left);
+    EXPECT_EQ(card->focusedPart(), 0);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_FALSE(card->lastSaid().empty());
+    EXPECT_EQ(card->lastSaid()[0].text, red.hanzi);
+    // Past the last thing the ring goes on to the next button.
+    for (size_t t = 0; t <= red.things.size(); ++t) QTest::keyClick(card, Qt::Key_Right);
+    EXPECT_NE(QApplication::focusWidget(), card);
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The short games at the end of a lesson page (听字找字) and in 认识笔画 (认一认), played by a simulated
+// child on the shipped tables with seeded draws: every question is well-formed (the answer once among
+// distinct choices, what is said names it), and what the child misses comes back more often than what
+// it knows.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <set>
+
+#include <kit/mastery.h>
+#include <kit/record.h>
+
+#include "games.h"
+#include "strokes.h"
+#include "tables.h"
+
+namespace {
+
+struct Games : ::testing::Test {
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!qApp) new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+        qputenv("HOME", QFile::encodeName(home.path()));
+    }
+    QTemporaryDir home;
+    QString error;
+};
+
+// Plays `questions` questions; the child answers `missed` wrong at its first try and everything else
+// right, each result recorded as the quiz page records it. Returns how often each item was asked.
+template <class Make>
+std::map<QString, int> play(Make make, kit::Mastery& mastery, const QString& missed, int questions) {
+    std::map<QString, int> asked;
+    for (int i = 0; i < questions; ++i) {
+        const yw::Question q = make();
+        ++asked[q.item];
+        mastery.record(q.item, q.item != missed);
+    }
+    return asked;
+}
+
+int mostAskedOther(const std::map<QString, int>& asked, const QString& except) {
+    int most = 0;
+    for (const auto& [item, n] : asked)
+        if (item != except) most = std::max(most, n);
+    return most;
+}
+
+TEST_F(Games, ALessonQuestionAsksOneOfItsCharactersAmongDistinctOnes) {
+    const auto cards = yw::loadHanzi(QStringLiteral("hanzi_shang.tsv"), &error);
+    ASSERT_TRUE(cards) << error.toStdString();
+    // A full list page, a short last page, and a page of one.
+    for (int size : {24, 5, 1}) {
+        SCOPED_TRACE(size);
+        const std::vector<yw::HanziCard> lesson(cards->begin(), cards->begin() + size);
+        kit::Mastery mastery(QStringLiteral("lesson_test"), {}, 11);
+        std::mt19937 rng(5);
+        for (int i = 0; i < 40; ++i) {
+            const yw::Question q = yw::characterQuestion(lesson, mastery, rng);
+            ASSERT_EQ(int(q.choices.size()), std::min(size, 4));
+            ASSERT_GE(q.answer, 0);
+            ASSERT_LT(q.answer, int(q.choices.size()));
+            ASSERT_EQ(q.names.size(), q.choices.size());
+            EXPECT_EQ(q.names[q.answer], q.item);
+            EXPECT_EQ(std::set<QString>(q.names.begin(), q.names.end()).size(), q.choices.size());
+            const auto asked = std::find_if(lesson.begin(), lesson.end(),
+                                            [&](const yw::HanziCard& c) { return c.hanzi == q.item; });
+            ASSERT_NE(asked, lesson.end()) << q.item.toStdString();
+            // The character is said, then in its first word: "天，天空的天".
+            ASSERT_EQ(q.prompt.size(), 3u);
+            EXPECT_EQ(q.prompt[1].text, q.item);
+            EXPECT_EQ(q.prompt[2].text, asked->words[0] + QStringLiteral("的") + q.item);
+            EXPECT_TRUE(q.prompt[2].pinyin.endsWith(asked->pinyin));
+            mastery.record(q.item, true);
+        }
+    }
+}
+
+TEST_F(Games, ACharacterMissedInTheLessonGameComesBack) {
+    const auto cards = yw::loadHanzi(QStringLiteral("hanzi_shang.tsv"), &error);
+    ASSERT_TRUE(cards) << error.toStdString();
+    const std::vector<yw::HanziCard> lesson(cards->begin(), cards->begin() + 8);
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        kit::Mastery mastery(QStringLiteral("lesson_missed_%1").arg(seed), {}, seed);
+        std::mt19937 rng(seed);
+        const QString missed = lesson[3].hanzi;
+        const auto asked =
+            play([&] { return yw::characterQuestion(lesson, mastery, rng); }, mastery, missed, 40);
+        const int again = asked.count(missed) ? asked.at(missed) : 0;
+        EXPECT_GT(again, mostAskedOther(asked, missed))
+            << "the missed character is asked " << again << " times";
+    }
+}
+
+TEST_F(Games, StrokeQuestionsGrowWithTheLevelAndKeepLookalikesApart) {
+    const auto kinds = yw::loadStrokeKinds(&error);
+    ASSERT_TRUE(kinds) << error.toStdString();
+    const auto book = yw::StrokeBook::load(&error);
+    ASSERT_TRUE(book) << error.toStdString();
+    std::vector<yw::Character> examples;
+    for (const auto& k : *kinds) {
+        auto c = book->character(k.example);
+        ASSERT_TRUE(c) << k.example.toStdString();
+        examples.push_back(*c);
+    }
+    const struct {
+        int level;
+        int pool;
+        int choices;
+    } cases[] = {{1, 6, 3}, {2, int(kinds->size()), 3}, {3, int(kinds->size()), 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        kit::Mastery mastery(QStringLiteral("strokes_level_%1").arg(c.level), {}, 9);
+        std::mt19937 rng(9);
+        std::set<QString> seen;
+        for (int i = 0; i < 300; ++i) {
+            const yw::Question q = yw::strokeQuestion(*kinds, examples, c.level, mastery, rng);
+            ASSERT_EQ(int(q.choices.size()), c.choices);
+            seen.insert(q.item);
+            const auto at = std::find_if(kinds->begin(), kinds->end(),
+                                         [&](const yw::StrokeKind& k) { return k.name == q.item; });
+            ASSERT_NE(at, kinds->end());
+            EXPECT_LT(int(at - kinds->begin()), c.pool) << q.item.toStdString();
+            EXPECT_TRUE(q.prompt.front().text.contains(q.item));
+            ASSERT_EQ(int(q.names.size()), c.choices);
+            EXPECT_EQ(q.names[q.answer], q.item);
+            EXPECT_EQ(int(std::set<QString>(q.names.begin(), q.names.end()).size()), c.choices);
+            // 横 and 提, drawn alone, differ only in slant: never offered side by side.
+            EXPECT_FALSE(q.names.contains(QStringLiteral("横")) && q.names.contains(QStringLiteral("提")));
+        }
+        EXPECT_EQ(int(seen.size()), c.pool) << "every kind of the level is asked";
+    }
+}
+
+TEST_F(Games, AStrokeMissedComesBack) {
+    const auto kinds = yw::loadStrokeKinds(&error);
+    ASSERT_TRUE(kinds) << error.toStdString();
+    const auto book = yw::StrokeBook::load(&error);
+    ASSERT_TRUE(book) << error.toStdString();
+    std::vector<yw::Character> examples;
+    for (const auto& k : *kinds) examples.push_back(*book->character(k.example));
+    kit::Mastery mastery(QStringLiteral("strokes_missed"), {}, 4);
+    std::mt19937 rng(4);
+    const QString missed = QStringLiteral("撇");
+    const auto asked =
+        play([&] { return yw::strokeQuestion(*kinds, examples, 1, mastery, rng); }, mastery, missed, 40);
+    EXPECT_GT(asked.count(missed) ? asked.at(missed) : 0, mostAskedOther(asked, missed));
+}
+
+}  // namespace
+
+namespace {
+
+// A tile grid cleared and filled again (成语词典's results as each letter is typed) shows only the new
+// tiles at once, before the event loop has deleted the old ones: a stale result could be pressed.
+TEST_F(Games, AClearedTileGridShowsOnlyItsNewTiles) {
+    QWidget window;
+    auto* grid = new yw::TileGrid(2, &window);
+    grid->setGeometry(0, 0, 400, 300);
+    window.show();
+    for (int k = 0; k < 8; ++k) grid->add({}, QStringLiteral("旧"));
+    grid->clear();
+    grid->add({}, QStringLiteral("新"));
+    int shown = 0;
+    for (auto* b : grid->findChildren<kit::PictureButton*>()) shown += b->isVisible();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(grid->count(), 1);
+}
+
+}  // namespace
