@@ -20,11 +20,20 @@ Words placeName(int place) {
 int uniform(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
 // The larger operand of an addition or subtraction must reach this, so that "within 20" is not the
-// same as "within 10" again.
-int bigOperandMin(const ArithLevel& level) {
-    if (level.max == 20 && level.regroup != Regroup::Always) return 10;
+// same as "within 10" again. Carrying and borrowing within 20 are judged by their own rule instead
+// (schoolTwenty).
+int bigOperandMin(const ArithLevel& level, bool regrouping) {
+    if (level.max == 20 && !regrouping) return 10;
     if (level.max == 100) return 10;
     return 0;
+}
+
+// Within 20, carrying and borrowing mean what the first school year teaches, in every level that
+// asks them: two one-digit numbers making 11 to 18 (9 + 4, never 15 + 5 nor 5 + 5), and a number from
+// 11 to 18 less a one-digit number (12 − 5, never 20 − 3 nor 20 − 11).
+bool schoolTwenty(const Arith& q) {
+    if (q.op == Op::Add) return q.a <= 9 && q.b <= 9 && q.a + q.b >= 11;
+    return q.a >= 11 && q.a <= 18 && q.b <= 9;
 }
 
 }  // namespace
@@ -123,9 +132,11 @@ bool fits(const Arith& q, const ArithLevel& level) {
     const int maxOperand = level.maxOperand ? level.maxOperand : level.max;
     if (q.a > maxOperand || q.b > maxOperand || answer < level.minAnswer || answer < 0 || answer > level.max)
         return false;
-    if (std::max(q.a, q.b) < bigOperandMin(level)) return false;
-    if (level.regroup == Regroup::Never && regroups(q)) return false;
-    if (level.regroup == Regroup::Always && !regroups(q)) return false;
+    const bool regrouping = regroups(q);
+    if (std::max(q.a, q.b) < bigOperandMin(level, regrouping)) return false;
+    if (level.regroup == Regroup::Never && regrouping) return false;
+    if (level.regroup == Regroup::Always && !regrouping) return false;
+    if (level.max == 20 && regrouping && !schoolTwenty(q)) return false;
     return true;
 }
 

@@ -196,8 +196,8 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
         {3, false, {Op::Add}, 20, 20, -1, 10, 0},
         {4, false, {Op::Add}, 18, 9, 1, 0, 11},  // as schools mean it: 9 + 2 … 9 + 9
         {5, false, {Op::Sub}, 20, 20, -1, 10, 0},
-        {6, false, {Op::Sub}, 20, 20, 1, 0, 0},
-        {7, false, {Op::Add, Op::Sub}, 20, 20, 0, 10, 0},
+        {6, false, {Op::Sub}, 9, 18, 1, 0, 2},  // as schools mean it: 11 − 2 … 18 − 9
+        {7, false, {Op::Add, Op::Sub}, 20, 20, 0, 0, 0},
         {0, true, {Op::Add}, 99, 99, -1, 10, 0},
         {1, true, {Op::Sub}, 99, 99, -1, 10, 0},
         {2, true, {Op::Add}, 100, 99, 1, 10, 0},
@@ -243,6 +243,17 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
                         ASSERT_TRUE(carry);
                     }
                     seenCarry.insert(carry);
+                    if (level.max == 20) {
+                        // Within 20: carrying adds two one-digit numbers to 11–18, borrowing takes a
+                        // one-digit number from 11–18; the rest has a number of at least 10 in it.
+                        if (carry && q.op == Op::Add) {
+                            ASSERT_TRUE(q.a <= 9 && q.b <= 9 && answer >= 11 && answer <= 18);
+                        } else if (carry) {
+                            ASSERT_TRUE(q.a >= 11 && q.a <= 18 && q.b >= 2 && q.b <= 9);
+                        } else {
+                            ASSERT_GE(std::max(q.a, q.b), 10);
+                        }
+                    }
                 }
                 ASSERT_TRUE(std::find(asked.begin() + (r ? 1 : 0), asked.end(), q) == asked.end())
                     << "asked twice in one round";
@@ -294,6 +305,18 @@ TEST(Generators, CarryAndBorrowInEveryPlace) {
     EXPECT_TRUE(fits({9, 4, Op::Add}, carry20));
     EXPECT_FALSE(fits({5, 5, Op::Add}, carry20));
     EXPECT_FALSE(fits({15, 5, Op::Add}, carry20));
+    // 20以内退位减法 and the mixed level: a number from 11 to 18 less a one-digit number.
+    for (const ArithLevel* level : {&basicLevels()[6], &basicLevels()[7]}) {
+        SCOPED_TRACE(level->name);
+        EXPECT_TRUE(fits({12, 5, Op::Sub}, *level));
+        EXPECT_TRUE(fits({18, 9, Op::Sub}, *level));
+        EXPECT_FALSE(fits({20, 3, Op::Sub}, *level));
+        EXPECT_FALSE(fits({20, 11, Op::Sub}, *level));
+        EXPECT_FALSE(fits({10, 3, Op::Sub}, *level));
+        EXPECT_FALSE(fits({15, 5, Op::Add}, *level));
+    }
+    EXPECT_TRUE(fits({9, 4, Op::Add}, basicLevels()[7]));
+    EXPECT_TRUE(fits({12, 5, Op::Add}, basicLevels()[7]));
     // A small level used up by its round asks again rather than hang, but never the same twice in a row.
     const ArithLevel tiny{"", "", {Op::Add}, 2, 1, Regroup::Either, false};
     std::mt19937 rng(7);
