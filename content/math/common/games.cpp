@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace sxxxs {
@@ -289,10 +291,17 @@ int patternAnswer(const PatternQuestion& q) {
 
 CountQuestion generateCount(int level, std::mt19937& rng, const int* previous) {
     const int lo = level >= 2 ? 11 : 0, hi = level >= 2 ? 20 : 10;
-    CountQuestion q;
+    int value;
     do {
-        q.value = uniform(rng, std::max(lo, 1), hi);
-    } while (previous && q.value == *previous);
+        value = uniform(rng, std::max(lo, 1), hi);
+    } while (previous && value == *previous);
+    return countAround(level, value, rng);
+}
+
+CountQuestion countAround(int level, int value, std::mt19937& rng) {
+    const int lo = level >= 2 ? 11 : 0, hi = level >= 2 ? 20 : 10;
+    CountQuestion q;
+    q.value = value;
     q.choices = {q.value};
     while (q.choices.size() < 3) {
         const int c = std::clamp(q.value + uniform(rng, -3, 3), std::max(lo, 0), hi);
@@ -300,6 +309,147 @@ CountQuestion generateCount(int level, std::mt19937& rng, const int* previous) {
     }
     shuffle(q.choices, rng);
     return q;
+}
+
+// --- hints and keys -----------------------------------------------------------------------------
+
+namespace {
+Words w(const char* hanzi, const char* pinyin) {
+    return {QString::fromUtf8(hanzi), QString::fromUtf8(pinyin)};
+}
+}  // namespace
+
+Words senseHint(const SenseQuestion& q) {
+    const QString ge = QString::fromUtf8("个"), gePinyin = QString::fromUtf8("gè");
+    switch (q.kind) {
+        case SenseKind::MoreGroup:
+        case SenseKind::FewerGroup:
+            // Counting both sides, then matching them one to one: without saying which side it is.
+            return w("先数一数左边有几个，再数一数右边有几个。",
+                     "xiān shǔ yi shǔ zuǒ biān yǒu jǐ gè zài shǔ yi shǔ yòu biān yǒu jǐ gè") +
+                   (q.kind == SenseKind::MoreGroup
+                        ? w("一个对一个地比一比，有剩下的那边多。",
+                            "yí gè duì yí gè de bǐ yi bǐ yǒu shèng xià de nà biān duō")
+                        : w("一个对一个地比一比，不够的那边少。",
+                            "yí gè duì yí gè de bǐ yi bǐ bú gòu de nà biān shǎo"));
+        case SenseKind::CompareNumbers:
+            return w("从零开始数，先数到的小，后数到的大。",
+                     "cóng líng kāi shǐ shǔ xiān shǔ dào de xiǎo hòu shǔ dào de dà") +
+                   number(q.numbers[0]) + w("和", "hé") + number(q.numbers[1]) +
+                   w("，哪个先数到？", "nǎ ge xiān shǔ dào");
+        case SenseKind::MissingNumber: {
+            const int step = q.numbers.size() > 2
+                                 ? (q.gap <= 1 ? q.numbers[3] - q.numbers[2] : q.numbers[1] - q.numbers[0])
+                                 : 1;
+            const Words by = step > 0 ? w("每个数都比前面的多", "měi gè shù dōu bǐ qián miàn de duō")
+                                      : w("每个数都比前面的少", "měi gè shù dōu bǐ qián miàn de shǎo");
+            const Words first = by + number(std::abs(step)) + w("。", "");
+            // From the number before the gap on, or back from the one after it.
+            const bool add = q.gap > 0 ? step > 0 : step < 0;
+            const int from = q.numbers[q.gap > 0 ? q.gap - 1 : 1];
+            return first + number(from) + (add ? w("加", "jiā") : w("减", "jiǎn")) + number(std::abs(step)) +
+                   w("是几？", "shì jǐ");
+        }
+        case SenseKind::OddEven:
+            return counted(q.numbers[0], ge, gePinyin) +
+                   w("两个两个地分，分到最后，剩下一个的是单数，一个不剩的是双数。",
+                     "liǎng gè liǎng gè de fēn fēn dào zuì hòu shèng xià yí gè de shì dān shù yí gè bú shèng "
+                     "de "
+                     "shì shuāng shù");
+    }
+    return {};
+}
+
+QString senseKey(const SenseQuestion& q) {
+    QStringList n;
+    for (int x : q.numbers) n << QString::number(x);
+    switch (q.kind) {
+        case SenseKind::MoreGroup:
+            return QString::fromUtf8("哪边多 ") + n.join(':');
+        case SenseKind::FewerGroup:
+            return QString::fromUtf8("哪边少 ") + n.join(':');
+        case SenseKind::CompareNumbers:
+            return n.join(QString::fromUtf8("○"));
+        case SenseKind::MissingNumber:
+            if (q.gap >= 0 && q.gap < n.size()) n[q.gap] = QStringLiteral("?");
+            return n.join(' ');
+        case SenseKind::OddEven:
+            return QString::fromUtf8("单双 ") + n.join(' ');
+    }
+    return n.join(' ');
+}
+
+Words clockHint(const ClockTime& t) {
+    Words longHand;
+    switch (t.minute) {
+        case 0:
+            longHand = w("长针指着十二，是整点", "cháng zhēn zhǐ zhe shí èr shì zhěng diǎn");
+            break;
+        case 30:
+            longHand = w("长针指着六，是半点", "cháng zhēn zhǐ zhe liù shì bàn diǎn");
+            break;
+        case 15:
+            longHand = w("长针指着三，是一刻", "cháng zhēn zhǐ zhe sān shì yí kè");
+            break;
+        case 45:
+            longHand = w("长针指着九，是三刻", "cháng zhēn zhǐ zhe jiǔ shì sān kè");
+            break;
+        default:
+            longHand = w("先看长针指着哪里", "xiān kàn cháng zhēn zhǐ zhe nǎ lǐ");
+            break;
+    }
+    return longHand + (t.minute == 0 ? w("；再看短针指着几。", "zài kàn duǎn zhēn zhǐ zhe jǐ")
+                                     : w("；再看短针刚走过几。", "zài kàn duǎn zhēn gāng zǒu guò jǐ"));
+}
+
+QString clockKey(const ClockTime& t) {
+    return QStringLiteral("%1:%2").arg(t.hour).arg(t.minute, 2, 10, QChar('0'));
+}
+
+Words moneyHint(const MoneyQuestion& q) {
+    const int biggest = q.pieces.empty() ? 0 : q.pieces.front().jiao;
+    switch (q.level) {
+        case 1:
+            return w("从最大的", "cóng zuì dà de") + money(biggest) +
+                   w("数起，再把后面的一个一个加上去。",
+                     "shǔ qǐ zài bǎ hòu miàn de yí gè yí gè jiā shàng qù");
+        case 2:
+            if (biggest == 5)
+                return w("一个五角就是五个一角。先数五角，再接着一角一角地数。",
+                         "yí gè wǔ jiǎo jiù shì wǔ gè yì jiǎo xiān shǔ wǔ jiǎo zài jiē zhe yì jiǎo yì jiǎo "
+                         "de shǔ");
+            return w("一个一个地数，一个是一角。", "yí gè yí gè de shǔ yí gè shì yì jiǎo");
+        default:
+            return w("先数元，再数角：几元写在前面，几角写在后面。",
+                     "xiān shǔ yuán zài shǔ jiǎo jǐ yuán xiě zài qián miàn jǐ jiǎo xiě zài hòu miàn");
+    }
+}
+
+QString moneyKey(const MoneyQuestion& q) {
+    return QString::number(q.level) + QStringLiteral(": ") + moneyShown(moneyTotal(q));
+}
+
+Words patternHint(const PatternQuestion& q) {
+    return w("每", "měi") +
+           counted(static_cast<int>(q.unit.size()), QString::fromUtf8("个"), QStringLiteral("gè")) +
+           w("是一组，一组一组地重复。从头一组一组地指着念，问号那里轮到谁了？",
+             "shì yì zǔ yì zǔ yì zǔ de chóng fù cóng tóu yì zǔ yì zǔ de zhǐ zhe niàn wèn hào nà lǐ lún dào "
+             "shéi le");
+}
+
+Words countHint(const QString& measure, const QString& measurePinyin) {
+    const Words m{measure, measurePinyin};
+    // 一 before the measure word takes its changed tone: yí before a fourth tone (一个), else yì (一只).
+    int tone = 0;
+    for (QChar c : measurePinyin) {
+        const int at = QString::fromUtf8("āēīōūǖáéíóúǘǎěǐǒǔǚàèìòùǜ").indexOf(c);
+        if (at >= 0) tone = at / 6 + 1;
+    }
+    const Words yi{QString::fromUtf8("一"), yiBefore(tone)};
+    return yi + m + yi + m +
+           w("地数，数过的不再数，最后数到几，就有几",
+             "de shǔ shǔ guò de bú zài shǔ zuì hòu shǔ dào jǐ jiù yǒu jǐ") +
+           m + w("。", "");
 }
 
 QString moneyShown(int jiao) {

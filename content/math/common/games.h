@@ -40,6 +40,11 @@ SenseQuestion generate(const SenseLevel& level, std::mt19937& rng, const SenseQu
 //  MissingNumber: the number that belongs in the gap;
 //  OddEven: 1 for 单数 (odd), 2 for 双数 (even).
 int senseAnswer(const SenseQuestion& q);
+// The spoken hint after a wrong answer, from what the question shows (here and below: each kind's
+// own way of working it out, never the answer itself).
+Words senseHint(const SenseQuestion& q);
+// The record's key of the question ("哪边多 3:5", "7○9", "5 6 ? 8 9", "单双 7").
+QString senseKey(const SenseQuestion& q);
 bool senseFits(const SenseQuestion& q, const SenseLevel& level);
 
 // --- 数学乐园: the clock ----------------------------------------------------------------------------
@@ -57,6 +62,9 @@ struct ClockQuestion {
 };
 ClockQuestion generateClock(int level, std::mt19937& rng, const ClockTime* previous);
 int clockAnswer(const ClockQuestion& q);  // index of the choice equal to the time shown
+// Where the long hand points tells the kind of time; the short hand, the hour (without saying it).
+Words clockHint(const ClockTime& t);
+QString clockKey(const ClockTime& t);  // "3:30"
 // Angles in degrees clockwise from 12 o'clock: the hour hand moves on between the hours.
 double hourHandAngle(const ClockTime& t);
 double minuteHandAngle(const ClockTime& t);
@@ -83,6 +91,9 @@ int moneyTotal(const MoneyQuestion& q);  // in 角
 int moneyAnswer(const MoneyQuestion& q);
 // A sum of money as written on a price tag: 15 -> "1元5角", 6 -> "6角" (never "0元6角"), 20 -> "2元".
 QString moneyShown(int jiao);
+Words moneyHint(const MoneyQuestion& q);
+// The total as a price tag reads, by level ("1: 7元"): the pieces differ, the sum is what is learnt.
+QString moneyKey(const MoneyQuestion& q);
 
 // --- 数学乐园: patterns ------------------------------------------------------------------------------
 
@@ -102,6 +113,7 @@ struct PatternQuestion {
 PatternQuestion generatePattern(int level, std::mt19937& rng, const PatternQuestion* previous);
 Tile patternAt(const PatternQuestion& q, int index);  // the tile at any position of the row
 int patternAnswer(const PatternQuestion& q);          // index of the choice that comes next
+Words patternHint(const PatternQuestion& q);
 
 // --- 认识数字 ----------------------------------------------------------------------------------------
 
@@ -112,5 +124,9 @@ struct CountQuestion {
     std::vector<int> choices;
 };
 CountQuestion generateCount(int level, std::mt19937& rng, const int* previous);
+// The same for a number the child's record brings back: `value` with three choices around it.
+CountQuestion countAround(int level, int value, std::mt19937& rng);
+// Counting `measure` things one by one: "一只一只地数，数过的不再数，最后数到几，就有几只。"
+Words countHint(const QString& measure, const QString& measurePinyin);
 
 }  // namespace sxxxs

@@ -36,14 +36,18 @@ public:
         m_art->setGeometry(24, 20, 460, 500);
         m_grid = new kit::ChoiceGrid(this);
         m_grid->setGeometry(500, 20, 376, 500);
-        connect(m_grid, &kit::ChoiceGrid::chosen, this,
-                [this](int i) { answered(i == clockAnswer(m_q), m_grid->button(i)); });
+        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
+            if (!answered(i == clockAnswer(m_q), m_grid->button(i))) hint(clockHint(m_q.shown));
+        });
     }
     const ClockQuestion& question() const { return m_q; }
 
 protected:
     void ask() override {
-        m_q = generateClock(m_level, m_rng, m_has ? &m_q.shown : nullptr);
+        std::vector<ClockQuestion> candidates;
+        for (int i = 0; i < 6; ++i)
+            candidates.push_back(generateClock(m_level, m_rng, m_has ? &m_q.shown : nullptr));
+        m_q = pickQuestion(candidates, [](const ClockQuestion& q) { return clockKey(q.shown); });
         m_has = true;
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (const ClockTime& t : m_q.choices) {
@@ -120,15 +124,19 @@ public:
             m_art->setGeometry(24, 14, 852, 330);
             m_grid = new kit::ChoiceGrid(this);
             m_grid->setGeometry(kChoiceRect);
-            connect(m_grid, &kit::ChoiceGrid::chosen, this,
-                    [this](int i) { answered(i == moneyAnswer(m_q), m_grid->button(i)); });
+            connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
+                if (!answered(i == moneyAnswer(m_q), m_grid->button(i))) hint(moneyHint(m_q));
+            });
         }
     }
     const MoneyQuestion& question() const { return m_q; }
 
 protected:
     void ask() override {
-        m_q = generateMoney(m_level, m_rng, m_has ? &m_q : nullptr);
+        std::vector<MoneyQuestion> candidates;
+        for (int i = 0; i < 6; ++i)
+            candidates.push_back(generateMoney(m_level, m_rng, m_has ? &m_q : nullptr));
+        m_q = pickQuestion(candidates, moneyKey);
         m_has = true;
         m_art->update();
         if (m_grid) {
@@ -140,7 +148,9 @@ protected:
                              : m_level == 2 ? say("一共有几角？", "yí gòng yǒu jǐ jiǎo")
                                             : say("一共有多少钱？", "yí gòng yǒu duō shao qián")});
     }
-    void padEntered(int value) override { answered(value == moneyAnswer(m_q), m_answerBox); }
+    void padEntered(int value) override {
+        if (!answered(value == moneyAnswer(m_q), m_answerBox)) hint(moneyHint(m_q));
+    }
     void confirm() override {
         const Words words = w("一共是", "yí gòng shì") + money(moneyTotal(m_q)) + w("。", "");
         QTimer::singleShot(1000, this, [words] { kit::voice().say(say(words)); });
@@ -181,8 +191,9 @@ public:
         m_art->setGeometry(24, 14, 852, 300);
         m_grid = new kit::ChoiceGrid(this);
         m_grid->setGeometry(24, 320, 852, 220);
-        connect(m_grid, &kit::ChoiceGrid::chosen, this,
-                [this](int i) { answered(i == patternAnswer(m_q), m_grid->button(i)); });
+        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
+            if (!answered(i == patternAnswer(m_q), m_grid->button(i))) hint(patternHint(m_q));
+        });
     }
 
 protected:

@@ -340,14 +340,19 @@ public:
         m_grid = new kit::ChoiceGrid(this);
         m_grid->setGeometry(kChoiceRect);
         connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
-            answered(m_q.choices[static_cast<size_t>(i)] == m_q.value, m_grid->button(i));
+            if (!answered(m_q.choices[static_cast<size_t>(i)] == m_q.value, m_grid->button(i)))
+                hint(countHint(QString::fromUtf8(m_thing->measure),
+                               QString::fromUtf8(m_thing->measurePinyin)));
         });
     }
     int value() const { return m_q.value; }
 
 protected:
     void ask() override {
-        m_q = generateCount(m_level, m_rng, m_has ? &m_q.value : nullptr);
+        // Every number of the level is a candidate: the mastery picks (the missed ones come back).
+        std::vector<int> values;
+        for (int v = m_level >= 2 ? 11 : 1; v <= (m_level >= 2 ? 20 : 10); ++v) values.push_back(v);
+        m_q = countAround(m_level, pickQuestion(values, [](int v) { return QString::number(v); }), m_rng);
         m_has = true;
         m_thing = &things()[static_cast<size_t>(uniform(m_rng, 0, static_cast<int>(things().size()) - 1))];
         std::vector<kit::ChoiceGrid::Choice> choices;

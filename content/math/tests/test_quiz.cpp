@@ -88,6 +88,27 @@ RoundResult playRound(kit::Activity& a, Page* page, int missFirst, Answer answer
     return result;
 }
 
+// A round of column arithmetic, each place's digit typed in turn; the first `missFirst` questions get
+// a wrong digit first.
+void playColumnRound(kit::Activity& a, ArithQuizPage* page, int missFirst) {
+    bool over = false;
+    QObject::connect(page, &QuizPage::roundOver, [&](const RoundResult&) { over = true; });
+    a.setPage(page);
+    page->setPause(0);
+    page->start();
+    auto* pad = page->findChild<kit::NumberPad*>();
+    ASSERT_NE(pad, nullptr);
+    for (int i = 0; i < page->round().questions(); ++i) {
+        const auto steps = columnSteps(page->question());
+        for (size_t k = 0; k < steps.size(); ++k) {
+            if (i < missFirst && k == 0) type(pad, (steps[k].digit + 1) % 10);
+            type(pad, steps[k].digit);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->waiting(); }, 5000));
+    }
+    EXPECT_TRUE(over);
+}
+
 int sum(ArithQuizPage* page) {
     const Arith q = page->question();
     EXPECT_EQ(q.op, Op::Add);
@@ -230,20 +251,18 @@ TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
         int& n = expected[lines[i]];
         n = std::max(0, n + (i < 3 ? 1 : -1));
     }
+    // Read back from the learning record, as the next time the child opens the activity.
+    const kit::Mastery record(QString::fromUtf8(info.id), {}, 1);
+    for (const auto& [line, n] : expected)
+        EXPECT_EQ(record.stats(multiplicationChant()[size_t(line)].words.hanzi).misses, n) << line;
+    for (int line = 0; line < 45; ++line)
+        if (!expected.count(line))
+            EXPECT_EQ(record.stats(multiplicationChant()[size_t(line)].words.hanzi).seen, 0);
     kit::Progress again(QString::fromUtf8(info.id));
-    const QJsonObject misses = again.extra().value("misses").toObject();
-    for (const auto& [line, n] : expected) EXPECT_EQ(misses.value(QString::number(line)).toInt(), n) << line;
-    for (const QString& key : misses.keys()) EXPECT_TRUE(expected.count(key.toInt())) << key.toStdString();
-    // Lines still missed are all kept, and only those: true for every draw of the picker (a line missed
-    // early and answered right later may have come back to none).
-    const auto stillMissed =
-        std::count_if(expected.begin(), expected.end(), [](const auto& e) { return e.second > 0; });
-    EXPECT_EQ(misses.size(), stillMissed);
+    EXPECT_FALSE(again.extra().contains("misses")) << "nothing is kept beside the record";
 
     // A line missed three times comes about ten times as often as one never missed (weights 10 and 1).
     MissTable table(again, "misses");
-    for (const QString& key : misses.keys())
-        while (table.misses(key.toInt()) > 0) table.record(key.toInt(), true);
     for (int i = 0; i < 3; ++i) table.record(7, false);
     std::mt19937 rng(1);
     std::vector<int> counts(45);
@@ -256,6 +275,83 @@ TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
     }
     EXPECT_GT(counts[7], 5 * counts[8]);
     EXPECT_GT(counts[8], 0);
+}
+
+// Misses kept in the progress file by an earlier version move into the learning record once.
+TEST(QuizRound, ChantMissesOfTheProgressFileMoveIntoTheRecord) {
+    const kit::ActivityInfo info{"sxxxs_test_chant_moved", "乘法口诀", "chéng fǎ kǒu jué"};
+    const ChantSetup setup{
+        &multiplicationChant(), Op::Mul, QSizeF(92, 52), {45}, {{"全部口诀", "quán bù kǒu jué"}}};
+    {
+        kit::Progress old(QString::fromUtf8(info.id));
+        old.extra().insert("misses", QJsonObject{{"7", 2}, {"30", 1}});
+        old.save();
+    }
+    {
+        kit::Activity a(info);
+        a.show();
+        auto* page = new ChantQuizPage(a, setup, 1, [] {});
+        a.setPage(page);
+        EXPECT_FALSE(a.progress().extra().contains("misses"));
+        // Written with the round: finish one.
+        playRound(a, new ChantQuizPage(a, setup, 1, [] {}), 0,
+                  [](ChantQuizPage* p) { return p->question().a * p->question().b; });
+    }
+    const kit::Mastery record(QString::fromUtf8(info.id), {}, 1);
+    const auto& lines = multiplicationChant();
+    EXPECT_GE(record.stats(lines[7].words.hanzi).wrong, 2);
+    EXPECT_GE(record.stats(lines[30].words.hanzi).wrong, 1);
+    EXPECT_EQ(kit::Progress(QString::fromUtf8(info.id)).extra().contains("misses"), false);
+}
+
+// A sum missed at first comes back in the rounds after, even in a level of thousands of sums; a sum
+// answered right at once comes back far less often. Seeded: the same draws every run.
+TEST(QuizRound, AMissedSumComesBack) {
+    struct Case {
+        const char* id;
+        bool advanced;
+        int level;
+    };
+    const Case cases[] = {{"sxxxs_test_back_easy", false, 1}, {"sxxxs_test_back_hard", true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto& levels = c.advanced ? advancedLevels() : basicLevels();
+        // Per seed: does the first question of round one come back in the two rounds after it?
+        auto comesBack = [&](unsigned seed, bool missIt) {
+            const kit::ActivityInfo info{c.id, "高级算数", "gāo jí suàn shù"};
+            const QString id = QString::fromUtf8(c.id) + QString::number(seed) + (missIt ? "m" : "r");
+            const QByteArray idBytes = id.toUtf8();
+            const kit::ActivityInfo own{idBytes.constData(), info.title, info.titlePinyin};
+            kit::Activity a(own);
+            a.show();
+            QString first;
+            int back = 0;
+            for (int round = 0; round < 3; ++round) {
+                auto* page = new ArithQuizPage(a, levels, c.level, [] {});
+                page->seed(seed * 10 + static_cast<unsigned>(round));
+                QObject::connect(page, &QuizPage::asked, [&, page] {
+                    if (first.isEmpty())
+                        first = page->item();
+                    else if (round > 0 && page->item() == first)
+                        ++back;
+                });
+                const auto answer = [](ArithQuizPage* p) { return answerOf(p->question()); };
+                if (levels.at(size_t(c.level - 1)).column) {
+                    playColumnRound(a, page, round == 0 && missIt ? 1 : 0);
+                } else {
+                    playRound(a, page, round == 0 && missIt ? 1 : 0, answer);
+                }
+            }
+            return back > 0;
+        };
+        int missedBack = 0, rightBack = 0;
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            missedBack += comesBack(seed, true);
+            rightBack += comesBack(seed, false);
+        }
+        EXPECT_GE(missedBack, 6) << "of 8";
+        EXPECT_LT(rightBack, missedBack);
+    }
 }
 
 }  // namespace

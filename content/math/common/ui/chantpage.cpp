@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <numeric>
 
 #include "draw.h"
 #include "levels.h"
@@ -177,8 +178,17 @@ QWidget* chantPage(kit::Activity& a, const ChantSetup& setup) {
 ChantQuizPage::ChantQuizPage(kit::Activity& a, const ChantSetup& setup, int level, std::function<void()> back)
     : QuizPage(a, static_cast<int>(setup.levelEnds.size()), std::move(back)),
       m_setup(setup),
-      m_poolSize(setup.levelEnds.at(level - 1)),
-      m_misses(a.progress(), QStringLiteral("misses")) {
+      m_poolSize(setup.levelEnds.at(level - 1)) {
+    // The misses an earlier version kept in the progress file move into the learning record once.
+    MissTable old(a.progress(), QStringLiteral("misses"));
+    bool moved = false;
+    for (int i = 0; i < static_cast<int>(setup.lines->size()); ++i)
+        for (int n = old.misses(i); n > 0; --n, moved = true)
+            mastery().record((*setup.lines)[i].words.hanzi, false);
+    if (moved) {
+        a.progress().extra().remove(QStringLiteral("misses"));
+        a.progress().save();
+    }
     m_prompt = new Canvas(this, [this](QPainter& p, const QRectF& r) {
         st::drawPanel(p, r, Qt::white, 20);
         QString text = shown(m_q);
@@ -203,7 +213,10 @@ ChantQuizPage::ChantQuizPage(kit::Activity& a, const ChantSetup& setup, int leve
 }
 
 void ChantQuizPage::ask() {
-    m_line = m_misses.pick(m_poolSize, m_rng, m_line);
+    // The lines the child misses come back more often (mastery.h).
+    std::vector<int> lines(static_cast<size_t>(m_poolSize));
+    std::iota(lines.begin(), lines.end(), 0);
+    m_line = pickQuestion(lines, [this](int i) { return (*m_setup.lines)[i].words.hanzi; });
     const ChantLine& line = (*m_setup.lines)[m_line];
     // Both orders of a multiplication come from the same line (3 × 7 and 7 × 3: 三七二十一).
     const bool swap = m_setup.op == Op::Mul && line.a != line.b && uniform(m_rng, 0, 1);
@@ -216,12 +229,7 @@ void ChantQuizPage::ask() {
 
 void ChantQuizPage::padEntered(int value) {
     // Only the first answer to a question counts: a miss once, or a line known one more time.
-    const bool right = value == answerOf(m_q);
-    if (!m_missed) {
-        m_misses.record(m_line, right);
-        m_activity.progress().save();
-    }
-    answered(right, m_answerBox);
+    if (!answered(value == answerOf(m_q), m_answerBox)) hint(chantHint(m_q));
 }
 
 void ChantQuizPage::confirm() {
