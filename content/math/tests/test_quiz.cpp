@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -352,6 +353,37 @@ TEST(QuizRound, AMissedSumComesBack) {
         EXPECT_GE(missedBack, 6) << "of 8";
         EXPECT_LT(rightBack, missedBack);
     }
+}
+
+// The chant's triangle is read from the keyboard too: Tab reaches it, the arrows walk its lines (the
+// screen reader told each), Space or Enter says the line as a touch does.
+TEST(ChantKeys, LinesWalkedAndSaidWithTheKeys) {
+    const kit::ActivityInfo info{"sxxxs_test_chant_keys", "加法口诀", "jiā fǎ kǒu jué"};
+    const ChantSetup setup{&additionChant(), Op::Add, QSizeF(150, 52), {25}, {{"全部", "quán bù"}}};
+    kit::Activity a(info);
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    a.setPage(chantPage(a, setup));
+    QWidget* board = nullptr;
+    for (QWidget* w : a.page()->findChildren<QWidget*>())
+        if (w->accessibleName() == QString::fromUtf8("口诀表")) board = w;
+    ASSERT_NE(board, nullptr);
+    for (int i = 0; i < 30 && !board->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a, Qt::Key_Tab);
+    ASSERT_TRUE(board->hasFocus()) << "reached by Tab";
+    const auto& lines = additionChant();
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Left, 1},
+                                             {Qt::Key_Up, 0},    {Qt::Key_Up, 0},   {Qt::Key_Right, 1}};
+    for (const auto& [key, line] : steps) {
+        QTest::keyClick(board, key);
+        EXPECT_EQ(board->accessibleName(), lines[size_t(line)].words.hanzi) << key;
+    }
+    kit::voice().stop();
+    QSignalSpy started(&kit::voice(), &kit::Voice::started);
+    QTest::keyClick(board, Qt::Key_Space);
+    EXPECT_TRUE(started.count() > 0 || started.wait(5000)) << "the line is said";
+    kit::voice().stop();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chantpage.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -45,7 +46,11 @@ void drawBanner(QPainter& p, const QRectF& r, const ChantLine* line) {
 class ChantBoard : public QWidget {
 public:
     ChantBoard(kit::Activity& a, const ChantSetup& setup, QWidget* parent)
-        : QWidget(parent), m_a(a), m_s(setup) {}
+        : QWidget(parent), m_a(a), m_s(setup) {
+        // Reached by Tab like the kit's buttons: the arrows walk the lines, Space or Enter says one.
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(QString::fromUtf8("口诀表"));
+    }
 
     void chant(int from) {
         kit::Speech speech;
@@ -98,21 +103,67 @@ protected:
                 true));
             p.setPen(lit ? Qt::white : st::kInk);
             p.drawText(r, Qt::AlignCenter, lines[i].words.hanzi);
+            if (i == m_key && hasFocus()) {
+                // The keyboard's place, in the ring colour of the kit's buttons.
+                p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 4));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(r.adjusted(-2, -2, 2, 2), 13, 13);
+            }
         }
     }
     void mousePressEvent(QMouseEvent* e) override {
         const auto& lines = *m_s.lines;
         for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
             if (!cellRect(m_s, lines[i]).contains(e->position())) continue;
-            kit::playCue(kit::Cue::Tap);
-            m_chanting = false;
-            setLit(i);
-            kit::voice().say(lineUtterance(lines[i], 200));
+            sayLine(i);
             return;
         }
     }
+    void keyPressEvent(QKeyEvent* e) override {
+        const int n = static_cast<int>(m_s.lines->size());
+        const int at = m_key < 0 ? 0 : m_key;
+        switch (e->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                m_key = m_key < 0 ? 0 : std::max(0, at - 1);
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                m_key = m_key < 0 ? 0 : std::min(n - 1, at + 1);
+                break;
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                m_key = at;
+                sayLine(at);
+                update();
+                return;
+            default:
+                return QWidget::keyPressEvent(e);
+        }
+        setAccessibleName((*m_s.lines)[m_key].words.hanzi);
+        update();
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        if (m_key < 0) m_key = 0;
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        update();
+    }
+
+public:
+    int keyLine() const { return m_key; }
 
 private:
+    void sayLine(int i) {
+        kit::playCue(kit::Cue::Tap);
+        m_chanting = false;
+        setLit(i);
+        kit::voice().say(lineUtterance((*m_s.lines)[i], 200));
+    }
     void setLit(int i) {
         if (i == m_lit) return;
         m_lit = i;
@@ -122,6 +173,7 @@ private:
     kit::Activity& m_a;
     ChantSetup m_s;
     int m_lit = -1;
+    int m_key = -1;
     int m_from = 0;
     bool m_chanting = false;
     QPointer<kit::SpeechJob> m_job;
