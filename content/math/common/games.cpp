@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sxxxs {
 
@@ -172,6 +173,50 @@ int clockAnswer(const ClockQuestion& q) {
 
 double hourHandAngle(const ClockTime& t) { return (t.hour % 12) * 30.0 + t.minute * 0.5; }
 double minuteHandAngle(const ClockTime& t) { return t.minute * 6.0; }
+
+// --- setting the clock -------------------------------------------------------------------------------
+
+int minuteStep(int level) { return level <= 1 ? 0 : level == 2 ? 30 : 15; }
+
+namespace {
+double normalised(double degrees) {
+    const double d = std::fmod(degrees, 360.0);
+    return d < 0 ? d + 360.0 : d;
+}
+}  // namespace
+
+ClockTime withMinuteHandAt(ClockTime now, double degrees, int level) {
+    const int step = minuteStep(level);
+    if (step == 0) return {now.hour, 0};
+    const int steps = 60 / step;
+    const int k = static_cast<int>(std::lround(normalised(degrees) / (360.0 / steps))) % steps;
+    return {now.hour, k * step};
+}
+
+ClockTime withHourHandAt(ClockTime now, double degrees) {
+    // The hand stands minute/2 degrees past its hour: take that off before rounding to the hour.
+    const double hourAngle = normalised(degrees - now.minute * 0.5);
+    int h = static_cast<int>(std::lround(hourAngle / 30.0)) % 12;
+    return {h == 0 ? 12 : h, now.minute};
+}
+
+ClockTime stepHand(ClockTime now, bool minuteHand, int delta, int level) {
+    if (minuteHand) {
+        const int step = minuteStep(level);
+        if (step == 0) return now;
+        return {now.hour, ((now.minute + delta * step) % 60 + 60) % 60};
+    }
+    const int h = ((now.hour - 1 + delta) % 12 + 12) % 12 + 1;
+    return {h, now.minute};
+}
+
+ClockTime generateSetTime(int level, std::mt19937& rng, const ClockTime* previous) {
+    const std::vector<ClockTime> all = clockTimes(std::clamp(level, 1, 3));
+    for (;;) {
+        const ClockTime t = all[uniform(rng, 0, static_cast<int>(all.size()) - 1)];
+        if (!(t == ClockTime{12, 0}) && !(previous && t == *previous)) return t;
+    }
+}
 
 // --- money -------------------------------------------------------------------------------------------
 
@@ -423,6 +468,70 @@ Words moneyHint(const MoneyQuestion& q) {
             return w("先数元，再数角：几元写在前面，几角写在后面。",
                      "xiān shǔ yuán zài shǔ jiǎo jǐ yuán xiě zài qián miàn jǐ jiǎo xiě zài hòu miàn");
     }
+}
+
+Words setClockHint(const ClockTime& t) {
+    const int next = t.hour % 12 + 1;
+    Words longHand;
+    Words shortHand;
+    switch (t.minute) {
+        case 0:
+            longHand = w("长针要指着十二", "cháng zhēn yào zhǐ zhe shí èr");
+            shortHand = w("短针要指着", "duǎn zhēn yào zhǐ zhe") + number(t.hour);
+            break;
+        case 30:
+            longHand = w("长针要指着六", "cháng zhēn yào zhǐ zhe liù");
+            shortHand = w("短针要在", "duǎn zhēn yào zài") + number(t.hour) + w("和", "hé") + number(next) +
+                        w("的中间", "de zhōng jiān");
+            break;
+        case 15:
+            longHand = w("长针要指着三", "cháng zhēn yào zhǐ zhe sān");
+            shortHand = w("短针刚走过", "duǎn zhēn gāng zǒu guò") + number(t.hour);
+            break;
+        default:
+            longHand = w("长针要指着九", "cháng zhēn yào zhǐ zhe jiǔ");
+            shortHand = w("短针快到", "duǎn zhēn kuài dào") + number(next) + w("了", "le");
+            break;
+    }
+    return clockTime(t.hour, t.minute) + w("：", "") + longHand + w("，", "") + shortHand + w("。", "");
+}
+
+int generatePrice(int level, std::mt19937& rng, const int* previous) {
+    level = std::clamp(level, 1, 3);
+    for (;;) {
+        int price;
+        if (level == 1)
+            price = uniform(rng, 2, 20) * 10;
+        else if (level == 2)
+            price = uniform(rng, 2, 9);
+        else
+            price = uniform(rng, 1, 9) * 10 + uniform(rng, 1, 9);
+        if (!(previous && price == *previous)) return price;
+    }
+}
+
+std::vector<Money> paySupply(int level) {
+    if (level <= 1) return {{10, false}, {50, true}, {100, true}};
+    if (level == 2) return {{1, false}, {5, false}};
+    return {{1, false}, {5, false}, {10, false}, {50, true}};
+}
+
+Words payHint(int paid, int price) {
+    if (paid > price)
+        return w("多了！要付", "duō le yào fù") + money(price) + w("，现在放了", "xiàn zài fàng le") +
+               money(paid) +
+               w("。点一点托盘里的钱，拿回来一些。", "diǎn yi diǎn tuō pán lǐ de qián ná huí lái yì xiē");
+    return w("要付", "yào fù") + money(price) + w("，现在放了", "xiàn zài fàng le") + money(paid) +
+           w("，还差一些。", "hái chà yì xiē");
+}
+
+Words basketHint(int put, int wanted, const QString& measure, const QString& measurePinyin) {
+    const Words m{measure, measurePinyin};
+    if (put > wanted)
+        return w("一个一个地数一数篮子里的，是不是多了？点一点，拿出来一些。",
+                 "yí gè yí gè de shǔ yi shǔ lán zi lǐ de shì bu shì duō le diǎn yi diǎn ná chū lái yì xiē");
+    return w("一个一个地数一数篮子里的，还要放", "yí gè yí gè de shǔ yi shǔ lán zi lǐ de hái yào fàng") +
+           w("几", "jǐ") + m + w("才够", "cái gòu") + counted(wanted, measure, measurePinyin) + w("？", "");
 }
 
 QString moneyKey(const MoneyQuestion& q) {

@@ -69,6 +69,21 @@ QString clockKey(const ClockTime& t);  // "3:30"
 double hourHandAngle(const ClockTime& t);
 double minuteHandAngle(const ClockTime& t);
 
+// Setting the clock (拨一拨): the child turns the hands to a time of the level. The minute hand moves in
+// the level's steps (level 1 stays on 12, level 2 in halves, level 3 in quarters); the hour hand in
+// whole hours, drawn as far past the hour as the minutes say.
+int minuteStep(int level);  // 0 at level 1: the minute hand does not move
+// The time when the minute hand is dragged to `degrees` (clockwise from 12), snapped to the level's steps.
+ClockTime withMinuteHandAt(ClockTime now, double degrees, int level);
+// The time when the hour hand is dragged to `degrees`: the nearest hour for the minutes shown.
+ClockTime withHourHandAt(ClockTime now, double degrees);
+// One step of a hand by the keys: the hour ±1, or the minutes ± one step, round the face.
+ClockTime stepHand(ClockTime now, bool minuteHand, int delta, int level);
+// A time to set at the level, never `previous`, never 12:00 (where the hands start).
+ClockTime generateSetTime(int level, std::mt19937& rng, const ClockTime* previous);
+// After a wrong time: where each hand must point for `target`.
+Words setClockHint(const ClockTime& target);
+
 // --- 数学乐园: money ---------------------------------------------------------------------------------
 
 // Coins and notes in 角: 1角, 5角, 1元 (coins), 1元, 5元, 10元, 20元 (notes; our own simple drawings).
@@ -92,6 +107,13 @@ int moneyAnswer(const MoneyQuestion& q);
 // A sum of money as written on a price tag: 15 -> "1元5角", 6 -> "6角" (never "0元6角"), 20 -> "2元".
 QString moneyShown(int jiao);
 Words moneyHint(const MoneyQuestion& q);
+
+// Paying (付一付): a price of the level, paid by putting coins and notes of `paySupply(level)` on a tray.
+// Level 1 whole 元 (2–20), level 2 角 only (2–9), level 3 元 and 角 (1元1角 – 9元9角).
+int generatePrice(int level, std::mt19937& rng, const int* previous);
+std::vector<Money> paySupply(int level);
+// What is said when the tray holds `paid` for `price`: too much (take some back) or not yet enough.
+Words payHint(int paid, int price);
 // The total as a price tag reads, by level ("1: 7元"): the pieces differ, the sum is what is learnt.
 QString moneyKey(const MoneyQuestion& q);
 
@@ -128,5 +150,7 @@ CountQuestion generateCount(int level, std::mt19937& rng, const int* previous);
 CountQuestion countAround(int level, int value, std::mt19937& rng);
 // Counting `measure` things one by one: "一只一只地数，数过的不再数，最后数到几，就有几只。"
 Words countHint(const QString& measure, const QString& measurePinyin);
+// Putting `wanted` things into the basket (放一放): said when the child says done with `put` in it.
+Words basketHint(int put, int wanted, const QString& measure, const QString& measurePinyin);
 
 }  // namespace sxxxs
