@@ -520,7 +520,7 @@ Words payHint(int paid, int price) {
     if (paid > price)
         return w("多了！要付", "duō le yào fù") + money(price) + w("，现在放了", "xiàn zài fàng le") +
                money(paid) +
-               w("。点一点托盘里的钱，拿回来一些。", "diǎn yi diǎn tuō pán lǐ de qián ná huí lái yì xiē");
+               w("。点一点托盘里的钱，拿回来一些。", "diǎn yi diǎn tuō pán lǐ de qián ná huí lai yì xiē");
     return w("要付", "yào fù") + money(price) + w("，现在放了", "xiàn zài fàng le") + money(paid) +
            w("，还差一些。", "hái chà yì xiē");
 }
@@ -529,7 +529,7 @@ Words basketHint(int put, int wanted, const QString& measure, const QString& mea
     const Words m{measure, measurePinyin};
     if (put > wanted)
         return w("一个一个地数一数篮子里的，是不是多了？点一点，拿出来一些。",
-                 "yí gè yí gè de shǔ yi shǔ lán zi lǐ de shì bu shì duō le diǎn yi diǎn ná chū lái yì xiē");
+                 "yí gè yí gè de shǔ yi shǔ lán zi lǐ de shì bu shì duō le diǎn yi diǎn ná chū lai yì xiē");
     return w("一个一个地数一数篮子里的，还要放", "yí gè yí gè de shǔ yi shǔ lán zi lǐ de hái yào fàng") +
            w("几", "jǐ") + m + w("才够", "cái gòu") + counted(wanted, measure, measurePinyin) + w("？", "");
 }

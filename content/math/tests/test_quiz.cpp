@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 
+#include "act.h"
 #include "arithpage.h"
 #include "chantpage.h"
 #include "draw.h"
@@ -384,6 +385,125 @@ TEST(ChantKeys, LinesWalkedAndSaidWithTheKeys) {
     QTest::keyClick(board, Qt::Key_Space);
     EXPECT_TRUE(started.count() > 0 || started.wait(5000)) << "the line is said";
     kit::voice().stop();
+}
+
+// 拨一拨 with the keys alone: the arrows choose a hand and turn it in the level's steps.
+TEST(Acting, ClockSetWithTheKeys) {
+    QWidget window;
+    auto* clock = new ClockSetter(&window);
+    clock->setGeometry(0, 0, 400, 400);
+    clock->setLevel(2);
+    window.show();
+    struct Step {
+        Qt::Key key;
+        ClockTime after;
+        bool minuteHand;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, {1, 0}, false},     {Qt::Key_Up, {2, 0}, false},    {Qt::Key_Up, {3, 0}, false},
+        {Qt::Key_Right, {3, 0}, true},   {Qt::Key_Up, {3, 30}, true},    {Qt::Key_Up, {3, 0}, true},
+        {Qt::Key_Down, {3, 30}, true},   {Qt::Key_Left, {3, 30}, false}, {Qt::Key_Down, {2, 30}, false},
+        {Qt::Key_Minus, {1, 30}, false}, {Qt::Key_Plus, {2, 30}, false},
+    };
+    QSignalSpy changed(clock, &ClockSetter::changed);
+    int changes = 0;
+    for (const Step& s : steps) {
+        const ClockTime before = clock->time();
+        QTest::keyClick(clock, s.key);
+        EXPECT_EQ(clock->time(), s.after) << s.key;
+        EXPECT_EQ(clock->minuteHandChosen(), s.minuteHand) << s.key;
+        changes += !(before == s.after);
+        EXPECT_EQ(changed.count(), changes);
+    }
+    EXPECT_TRUE(clock->accessibleName().contains(QString::fromUtf8("两点半")))
+        << clock->accessibleName().toStdString();
+    // Whole hours only: the minute hand stays on 12, the keys turn the hour hand.
+    clock->setLevel(1);
+    clock->setTime({12, 0});
+    QTest::keyClick(clock, Qt::Key_Right);
+    EXPECT_FALSE(clock->minuteHandChosen());
+    QTest::keyClick(clock, Qt::Key_Up);
+    EXPECT_EQ(clock->time(), (ClockTime{1, 0}));
+    // A drag of the long hand from 12 round to 6 makes it half past.
+    clock->setLevel(2);
+    clock->setTime({12, 0});
+    const QPoint centre(200, 200);
+    QTest::mousePress(clock, Qt::LeftButton, {}, centre + QPoint(0, -130));
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(120, 10)),
+                     QPointF(clock->mapToGlobal(centre + QPoint(120, 10))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(clock, &move);
+    QTest::mouseRelease(clock, Qt::LeftButton, {}, centre + QPoint(5, 130));
+    EXPECT_EQ(clock->time(), (ClockTime{12, 30}));
+}
+
+// 付一付 and 放一放 with the keys alone: arrows choose a coin, Space picks it up, Up carries it over the
+// tray, Space puts it down; Down carries it back; Backspace takes the last one out. And by the pointer.
+TEST(Acting, TrayFilledWithTheKeysAndThePointer) {
+    QWidget window;
+    auto* tray = new TokenTray(&window);
+    tray->setGeometry(0, 0, 852, 432);
+    const auto paint = [](QPainter&, const QRectF&) {};
+    tray->setKinds({{QString::fromUtf8("一角"), 1, 1.0, paint},
+                    {QString::fromUtf8("五角"), 5, 1.0, paint},
+                    {QString::fromUtf8("一元"), 10, 1.0, paint}},
+                   QString::fromUtf8("托盘"), false);
+    window.show();
+    struct Step {
+        Qt::Key key;
+        int kind, total;
+        bool holding, over;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, 1, 0, false, false},      {Qt::Key_Space, 1, 0, true, false},
+        {Qt::Key_Up, 1, 0, true, true},           {Qt::Key_Space, 1, 5, false, false},
+        {Qt::Key_Space, 1, 5, true, false},       {Qt::Key_Up, 1, 5, true, true},
+        {Qt::Key_Down, 1, 5, true, false},        {Qt::Key_Space, 1, 5, false, false},
+        {Qt::Key_Right, 2, 5, false, false},      {Qt::Key_Right, 2, 5, false, false},
+        {Qt::Key_Return, 2, 5, true, false},      {Qt::Key_Left, 2, 5, true, false},
+        {Qt::Key_Up, 2, 5, true, true},           {Qt::Key_Enter, 2, 15, false, false},
+        {Qt::Key_Left, 1, 15, false, false},      {Qt::Key_Left, 0, 15, false, false},
+        {Qt::Key_Left, 0, 15, false, false},      {Qt::Key_Space, 0, 15, true, false},
+        {Qt::Key_Up, 0, 15, true, true},          {Qt::Key_Space, 0, 16, false, false},
+        {Qt::Key_Backspace, 0, 15, false, false},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(tray, s.key);
+        EXPECT_EQ(tray->keyKind(), s.kind) << s.key;
+        EXPECT_EQ(tray->total(), s.total) << s.key;
+        EXPECT_EQ(tray->holding(), s.holding) << s.key;
+        EXPECT_EQ(tray->overTray(), s.over) << s.key;
+    }
+    EXPECT_EQ(tray->count(), 2);
+    EXPECT_TRUE(tray->accessibleName().contains(QString::fromUtf8("托盘里有2个")));
+    // The pointer: a one-角 coin dragged onto the tray, a tap on the one-元 coin, a drag let go beside
+    // the row (nothing), a tap on a token on the tray (taken back).
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(tray, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(tray->mapToGlobal(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tray, &move);
+        QTest::mouseRelease(tray, Qt::LeftButton, {}, to);
+    };
+    tray->clear();
+    drag(tray->kindRect(0).center().toPoint(), tray->trayRect().center().toPoint());
+    EXPECT_EQ(tray->total(), 1);
+    QTest::mouseClick(tray, Qt::LeftButton, {}, tray->kindRect(2).center().toPoint());
+    EXPECT_EQ(tray->total(), 11);
+    drag(tray->kindRect(1).center().toPoint(), tray->kindRect(1).center().toPoint() + QPoint(0, 40));
+    EXPECT_EQ(tray->total(), 11) << "let go off the tray: nothing put";
+    QTest::mouseClick(tray, Qt::LeftButton, {}, tray->tokenRect(0).center().toPoint());
+    EXPECT_EQ(tray->total(), 10);
+    EXPECT_EQ(tray->count(), 1);
+    // A basket of twenty in two rows of ten, all inside the basket.
+    tray->setKinds({{QString::fromUtf8("苹果"), 1, 1.0, paint}}, QString::fromUtf8("篮子"), true);
+    for (int i = 0; i < 20; ++i)
+        QTest::mouseClick(tray, Qt::LeftButton, {}, tray->kindRect(0).center().toPoint());
+    EXPECT_EQ(tray->count(), 20);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(tray->trayRect().contains(tray->tokenRect(i))) << i;
+        EXPECT_EQ(tray->tokenRect(i).top() > tray->tokenRect(0).top(), i >= 10) << i;
+    }
 }
 
 }  // namespace

@@ -410,6 +410,111 @@ TEST(Generators, ItemKeysReadBack) {
     EXPECT_EQ(senseKey({SenseKind::MissingNumber, {5, 6, 7, 8, 9}, 2}), QStringLiteral("5 6 ? 8 9"));
 }
 
+TEST(Acting, ClockHandsSnapAndStep) {
+    struct Drag {
+        ClockTime now;
+        bool minuteHand;
+        double degrees;
+        int level;
+        ClockTime expected;
+    };
+    const Drag drags[] = {
+        {{12, 0}, true, 170, 2, {12, 30}},  {{12, 0}, true, 100, 2, {12, 30}},
+        {{12, 0}, true, 80, 2, {12, 0}},    {{3, 0}, true, 95, 3, {3, 15}},
+        {{3, 0}, true, 280, 3, {3, 45}},    {{3, 0}, true, 350, 3, {3, 0}},
+        {{3, 0}, true, 180, 1, {3, 0}},     {{12, 0}, false, 92, 1, {3, 0}},
+        {{12, 0}, false, 345, 1, {12, 0}},  {{12, 30}, false, 105, 2, {3, 30}},
+        {{12, 30}, false, 15, 2, {12, 30}}, {{12, 45}, false, 22.5, 3, {12, 45}},
+        {{5, 45}, false, -60, 3, {9, 45}}, {{1, 15}, false, 727, 3, {12, 15}},
+    };
+    for (const Drag& d : drags) {
+        const ClockTime got =
+            d.minuteHand ? withMinuteHandAt(d.now, d.degrees, d.level) : withHourHandAt(d.now, d.degrees);
+        EXPECT_EQ(got, d.expected) << d.degrees << (d.minuteHand ? " minute" : " hour") << " level "
+                                   << d.level << ": " << got.hour << ":" << got.minute;
+    }
+    struct Step {
+        ClockTime now;
+        bool minuteHand;
+        int delta, level;
+        ClockTime expected;
+    };
+    const Step steps[] = {
+        {{12, 0}, false, 1, 1, {1, 0}}, {{1, 0}, false, -1, 1, {12, 0}}, {{12, 0}, false, -1, 1, {11, 0}},
+        {{3, 0}, true, 1, 1, {3, 0}},   {{3, 0}, true, 1, 2, {3, 30}},   {{3, 30}, true, 1, 2, {3, 0}},
+        {{3, 0}, true, -1, 3, {3, 45}}, {{3, 45}, true, 1, 3, {3, 0}},
+    };
+    for (const Step& s : steps) EXPECT_EQ(stepHand(s.now, s.minuteHand, s.delta, s.level), s.expected);
+    // The times to set: of the level, never where the hands start, never the same twice running.
+    const std::set<int> minutesAt[] = {{0}, {0, 30}, {0, 15, 30, 45}};
+    for (int level = 1; level <= 3; ++level) {
+        std::mt19937 rng(level);
+        ClockTime previous{};
+        std::set<std::pair<int, int>> seen;
+        for (int i = 0; i < 20000; ++i) {
+            const ClockTime t = generateSetTime(level, rng, i ? &previous : nullptr);
+            ASSERT_FALSE(t == (ClockTime{12, 0}));
+            if (i) ASSERT_FALSE(t == previous);
+            ASSERT_TRUE(minutesAt[level - 1].count(t.minute));
+            ASSERT_TRUE(t.hour >= 1 && t.hour <= 12);
+            ASSERT_TRUE(speakable(setClockHint(t)));
+            // Reachable by the keys from 12:00.
+            ClockTime keys{12, 0};
+            for (int k = 0; k < 12 && keys.hour != t.hour; ++k) keys = stepHand(keys, false, 1, level);
+            for (int k = 0; k < 4 && keys.minute != t.minute; ++k) keys = stepHand(keys, true, 1, level);
+            ASSERT_EQ(keys, t);
+            seen.insert({t.hour, t.minute});
+            previous = t;
+        }
+        EXPECT_EQ(seen.size(), 12 * minutesAt[level - 1].size() - 1);
+    }
+    const std::pair<ClockTime, const char*> hints[] = {
+        {{3, 0}, "三点：长针要指着十二，短针要指着三。"},
+        {{3, 30}, "三点半：长针要指着六，短针要在三和四的中间。"},
+        {{12, 30}, "十二点半：长针要指着六，短针要在十二和一的中间。"},
+        {{2, 15}, "两点一刻：长针要指着三，短针刚走过二。"},
+        {{11, 45}, "十一点三刻：长针要指着九，短针快到十二了。"},
+    };
+    for (const auto& [t, text] : hints) EXPECT_EQ(setClockHint(t).hanzi, QString::fromUtf8(text));
+}
+
+TEST(Acting, PricesSupplyAndHints) {
+    for (int level = 1; level <= 3; ++level) {
+        std::mt19937 rng(level);
+        int previous = 0;
+        std::set<int> seen;
+        const auto supply = paySupply(level);
+        for (int i = 0; i < 20000; ++i) {
+            const int price = generatePrice(level, rng, &previous);
+            ASSERT_NE(price, previous);
+            if (level == 1) {
+                ASSERT_TRUE(price % 10 == 0 && price >= 20 && price <= 200);
+            } else if (level == 2) {
+                ASSERT_TRUE(price >= 2 && price <= 9);
+            } else {
+                ASSERT_TRUE(price % 10 != 0 && price / 10 >= 1 && price <= 99);
+            }
+            // Payable exactly with the level's coins and notes, largest first.
+            int left = price;
+            for (auto it = supply.rbegin(); it != supply.rend(); ++it) left %= it->jiao;
+            ASSERT_EQ(left, 0) << price;
+            ASSERT_TRUE(speakable(payHint(price + 5, price)));
+            ASSERT_TRUE(speakable(payHint(price - 1, price)));
+            seen.insert(price);
+            previous = price;
+        }
+        EXPECT_GE(seen.size(), 8u);
+    }
+    EXPECT_EQ(payHint(17, 15).hanzi,
+              QString::fromUtf8("多了！要付一元五角，现在放了一元七角。点一点托盘里的钱，拿回来一些。"));
+    EXPECT_EQ(payHint(10, 15).hanzi, QString::fromUtf8("要付一元五角，现在放了一元，还差一些。"));
+    EXPECT_EQ(basketHint(3, 5, QString::fromUtf8("只"), QStringLiteral("zhī")).hanzi,
+              QString::fromUtf8("一个一个地数一数篮子里的，还要放几只才够五只？"));
+    EXPECT_EQ(basketHint(7, 5, QString::fromUtf8("只"), QStringLiteral("zhī")).hanzi,
+              QString::fromUtf8("一个一个地数一数篮子里的，是不是多了？点一点，拿出来一些。"));
+    EXPECT_TRUE(speakable(basketHint(1, 2, QString::fromUtf8("个"), QStringLiteral("gè"))));
+}
+
 TEST(Generators, MoneyWrittenAsOnAPriceTag) {
     const std::pair<int, const char*> cases[] = {
         {15, "1元5角"}, {6, "6角"}, {20, "2元"}, {102, "10元2角"}, {0, "0角"}};
