@@ -27,6 +27,11 @@ void drawRing(QPainter& p, const QRectF& r, qreal radius) {
     p.restore();
 }
 
+// As the kit's buttons do: the ring shows for focus that came from the keys, not from a touch.
+bool fromKeys(Qt::FocusReason reason) {
+    return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 double angleDistance(double a, double b) {
     const double d = std::fmod(std::abs(a - b), 360.0);
     return std::min(d, 360.0 - d);
@@ -92,7 +97,7 @@ void ClockSetter::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF f = face();
     drawClock(p, f, m_time);
-    if (hasFocus()) {
+    if (hasFocus() && m_keysShown) {
         // A ring round the tip of the hand the keys turn.
         const qreal r = f.width() / 2 - 4;
         const double a = qDegreesToRadians(m_minuteHand ? minuteHandAngle(m_time) : hourHandAngle(m_time));
@@ -125,6 +130,8 @@ void ClockSetter::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void ClockSetter::keyPressEvent(QKeyEvent* e) {
+    m_keysShown = true;
+    update();
     switch (e->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
@@ -151,6 +158,7 @@ void ClockSetter::keyPressEvent(QKeyEvent* e) {
 
 void ClockSetter::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
+    m_keysShown = fromKeys(e->reason());
     update();
 }
 
@@ -191,7 +199,7 @@ QRectF TokenTray::kindRect(int kind) const {
     const qreal top = height() * 0.68, h = height() - top - 8;
     const qreal cellW = (width() - 16) / n;
     const Kind& k = m_kinds[static_cast<size_t>(kind)];
-    const qreal side = std::min(h, cellW * 0.9 / k.aspect);
+    const qreal side = std::min(h * 0.84, cellW * 0.9 / k.aspect);
     const QPointF c(8 + cellW * (kind + 0.5), top + h / 2);
     return QRectF(c.x() - side * k.aspect / 2, c.y() - side / 2, side * k.aspect, side);
 }
@@ -274,7 +282,8 @@ void TokenTray::paintEvent(QPaintEvent*) {
         const QRectF r = kindRect(i);
         st::drawPanel(p, r.adjusted(-8, -6, 8, 6), Qt::white, 16);
         if (m_kinds[static_cast<size_t>(i)].paint) m_kinds[static_cast<size_t>(i)].paint(p, r);
-        if (hasFocus() && i == m_key && !m_holding) drawRing(p, r.adjusted(-12, -10, 12, 10), 18);
+        if (hasFocus() && m_keysShown && i == m_key && !m_holding)
+            drawRing(p, r.adjusted(-12, -10, 12, 10), 18);
     }
     // What is being carried: under the finger, or lifted by the keys (over the tray or its place).
     int carried = -1;
@@ -292,7 +301,7 @@ void TokenTray::paintEvent(QPaintEvent*) {
         const qreal h = tokenHeight() * 1.15;
         const QRectF r(at.x() - h * k.aspect / 2, at.y() - h / 2, h * k.aspect, h);
         if (k.paint) k.paint(p, r);
-        if (m_holding && hasFocus()) drawRing(p, r.adjusted(-8, -8, 8, 8), 16);
+        if (m_holding && hasFocus() && m_keysShown) drawRing(p, r.adjusted(-8, -8, 8, 8), 16);
     }
 }
 
@@ -327,6 +336,7 @@ void TokenTray::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TokenTray::keyPressEvent(QKeyEvent* e) {
+    m_keysShown = true;
     const int n = static_cast<int>(m_kinds.size());
     switch (e->key()) {
         case Qt::Key_Left:
@@ -365,6 +375,7 @@ void TokenTray::keyPressEvent(QKeyEvent* e) {
 
 void TokenTray::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
+    m_keysShown = fromKeys(e->reason());
     update();
 }
 

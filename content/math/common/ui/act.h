@@ -46,6 +46,7 @@ private:
     int m_level = 1;
     bool m_minuteHand = false;  // the hand the keys (and a drag) turn
     bool m_dragging = false;
+    bool m_keysShown = false;  // the ring: only once the keys are used
 };
 
 // A tray (or basket) above and a row of the kinds that can be put in it below. Drag a kind up onto
@@ -101,6 +102,7 @@ private:
     int m_dragKind = -1, m_pressToken = -1;
     QPointF m_pressAt, m_dragAt;
     bool m_moved = false;
+    bool m_keysShown = false;
 };
 
 }  // namespace sxxxs
