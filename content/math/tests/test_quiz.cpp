@@ -374,8 +374,12 @@ TEST(ChantKeys, LinesWalkedAndSaidWithTheKeys) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a, Qt::Key_Tab);
     ASSERT_TRUE(board->hasFocus()) << "reached by Tab";
     const auto& lines = additionChant();
-    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Left, 1},
-                                             {Qt::Key_Up, 0},    {Qt::Key_Up, 0},   {Qt::Key_Right, 1}};
+    // Left and Right go along the rhyme, Up and Down through the triangle's rows, column kept where
+    // the row has it: 二加二得四 (row 2, column 1) is above 二加三得五 and below 一加二得三's row.
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2},  {Qt::Key_Left, 1},
+                                             {Qt::Key_Up, 0},    {Qt::Key_Up, 0},    {Qt::Key_Right, 1},
+                                             {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Down, 5},
+                                             {Qt::Key_Up, 3},    {Qt::Key_Up, 1},    {Qt::Key_Down, 2}};
     for (const auto& [key, line] : steps) {
         QTest::keyClick(board, key);
         EXPECT_EQ(board->accessibleName(), lines[size_t(line)].words.hanzi) << key;

@@ -124,12 +124,14 @@ protected:
         const int at = m_key < 0 ? 0 : m_key;
         switch (e->key()) {
             case Qt::Key_Left:
-            case Qt::Key_Up:
                 m_key = m_key < 0 ? 0 : std::max(0, at - 1);
                 break;
             case Qt::Key_Right:
-            case Qt::Key_Down:
                 m_key = m_key < 0 ? 0 : std::min(n - 1, at + 1);
+                break;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                m_key = m_key < 0 ? 0 : lineAbove(at, e->key() == Qt::Key_Up ? -1 : 1);
                 break;
             case Qt::Key_Space:
             case Qt::Key_Return:
@@ -156,6 +158,22 @@ protected:
 
 public:
     int keyLine() const { return m_key; }
+
+private:
+    // The line one row up (-1) or down (1) in the triangle, in the same column or the nearest one that
+    // row has; the line itself at the top or bottom.
+    int lineAbove(int from, int direction) const {
+        const auto& lines = *m_s.lines;
+        const ChantLine& here = lines[static_cast<size_t>(from)];
+        int best = from;
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+            if (lines[i].row != here.row + direction) continue;
+            if (best == from ||
+                std::abs(lines[i].column - here.column) < std::abs(lines[best].column - here.column))
+                best = i;
+        }
+        return best;
+    }
 
 private:
     void sayLine(int i) {
