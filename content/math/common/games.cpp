@@ -397,7 +397,7 @@ Words senseHint(const SenseQuestion& q) {
         }
         case SenseKind::OddEven:
             return counted(q.numbers[0], ge, gePinyin) +
-                   w("两个两个地分，分到最后，剩下一个的是单数，一个不剩的是双数。",
+                   w("，两个两个地分，分到最后，剩下一个的是单数，一个不剩的是双数。",
                      "liǎng gè liǎng gè de fēn fēn dào zuì hòu shèng xià yí gè de shì dān shù yí gè bú shèng "
                      "de "
                      "shì shuāng shù");

@@ -369,7 +369,7 @@ TEST(Generators, HintsOfTheOtherKinds) {
         {senseHint({SenseKind::MissingNumber, {50, 40, 30, 20, 10}, 0}),
          "每个数都比前面的少十。四十加十是几？"},
         {senseHint({SenseKind::OddEven, {7}}),
-         "七个两个两个地分，分到最后，剩下一个的是单数，一个不剩的是双数。"},
+         "七个，两个两个地分，分到最后，剩下一个的是单数，一个不剩的是双数。"},
         {clockHint({3, 0}), "长针指着十二，是整点；再看短针指着几。"},
         {clockHint({3, 30}), "长针指着六，是半点；再看短针刚走过几。"},
         {clockHint({2, 45}), "长针指着九，是三刻；再看短针刚走过几。"},
