@@ -425,7 +425,7 @@ TEST(Acting, ClockHandsSnapAndStep) {
         {{3, 0}, true, 180, 1, {3, 0}},     {{12, 0}, false, 92, 1, {3, 0}},
         {{12, 0}, false, 345, 1, {12, 0}},  {{12, 30}, false, 105, 2, {3, 30}},
         {{12, 30}, false, 15, 2, {12, 30}}, {{12, 45}, false, 22.5, 3, {12, 45}},
-        {{5, 45}, false, -60, 3, {9, 45}}, {{1, 15}, false, 727, 3, {12, 15}},
+        {{5, 45}, false, -60, 3, {9, 45}},  {{1, 15}, false, 727, 3, {12, 15}},
     };
     for (const Drag& d : drags) {
         const ClockTime got =
