@@ -508,6 +508,13 @@ TEST(Acting, TrayFilledWithTheKeysAndThePointer) {
         EXPECT_TRUE(tray->trayRect().contains(tray->tokenRect(i))) << i;
         EXPECT_EQ(tray->tokenRect(i).top() > tray->tokenRect(0).top(), i >= 10) << i;
     }
+    // Money wraps; a tray that is full takes no more, every coin on it stays inside.
+    tray->setKinds({{QString::fromUtf8("一角"), 1, 1.0, paint}}, QString::fromUtf8("托盘"), false);
+    for (int i = 0; i < 99; ++i)
+        QTest::mouseClick(tray, Qt::LeftButton, {}, tray->kindRect(0).center().toPoint());
+    EXPECT_GT(tray->count(), 20);
+    EXPECT_LT(tray->count(), 99);
+    for (int i = 0; i < tray->count(); ++i) EXPECT_TRUE(tray->trayRect().contains(tray->tokenRect(i))) << i;
 }
 
 }  // namespace

@@ -235,9 +235,13 @@ QRectF TokenTray::tokenRect(int index) const {
 
 void TokenTray::put(int kind) {
     if (kind < 0 || kind >= static_cast<int>(m_kinds.size())) return;
-    // A full tray takes no more: the child is told by the hint when done is pressed.
-    if (count() >= 30) return;
+    // A full tray takes no more (every token stays inside it); the hint says when there is too much.
     m_tokens.push_back(kind);
+    if (!trayRect().contains(tokenRect(count() - 1))) {
+        m_tokens.pop_back();
+        kit::playCue(kit::Cue::Wrong);
+        return;
+    }
     kit::playCue(kit::Cue::Snap);
     named();
     update();
