@@ -252,13 +252,50 @@ std::optional<Text> loadClassic(Classic which, QString* error) {
     return std::nullopt;
 }
 
-GapQuestion makeGap(const std::vector<Line>& lines, int count, std::mt19937& rng, int previous) {
+int gapLine(const std::vector<Line>& lines, kit::Mastery& mastery) {
+    QStringList keys;
+    for (const Line& l : lines) keys << l.text;
+    return mastery.pick(keys);
+}
+
+namespace {
+// The Han characters of `l.text` in [from, to) with their syllables.
+kit::Utterance part(const Line& l, int from, int to) {
+    QStringList syllables;
+    for (int i = from; i < to && i < l.text.size(); ++i)
+        if (isHan(l.text[i])) syllables << l.pinyin.value(i);
+    return kit::zh(l.text.mid(from, to - from), syllables.join(' '));
+}
+}  // namespace
+
+kit::Speech gapHint(const std::vector<Line>& lines, const GapQuestion& q) {
+    if (q.line < 0 || q.line >= int(lines.size())) return {};
+    const Line& l = lines[q.line];
+    int before = 0;
+    for (int i = 0; i < q.ch && i < l.text.size(); ++i) before += isHan(l.text[i]);
+    if (before > 0)
+        return {kit::zh("先读前面：", "xiān dú qián miàn"), part(l, 0, q.ch),
+                kit::zh("下一个字是什么？", "xià yí gè zì shì shén me")};
+    if (q.line > 0) {
+        const Line& p = lines[q.line - 1];
+        return {kit::zh("上一句是：", "shàng yí jù shì"), kit::zh(p.text, p.reading()),
+                kit::zh("下一句的头一个字是什么？", "xià yí jù de tóu yí gè zì shì shén me")};
+    }
+    return {kit::zh("听一听后面：", "tīng yi tīng hòu miàn"), part(l, q.ch + 1, int(l.text.size())),
+            kit::zh("前面少了哪个字？", "qián miàn shǎo le nǎ gè zì")};
+}
+
+GapQuestion makeGap(const std::vector<Line>& lines, int count, std::mt19937& rng, int previous, int chosen) {
     GapQuestion q;
     if (lines.empty()) return q;
     const int n = int(lines.size());
-    do {
-        q.line = std::uniform_int_distribution<int>(0, n - 1)(rng);
-    } while (n > 1 && q.line == previous);
+    if (chosen >= 0 && chosen < n) {
+        q.line = chosen;
+    } else {
+        do {
+            q.line = std::uniform_int_distribution<int>(0, n - 1)(rng);
+        } while (n > 1 && q.line == previous);
+    }
     const Line& line = lines[q.line];
     std::vector<int> hans;
     for (int i = 0; i < line.text.size(); ++i)

@@ -12,6 +12,9 @@
 #include <random>
 #include <vector>
 
+#include <kit/mastery.h>
+#include <kit/voice.h>
+
 namespace jdsds {
 
 struct Line {
@@ -70,7 +73,15 @@ struct GapQuestion {
     int answer = -1;  // index into choices
 };
 // `count` choices (fewer when the text has too few characters); never the line `previous` again.
-GapQuestion makeGap(const std::vector<Line>& lines, int count, std::mt19937& rng, int previous = -1);
+// `line` (0 or more): that line, chosen by the caller (the child's record: gapLine).
+GapQuestion makeGap(const std::vector<Line>& lines, int count, std::mt19937& rng, int previous = -1,
+                    int line = -1);
+// The line to ask, by the child's record (kit/mastery.h; the line's text is its key): the lines the
+// child misses come back more often, never the same twice in a row; -1 for none.
+int gapLine(const std::vector<Line>& lines, kit::Mastery& mastery);
+// After a wrong character: the line's start read up to the gap ("先读前面：人之初，性本"), or, for
+// a gap at the very start, the line before it ("上一句是……") or else the rest of the line.
+kit::Speech gapHint(const std::vector<Line>& lines, const GapQuestion& q);
 
 // The same, read from the run directory's data folder (kit::data) at the moment an activity opens.
 enum class Classic { Sanzijing, Dizigui, Baijiaxing };

@@ -29,7 +29,10 @@ GapPage::GapPage(kit::Activity& activity, const Text& text, std::function<void()
 
 void GapPage::ask() {
     m_solved = false;
-    m_q = makeGap(m_lines, choicesAtLevel(m_activity.progress().level()), m_rng, m_q.line);
+    // The lines the child misses come back more often (the record's mastery), never twice in a row.
+    m_q = makeGap(m_lines, choicesAtLevel(m_activity.progress().level()), m_rng, m_q.line,
+                  gapLine(m_lines, m_activity.mastery()));
+    m_recorded = false;
     std::vector<kit::ChoiceGrid::Choice> choices;
     for (const QString& c : m_q.choices) {
         choices.push_back({QString(), QString(), [c](QPainter& p, const QRectF& r) {
@@ -57,8 +60,14 @@ void GapPage::choose(int index) {
     if (m_solved || m_q.line < 0 || m_round.done()) return;
     const bool right = index == m_q.answer;
     m_round.answer(right);
+    // Only the first answer to a line tells what the child knows.
+    if (!m_recorded) {
+        m_recorded = true;
+        m_activity.mastery().record(m_lines[m_q.line].text, right);
+    }
     if (!right) {
         m_activity.encourage(m_grid->button(index));
+        kit::voice().say(gapHint(m_lines, m_q), this);
         return;
     }
     m_solved = true;

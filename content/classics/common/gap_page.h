@@ -43,6 +43,7 @@ private:
     std::mt19937 m_rng;
     GapQuestion m_q;
     bool m_solved = false;
+    bool m_recorded = false;
     kit::ChoiceGrid* m_grid;
     kit::PictureButton* m_again;
 };

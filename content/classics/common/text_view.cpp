@@ -2,13 +2,18 @@
 #include "text_view.h"
 
 #include <kit/style.h>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
+#include <algorithm>
 
 namespace jdsds {
 
 TextView::TextView(QWidget* parent) : QWidget(parent) {
+    // Reached by Tab like the kit's buttons, so the keys can read any line too.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QString::fromUtf8("课文"));
     m_tick.setInterval(50);
     connect(&m_tick, &QTimer::timeout, this, [this] {
         if (m_turnLine < 0 || m_turnClock.elapsed() > m_turnMs) {
@@ -23,7 +28,7 @@ void TextView::setLines(const std::vector<Line>& lines, std::vector<int> sizes) 
     m_lines = lines;
     m_sizes = std::move(sizes);
     m_first = 0;
-    m_litLine = m_litChar = m_selected = m_turnLine = -1;
+    m_litLine = m_litChar = m_selected = m_turnLine = m_keyLine = -1;
     update();
 }
 
@@ -107,6 +112,12 @@ void TextView::paintEvent(QPaintEvent*) {
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(band, 18, 18);
         }
+        if (i == m_keyLine && hasFocus()) {
+            // The keyboard's place, in the ring colour of the kit's buttons.
+            p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 4, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(band.adjusted(-2, -1, 2, 1), 20, 20);
+        }
         const int size = sizeOf(i);
         const qreal width = rubyWidth(line, size);
         const qreal top = row * h + (h - size * 1.75) / 2;
@@ -123,6 +134,47 @@ void TextView::paintEvent(QPaintEvent*) {
             p.drawRoundedRect(bar, 3, 3);
         }
     }
+}
+
+void TextView::keyPressEvent(QKeyEvent* e) {
+    const int n = int(m_lines.size());
+    if (n == 0) return QWidget::keyPressEvent(e);
+    int line = m_keyLine < 0 ? m_first : m_keyLine;
+    switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            line = std::max(0, line - (m_keyLine < 0 ? 0 : 1));
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            line = std::min(n - 1, line + (m_keyLine < 0 ? 0 : 1));
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_keyLine < 0) m_keyLine = line;
+            update();
+            emit lineClicked(m_keyLine);
+            return;
+        default:
+            return QWidget::keyPressEvent(e);
+    }
+    m_keyLine = line;
+    if (line < m_first || line >= m_first + m_rows) setFirstRow(line < m_first ? line : line - m_rows + 1);
+    setAccessibleName(m_lines[size_t(line)].text);
+    update();
+}
+
+void TextView::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    if (m_keyLine < 0 && !m_lines.empty())
+        m_keyLine = std::clamp(m_litLine, m_first, int(m_lines.size()) - 1);
+    update();
+}
+
+void TextView::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void TextView::mousePressEvent(QMouseEvent* e) {

@@ -2,7 +2,8 @@
 #pragma once
 // Lines of a classical text with pinyin over every character, centred, a few rows at a time. The line
 // being read is lit on a soft band and its character being heard is drawn lit; during the child's turn
-// a bar under the line runs out. Touching a line reports it.
+// a bar under the line runs out. Touching a line reports it; so does Space or Enter on the line the
+// keys have reached (Tab to the text, then the arrows; a ring shows the place).
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
@@ -34,6 +35,7 @@ public:
     int lineCount() const { return int(m_lines.size()); }
     // The rectangle of line `line` in this widget, empty when it is not shown.
     QRect lineRect(int line) const;
+    int keyLine() const { return m_keyLine; }  // the line the keys are on, -1 before any key
 
 signals:
     void lineClicked(int line);
@@ -41,6 +43,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
     int sizeOf(int line) const;
@@ -54,6 +59,7 @@ private:
     int m_first = 0;
     int m_litLine = -1, m_litChar = -1, m_litLength = 1;
     int m_selected = -1;
+    int m_keyLine = -1;
     int m_turnLine = -1, m_turnMs = 0;
     QElapsedTimer m_turnClock;
     QTimer m_tick;

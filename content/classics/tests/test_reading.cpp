@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "recitation.h"
+#include "text_view.h"
 
 namespace {
 
@@ -114,4 +115,54 @@ TEST(Reading, StopPutsTheLightOutWithoutFinishing) {
     EXPECT_EQ(lit.last()[0].toInt(), -1);
     EXPECT_EQ(r.mode(), jdsds::Recitation::Mode::Idle);
     EXPECT_FALSE(kit::voice().speaking());
+}
+
+// The text is read from the keyboard too: Tab reaches it, the arrows walk its lines (scrolling them
+// into view, the screen reader told each line), Space or Enter reads the line as a touch does.
+TEST(Reading, LinesReachedAndReadWithTheKeys) {
+    std::vector<jdsds::Line> lines;
+    const std::pair<const char*, const char*> texts[] = {{"人之初，", "rén zhī chū"},
+                                                         {"性本善。", "xìng běn shàn"},
+                                                         {"性相近，", "xìng xiāng jìn"},
+                                                         {"习相远。", "xí xiāng yuǎn"}};
+    for (const auto& [t, p] : texts) lines.push_back(line(t, p));
+    QWidget window;
+    auto* before = new QWidget(&window);
+    before->setFocusPolicy(Qt::TabFocus);
+    auto* view = new jdsds::TextView(&window);
+    view->setGeometry(0, 0, 600, 200);
+    view->setRows(2);
+    view->setLines(lines);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QSignalSpy clicked(view, &jdsds::TextView::lineClicked);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(view->hasFocus());
+    struct Step {
+        Qt::Key key;
+        int line;     // the keys' line after it
+        int first;    // the first row shown
+        int clicked;  // the line reported, -1 none
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, 1, 0, -1}, {Qt::Key_Down, 2, 1, -1},  {Qt::Key_Right, 3, 2, -1},
+        {Qt::Key_Down, 3, 2, -1}, {Qt::Key_Return, 3, 2, 3}, {Qt::Key_Up, 2, 2, -1},
+        {Qt::Key_Left, 1, 1, -1}, {Qt::Key_Space, 1, 1, 1},  {Qt::Key_Up, 0, 0, -1},
+        {Qt::Key_Up, 0, 0, -1},
+    };
+    for (const Step& s : steps) {
+        const int before = clicked.count();
+        QTest::keyClick(view, s.key);
+        EXPECT_EQ(view->keyLine(), s.line) << s.key;
+        EXPECT_EQ(view->firstRow(), s.first) << s.key;
+        if (s.clicked >= 0) {
+            ASSERT_EQ(clicked.count(), before + 1);
+            EXPECT_EQ(clicked.last().at(0).toInt(), s.clicked);
+        } else {
+            EXPECT_EQ(clicked.count(), before);
+        }
+        EXPECT_EQ(view->accessibleName(), lines[size_t(view->keyLine())].text);
+    }
 }

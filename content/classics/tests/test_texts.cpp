@@ -372,3 +372,66 @@ TEST(Games, MissingCharacterQuestions) {
     EXPECT_EQ(q.choices.size(), 2);
     EXPECT_EQ(jdsds::makeGap({}, 3, rng).line, -1);
 }
+
+// 填一填 asks through the child's record: a line missed comes back far more often than one known,
+// never twice in a row; the question is made on the line asked for.
+TEST(Games, AMissedLineComesBack) {
+    std::vector<jdsds::Line> lines;
+    for (const auto& s : loaded().sanzijing.sections)
+        lines.insert(lines.end(), s.lines.begin(), s.lines.end());
+    ASSERT_GT(lines.size(), 20u);
+    kit::Mastery mastery(QStringLiteral("jdsds_test_gap"), {}, 9);
+    for (const auto& l : lines) mastery.record(l.text, true);
+    mastery.record(lines[5].text, false);
+    std::vector<int> counts(lines.size());
+    int previous = -1;
+    std::mt19937 rng(4);
+    for (int i = 0; i < 4000; ++i) {
+        const int line = jdsds::gapLine(lines, mastery);
+        ASSERT_NE(line, previous);
+        previous = line;
+        ++counts[size_t(line)];
+        EXPECT_EQ(jdsds::makeGap(lines, 3, rng, -1, line).line, line);
+    }
+    EXPECT_GT(counts[5], 5 * counts[6]);
+    EXPECT_GT(counts[6], 0) << "a known line still comes round";
+    EXPECT_EQ(jdsds::gapLine({}, mastery), -1);
+}
+
+TEST(Games, TheHintReadsTheLinesStart) {
+    auto first =
+        jdsds::makeLine(QStringLiteral("人之初，性本善。"),
+                        {{QStringLiteral("人之初，性本善。"), QStringLiteral("rén zhī chū xìng běn shàn")}});
+    auto second = jdsds::makeLine(
+        QStringLiteral("性相近，习相远。"),
+        {{QStringLiteral("性相近，习相远。"), QStringLiteral("xìng xiāng jìn xí xiāng yuǎn")}});
+    ASSERT_TRUE(first && second);
+    const std::vector<jdsds::Line> lines = {*first, *second};
+    struct Case {
+        int line, ch;
+        std::vector<const char*> texts, pinyin;
+    };
+    const Case cases[] = {
+        {0,
+         5,
+         {"先读前面：", "人之初，性", "下一个字是什么？"},
+         {"xiān dú qián miàn", "rén zhī chū xìng", ""}},
+        {0, 1, {"先读前面：", "人", "下一个字是什么？"}, {"", "rén", ""}},
+        {1,
+         0,
+         {"上一句是：", "人之初，性本善。", "下一句的头一个字是什么？"},
+         {"", "rén zhī chū xìng běn shàn", ""}},
+        {0, 0, {"听一听后面：", "之初，性本善。", "前面少了哪个字？"}, {"", "zhī chū xìng běn shàn", ""}},
+    };
+    for (const Case& c : cases) {
+        jdsds::GapQuestion q;
+        q.line = c.line;
+        q.ch = c.ch;
+        const kit::Speech got = jdsds::gapHint(lines, q);
+        ASSERT_EQ(got.size(), c.texts.size()) << c.line << "/" << c.ch;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].text, QString::fromUtf8(c.texts[i]));
+            if (*c.pinyin[i]) EXPECT_EQ(got[i].pinyin, QString::fromUtf8(c.pinyin[i]));
+        }
+    }
+}

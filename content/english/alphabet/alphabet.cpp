@@ -10,6 +10,7 @@
 #include "activity_info.h"
 #include "english.h"
 #include "letter_art.h"
+#include "pick_game.h"
 #include "rules.h"
 #include "sing.h"
 
@@ -71,31 +72,20 @@ private:
     kit::PictureButton* m_game;
 };
 
-// 找字母: a letter is heard, the child finds it among three to six cards. Ten a round; the level (kept
-// in the activity's progress) adds cards.
-class GamePage : public QWidget {
+// 找字母: a letter is heard, the child finds it among three to six cards (more with the level).
+class GamePage : public yyxxs::PickGame {
 public:
     GamePage(kit::Activity& a, Letters letters)
-        : m_activity(a), m_letters(std::move(letters)), m_deck(m_rng) {
-        m_grid = new kit::ChoiceGrid(this);
-        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { choose(i); });
-        m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
-        connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
-        ask();
+        : PickGame(a, [&a, letters] { showHome(a, letters); }), m_letters(std::move(letters)) {
+        for (const yyxxs::Letter& l : *m_letters) m_keys << l.upper;
+        begin();
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
-        m_grid->setGeometry(60, 16, width() - 120, height() - 150);
-        m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
-    }
-
-private:
-    static int cardsAtLevel(int level) { return level <= 1 ? 3 : level == 2 ? 4 : 6; }
-    void ask() {
-        m_solved = false;
-        m_answer = m_deck.next(26);
-        m_choices = yyxxs::letterChoices(m_answer, cardsAtLevel(m_activity.progress().level()), m_rng);
+    void ask() override {
+        // The letters the child misses come back sooner (the record's mastery).
+        m_answer = deck().next(m_keys);
+        m_choices = yyxxs::letterChoices(m_answer, cards(), rng());
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (int c : m_choices) {
             const QString text = (*m_letters)[c].upper + " " + (*m_letters)[c].lower;
@@ -106,45 +96,21 @@ private:
                      p.drawText(r, Qt::AlignCenter, text);
                  }});
         }
-        m_grid->setChoices(choices);
-        for (int i = 0; i < m_grid->count(); ++i) m_grid->button(i)->setColor(kit::style::bright(i));
-        say();
+        grid()->setChoices(choices);
+        setQuestion(int(std::find(m_choices.begin(), m_choices.end(), m_answer) - m_choices.begin()),
+                    m_keys[m_answer]);
     }
-    void say() {
+    void say() override {
         kit::voice().say({kit::zh("找一找：", "zhǎo yi zhǎo"), kit::enLetters((*m_letters)[m_answer].upper)});
     }
-    void choose(int i) {
-        if (m_solved || m_round.done()) return;
-        const bool right = m_choices[i] == m_answer;
-        m_round.answer(right);
-        if (!right) {
-            m_activity.encourage(m_grid->button(i));
-            return;
-        }
-        m_solved = true;
-        m_activity.celebrate(m_grid->button(i));
-        sayLetter((*m_letters)[m_answer]);
-        QTimer::singleShot(2000, this, [this] {
-            if (!m_round.done()) return ask();
-            const int stars = m_round.stars();
-            m_activity.addStars(stars);
-            if (m_round.levelUp() && m_activity.progress().level() < 3)
-                m_activity.setLevel(m_activity.progress().level() + 1);
-            m_activity.roundFinished(stars, &m_activity,
-                                     [a = &m_activity, l = m_letters] { showHome(*a, l); });
-        });
-    }
+    kit::Speech hint() const override { return yyxxs::letterHint((*m_letters)[m_answer]); }
+    void solved(int) override { sayLetter((*m_letters)[m_answer]); }
 
-    kit::Activity& m_activity;
+private:
     Letters m_letters;
-    std::mt19937 m_rng{std::random_device{}()};
-    yyxxs::Deck m_deck;
-    kit::Round m_round{10};
-    kit::ChoiceGrid* m_grid;
-    kit::PictureButton* m_again;
+    QStringList m_keys;
     std::vector<int> m_choices;
     int m_answer = 0;
-    bool m_solved = false;
 };
 
 // One letter: the grid with "A a", its picture and word, and buttons to hear and trace it.

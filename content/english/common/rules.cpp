@@ -99,6 +99,66 @@ int Deck::next(int count) {
     return m_last;
 }
 
+int MasteryDeck::next(const QStringList& keys) {
+    if (keys.isEmpty()) return -1;
+    QStringList left;
+    for (const QString& k : keys)
+        if (!m_used.contains(k)) left << k;
+    if (left.isEmpty()) {
+        // A fresh deck; the mastery keeps the one just drawn off the first draw.
+        m_used.clear();
+        left = keys;
+    }
+    const QString chosen = left.at(m_mastery.pick(left));
+    m_used << chosen;
+    return static_cast<int>(keys.indexOf(chosen));
+}
+
+namespace {
+kit::Utterance slow(kit::Utterance u) {
+    u.rate = 0.7;
+    u.pauseAfterMs = 400;
+    return u;
+}
+}  // namespace
+
+kit::Speech letterHint(const Letter& letter) {
+    return {kit::zh("再听一遍：", "zài tīng yí biàn"), slow(kit::enLetters(letter.upper)),
+            slow(kit::en(letter.word))};
+}
+
+kit::Speech wordHint(const Word& word) {
+    kit::Speech out = {kit::zh("再听一遍：", "zài tīng yí biàn"), slow(kit::en(word.en))};
+    if (!word.en.isEmpty() && word.en.at(0).isLetter()) {
+        out.push_back(kit::zh("第一个字母是", "dì yī gè zì mǔ shì"));
+        out.push_back(kit::enLetters(word.en.left(1).toUpper()));
+    }
+    return out;
+}
+
+kit::Speech spellHint(const QString& word, int placed) {
+    kit::Speech out = {kit::zh("再听一遍：", "zài tīng yí biàn"), slow(kit::en(word))};
+    if (placed >= 0 && placed < word.size()) {
+        out.push_back(kit::zh("下一个字母是", "xià yí gè zì mǔ shì"));
+        out.push_back(kit::enLetters(word.mid(placed, 1).toUpper()));
+    }
+    return out;
+}
+
+kit::Speech symbolHint(const Symbol& symbol) {
+    kit::Speech out = {kit::zh("再听一遍：", "zài tīng yí biàn"),
+                       slow(kit::en(phonemeText(symbol.phonemes)))};
+    if (!symbol.examples.empty()) {
+        out.push_back(kit::zh("就是这个词里的音：", "jiù shì zhè ge cí lǐ de yīn"));
+        out.push_back(slow(kit::en(symbol.examples.front().word)));
+    }
+    return out;
+}
+
+kit::Speech phraseHint(const QString& english) {
+    return {kit::zh("再慢慢地听一遍：", "zài màn màn de tīng yí biàn"), slow(kit::en(english))};
+}
+
 int tileWidth(int count, int available, int preferred, int gap) {
     if (count <= 0) return preferred;
     return std::min(preferred, (available - (count - 1) * gap) / count);

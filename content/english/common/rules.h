@@ -7,7 +7,9 @@
 #include <random>
 #include <vector>
 
+#include <kit/mastery.h>
 #include <kit/sound.h>
+#include <kit/voice.h>
 
 #include "english.h"
 
@@ -59,6 +61,30 @@ private:
     std::vector<int> m_cards;
     int m_last = -1;
 };
+
+// The same drawn through the child's record (kit/mastery.h): every item once before any again and never
+// the same twice in a row, and of the items left, the one the mastery picks — so a word the child
+// missed is among the first of the next round, and where the pool is larger than a round (the 26
+// letters) it is asked again sooner than the others.
+class MasteryDeck {
+public:
+    explicit MasteryDeck(kit::Mastery& mastery) : m_mastery(mastery) {}
+    // An index into `keys` (the items' record keys); -1 for none.
+    int next(const QStringList& keys);
+
+private:
+    kit::Mastery& m_mastery;
+    QStringList m_used;
+};
+
+// What is said after a wrong choice, to help with this very question: the letter again slowly and a
+// word it begins ("A … apple"); the word again slowly and its first letter; the next letter to spell;
+// the sound again slowly with its first example; the sentence again slowly.
+kit::Speech letterHint(const Letter& letter);
+kit::Speech wordHint(const Word& word);
+kit::Speech spellHint(const QString& word, int placed);
+kit::Speech symbolHint(const Symbol& symbol);
+kit::Speech phraseHint(const QString& english);
 
 // The width of each of `count` tiles in a row with `gap` between them: `preferred` where the row fits
 // in `available`, narrower where it would not (a ten-letter word's tiles ran past a 900 px window).

@@ -7,6 +7,7 @@
 
 #include "activity_info.h"
 #include "english.h"
+#include "pick_game.h"
 #include "rules.h"
 
 namespace {
@@ -112,22 +113,18 @@ private:
 
 // The listening game: a sound and its first example word are heard; three symbols of the same kind
 // (vowels with vowels) are offered. Ten a round; the level adds choices.
-class GamePage : public QWidget {
+class GamePage : public yyxxs::PickGame {
 public:
-    GamePage(kit::Activity& a, Groups groups) : m_activity(a), m_groups(std::move(groups)), m_round(10) {
+    GamePage(kit::Activity& a, Groups groups)
+        : PickGame(
+              a, [&a, groups] { showGame(a, groups); }, 1800),
+          m_groups(std::move(groups)) {
         for (const auto& g : *m_groups)
-            for (const auto& s : g.symbols) m_all.push_back({&s, g.kind});
-        m_grid = new kit::ChoiceGrid(this);
-        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { answer(i); });
-        m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
-        connect(m_again, &kit::PictureButton::clicked, this, [this] { sayQuestion(); });
-        next();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        m_grid->setGeometry(60, 20, width() - 120, height() - 150);
-        m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
+            for (const auto& s : g.symbols) {
+                m_all.push_back({&s, g.kind});
+                m_keys << slashed(s.ipa);
+            }
+        begin();
     }
 
 private:
@@ -135,34 +132,25 @@ private:
         const yyxxs::Symbol* symbol;
         QString kind;
     };
-    void next() {
-        if (m_round.done()) {
-            const int stars = m_round.stars();
-            m_activity.addStars(stars);
-            if (m_round.levelUp()) m_activity.setLevel(std::min(3, m_activity.progress().level() + 1));
-            m_activity.roundFinished(stars, &m_activity,
-                                     [a = &m_activity, g = m_groups] { showGame(*a, g); });
-            return;
-        }
-        m_activity.showRound(m_round.asked(), m_round.questions());
-        m_level = yyxxs::symbolQuizAtLevel(m_activity.progress().level());
+    void ask() override {
+        m_level = yyxxs::symbolQuizAtLevel(level());
         const int count = m_level.choices;
-        m_answer = m_pick.pick(int(m_all.size()));
+        // The sounds the child misses come back sooner (the record's mastery).
+        m_answer = deck().next(m_keys);
         std::vector<int> same;
         for (int i = 0; i < int(m_all.size()); ++i)
             if (i != m_answer && m_all[i].kind == m_all[m_answer].kind) same.push_back(i);
-        std::shuffle(same.begin(), same.end(), m_pick.rng());
+        std::shuffle(same.begin(), same.end(), rng());
         m_choices = {m_answer};
         for (int i = 0; i < count - 1 && i < int(same.size()); ++i) m_choices.push_back(same[i]);
-        std::shuffle(m_choices.begin(), m_choices.end(), m_pick.rng());
+        std::shuffle(m_choices.begin(), m_choices.end(), rng());
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (int i : m_choices) choices.push_back({QString(), slashed(m_all[i].symbol->ipa), {}});
-        m_grid->setChoices(choices);
-        for (int i = 0; i < m_grid->count(); ++i) m_grid->button(i)->setColor(kit::style::bright(i));
-        m_missed = false;
-        sayQuestion();
+        grid()->setChoices(choices);
+        setQuestion(int(std::find(m_choices.begin(), m_choices.end(), m_answer) - m_choices.begin()),
+                    m_keys[m_answer]);
     }
-    void sayQuestion() {
+    void say() override {
         const yyxxs::Symbol& s = *m_all[m_answer].symbol;
         kit::Utterance sound = kit::en(yyxxs::phonemeText(s.phonemes));
         sound.pauseAfterMs = 500;
@@ -170,27 +158,13 @@ private:
         if (m_level.sayExample) speech.push_back(kit::en(s.examples[0].word));
         kit::voice().say(speech);
     }
-    void answer(int i) {
-        if (m_choices[i] == m_answer) {
-            m_round.answer(true);
-            m_activity.celebrate(m_grid->button(i));
-            QTimer::singleShot(1800, this, [this] { next(); });
-        } else {
-            m_round.answer(false);
-            m_activity.encourage(m_grid->button(i));
-        }
-    }
+    kit::Speech hint() const override { return yyxxs::symbolHint(*m_all[m_answer].symbol); }
 
-    kit::Activity& m_activity;
     Groups m_groups;
     std::vector<Entry> m_all;
-    kit::ChoiceGrid* m_grid;
-    kit::PictureButton* m_again;
-    kit::Round m_round;
-    kit::NoRepeat m_pick;
+    QStringList m_keys;
     std::vector<int> m_choices;
     int m_answer = 0;
-    bool m_missed = false;
     yyxxs::SymbolQuizLevel m_level = yyxxs::symbolQuizAtLevel(1);
 };
 

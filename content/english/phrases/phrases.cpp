@@ -9,6 +9,7 @@
 
 #include "activity_info.h"
 #include "english.h"
+#include "pick_game.h"
 #include "rules.h"
 
 namespace {
@@ -177,77 +178,46 @@ private:
     int m_lit = -1;
 };
 
-// 玩一玩: a sentence of the group is heard in English, the child picks the picture it is about. Ten a
-// round; the level (kept in the activity's progress) adds pictures.
-class GamePage : public QWidget {
+// 玩一玩: a sentence of the group is heard in English, the child picks the picture it is about (more
+// pictures with the level).
+class GamePage : public yyxxs::PickGame {
 public:
     GamePage(kit::Activity& a, Groups groups, int group)
-        : m_activity(a), m_groups(std::move(groups)), m_group(group), m_deck(m_rng) {
-        m_grid = new kit::ChoiceGrid(this);
-        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { choose(i); });
-        m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
-        connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
-        ask();
+        : PickGame(a, [&a, groups, group] { showGroup(a, groups, group); }),
+          m_groups(std::move(groups)),
+          m_group(group) {
+        for (const yyxxs::Phrase& p : phrases()) m_keys << p.lines.front().en;
+        begin();
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
-        m_grid->setGeometry(60, 16, width() - 120, height() - 150);
-        m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
-    }
-
-private:
-    const std::vector<yyxxs::Phrase>& phrases() const { return (*m_groups)[m_group].phrases; }
-    void ask() {
-        m_solved = false;
-        m_answer = m_deck.next(int(phrases().size()));
-        const int level = m_activity.progress().level();
-        m_choices = yyxxs::phraseChoices(phrases(), m_answer, level <= 1 ? 3 : level == 2 ? 4 : 6, m_rng);
+    void ask() override {
+        m_answer = deck().next(m_keys);
+        m_choices = yyxxs::phraseChoices(phrases(), m_answer, cards(), rng());
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (int c : m_choices) choices.push_back({phrases()[c].props.value(0), QString(), {}});
-        m_grid->setChoices(choices);
-        for (int i = 0; i < m_grid->count(); ++i) m_grid->button(i)->setColor(QColor(0xFF, 0xFF, 0xFF));
-        say();
+        grid()->setChoices(choices);
+        setQuestion(int(std::find(m_choices.begin(), m_choices.end(), m_answer) - m_choices.begin()),
+                    m_keys[m_answer]);
+        for (int i = 0; i < grid()->count(); ++i) grid()->button(i)->setColor(QColor(0xFF, 0xFF, 0xFF));
     }
-    void say() {
+    void say() override {
         kit::Utterance line = kit::en(phrases()[m_answer].lines.front().en);
         line.rate = 0.85;
         kit::voice().say({kit::zh("听一听，说的是哪一个？", "tīng yi tīng shuō de shì nǎ yí gè"), line});
     }
-    void choose(int i) {
-        if (m_solved || m_round.done()) return;
-        const bool right = m_choices[i] == m_answer;
-        m_round.answer(right);
-        if (!right) {
-            m_activity.encourage(m_grid->button(i));
-            return;
-        }
-        m_solved = true;
-        m_activity.celebrate(m_grid->button(i));
-        m_grid->button(i)->setCaption(phrases()[m_answer].lines.front().zh);
-        QTimer::singleShot(2000, this, [this] {
-            if (!m_round.done()) return ask();
-            const int stars = m_round.stars();
-            m_activity.addStars(stars);
-            if (m_round.levelUp() && m_activity.progress().level() < 3)
-                m_activity.setLevel(m_activity.progress().level() + 1);
-            m_activity.roundFinished(stars, &m_activity, [a = &m_activity, g = m_groups, group = m_group] {
-                showGroup(*a, g, group);
-            });
-        });
+    kit::Speech hint() const override { return yyxxs::phraseHint(phrases()[m_answer].lines.front().en); }
+    void solved(int choice) override {
+        grid()->button(choice)->setCaption(phrases()[m_answer].lines.front().zh);
     }
 
-    kit::Activity& m_activity;
+private:
+    const std::vector<yyxxs::Phrase>& phrases() const { return (*m_groups)[m_group].phrases; }
     Groups m_groups;
     int m_group;
-    std::mt19937 m_rng{std::random_device{}()};
-    yyxxs::Deck m_deck;
-    kit::Round m_round{10};
-    kit::ChoiceGrid* m_grid;
-    kit::PictureButton* m_again;
+    QStringList m_keys;
     std::vector<int> m_choices;
     int m_answer = 0;
-    bool m_solved = false;
 };
 
 void showGame(kit::Activity& a, const Groups& groups, int group) {

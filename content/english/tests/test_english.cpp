@@ -11,7 +11,11 @@
 #include <map>
 #include <set>
 
+#include <kit/kit.h>
+#include <QTest>
+
 #include "english.h"
+#include "pick_game.h"
 #include "rules.h"
 #include "sing.h"
 
@@ -413,4 +417,152 @@ TEST(Rules, PhrasePicturesHoldTheRightOneOnce) {
                 EXPECT_EQ(int(pictures.size()), int(choices.size())) << g.title.toStdString();
                 EXPECT_FALSE(pictures.contains(QString())) << g.title.toStdString();
             }
+}
+
+// The English games draw through the child's record: every item once before any again, never twice
+// in a row, and an item missed in one round is among the first of the next (seeded draws).
+TEST(Mastery, AMissedLetterComesFirstInTheNextRound) {
+    QStringList keys;
+    for (char c = 'A'; c <= 'Z'; ++c) keys << QString(QChar(c));
+    double missedAt = 0, otherAt = 0;
+    constexpr int kSeeds = 40;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        kit::Mastery mastery(QStringLiteral("yyxxs_test_deck_%1").arg(seed), {}, seed);
+        yyxxs::MasteryDeck deck(mastery);
+        QString last;
+        QStringList cycle;
+        for (int i = 0; i < 26; ++i) {
+            const int k = deck.next(keys);
+            ASSERT_TRUE(k >= 0 && k < 26);
+            ASSERT_NE(keys[k], last);
+            last = keys[k];
+            cycle << keys[k];
+            // The child knows every letter but Q.
+            mastery.record(keys[k], keys[k] != QStringLiteral("Q"));
+        }
+        ASSERT_EQ(QSet<QString>(cycle.begin(), cycle.end()).size(), 26) << "every letter once";
+        QStringList next;
+        for (int i = 0; i < 26; ++i) {
+            const int k = deck.next(keys);
+            ASSERT_NE(keys[k], last) << "not twice in a row across the new deck";
+            last = keys[k];
+            next << keys[k];
+        }
+        ASSERT_EQ(QSet<QString>(next.begin(), next.end()).size(), 26);
+        missedAt += next.indexOf(QStringLiteral("Q"));
+        otherAt += next.indexOf(QStringLiteral("R"));
+    }
+    // Q weighs 4 against ½ for each known letter: on average among the first few; R anywhere.
+    EXPECT_LT(missedAt / kSeeds, 5.0);
+    EXPECT_GT(otherAt / kSeeds, 8.0);
+    kit::Mastery empty("yyxxs_test_deck_empty", {}, 1);
+    EXPECT_EQ(yyxxs::MasteryDeck(empty).next({}), -1);
+}
+
+TEST(Rules, HintsHelpWithThisVeryQuestion) {
+    struct Case {
+        kit::Speech got;
+        std::vector<const char*> texts;
+    };
+    yyxxs::Letter a;
+    a.upper = "A";
+    a.word = "apple";
+    yyxxs::Symbol ae;
+    ae.phonemes = "a";
+    ae.examples = {{"cat", "猫", "cat"}};
+    const Case cases[] = {
+        {yyxxs::letterHint(a), {"再听一遍：", "A", "apple"}},
+        {yyxxs::wordHint({"cat", "猫", "cat"}), {"再听一遍：", "cat", "第一个字母是", "C"}},
+        {yyxxs::wordHint({"ice cream", "冰激凌", "x"}), {"再听一遍：", "ice cream", "第一个字母是", "I"}},
+        {yyxxs::spellHint("cat", 0), {"再听一遍：", "cat", "下一个字母是", "C"}},
+        {yyxxs::spellHint("cat", 2), {"再听一遍：", "cat", "下一个字母是", "T"}},
+        {yyxxs::spellHint("cat", 3), {"再听一遍：", "cat"}},
+        {yyxxs::symbolHint(ae),
+         {"再听一遍：", yyxxs::phonemeText("a").toUtf8().constData(), "就是这个词里的音：", "cat"}},
+        {yyxxs::phraseHint("Good morning!"), {"再慢慢地听一遍：", "Good morning!"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.got.size(), c.texts.size()) << c.texts[1];
+        for (size_t i = 0; i < c.texts.size(); ++i) EXPECT_EQ(c.got[i].text, QString::fromUtf8(c.texts[i]));
+        // The English said again is slow; a letter is said as a letter.
+        EXPECT_LT(c.got[1].rate, 1.0) << c.texts[1];
+        for (const kit::Utterance& u : c.got)
+            if (u.text.size() == 1 && u.text.at(0).isUpper()) EXPECT_TRUE(u.spellLetters) << c.texts[1];
+    }
+}
+
+namespace {
+// The shared "hear and pick" page with three items of its own.
+class ThreeCards : public yyxxs::PickGame {
+public:
+    ThreeCards(kit::Activity& a, unsigned seed)
+        : PickGame(
+              a, [] {}, 0) {
+        this->seed(seed);
+        begin();
+    }
+    int hints = 0;
+
+protected:
+    void ask() override {
+        m_answer = deck().next(m_keys);
+        grid()->setChoices(
+            {{QString(), m_keys[0], {}}, {QString(), m_keys[1], {}}, {QString(), m_keys[2], {}}});
+        setQuestion(m_answer, m_keys[m_answer]);
+    }
+    void say() override {}
+    kit::Speech hint() const override {
+        ++const_cast<ThreeCards*>(this)->hints;
+        return {};
+    }
+
+private:
+    QStringList m_keys{"red", "green", "blue"};
+    int m_answer = 0;
+};
+}  // namespace
+
+// A wrong card is recorded once as the question's first answer and gets the hint; a right card tapped
+// twice is one answer (the second tap of 学习音标 once counted and skipped a question).
+TEST(PickGame, FirstAnswersRecordedAndADoubleTapIsOneAnswer) {
+    const kit::ActivityInfo info{"yyxxs_test_pick", "英文字母", "yīng wén zì mǔ"};
+    kit::Activity a(info);
+    a.show();
+    auto* page = new ThreeCards(a, 3);
+    a.setPage(page);
+    std::map<QString, std::pair<int, int>> expected;  // item: seen, wrong
+    for (int q = 0; q < 10; ++q) {
+        const int right = page->rightChoice();
+        const QString item = page->item();
+        ASSERT_FALSE(item.isEmpty());
+        const bool miss = q % 3 == 0;
+        if (miss) {
+            QTest::mouseClick(page->grid()->button((right + 1) % 3), Qt::LeftButton);
+            QTest::mouseClick(page->grid()->button((right + 2) % 3), Qt::LeftButton);
+        }
+        QTest::mouseClick(page->grid()->button(right), Qt::LeftButton);
+        QTest::mouseClick(page->grid()->button(right), Qt::LeftButton);
+        EXPECT_EQ(page->round().asked(), q + 1) << "one question per right card, however often tapped";
+        expected[item].first += 1;
+        expected[item].second += miss;
+        if (q < 9) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return page->round().asked() == q + 1 && page->item() != item; }, 5000));
+        }
+    }
+    EXPECT_EQ(page->hints, 2 * 4) << "each wrong card is met with its hint";
+    EXPECT_EQ(page->round().firstTry(), 6);
+    // Written with the round: read back as the next time the activity opens.
+    const auto seen = [&] {
+        int n = 0;
+        const kit::Mastery record(QString::fromUtf8(info.id), {}, 1);
+        for (const auto& [item, counts] : expected) n += record.stats(item).seen;
+        return n;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen() == 10; }, 5000));
+    const kit::Mastery record(QString::fromUtf8(info.id), {}, 1);
+    for (const auto& [item, counts] : expected) {
+        EXPECT_EQ(record.stats(item).seen, counts.first) << item.toStdString();
+        EXPECT_EQ(record.stats(item).wrong, counts.second) << item.toStdString();
+    }
 }

@@ -82,8 +82,9 @@ public:
           m_game(game),
           m_topic(topic),
           m_round(10),
-          m_record(QString::fromUtf8(kInfo.id), QString::fromUtf8(activity::kGames[int(game)])) {
-        // Each game's level and rounds are kept under it, inside the activity.
+          m_record(QString::fromUtf8(kInfo.id), QString::fromUtf8(activity::kGames[int(game)])),
+          m_mastery(QString::fromUtf8(kInfo.id), m_record.game()) {
+        // Each game's level, rounds and items are kept under it, inside the activity.
         m_activity.setGame(m_record.game());
         m_words = wordsOf(m_topics, topic);
         m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
@@ -93,8 +94,14 @@ public:
 protected:
     void finishQuestion(bool right, QWidget* where) {
         m_round.answer(right);
+        // Only the first answer to a word tells what the child knows.
+        if (!m_recorded) {
+            m_recorded = true;
+            m_mastery.record(m_words[m_answer].en, right);
+        }
         if (!right) {
             m_activity.encourage(where);
+            kit::voice().say(hint(), this);
             return;
         }
         const yyxxs::Word& w = m_words[m_answer];
@@ -128,6 +135,14 @@ protected:
     }
     virtual void ask() = 0;
     virtual void say() = 0;
+    virtual kit::Speech hint() const = 0;
+    // The next word: every word of the topic once before any again, the missed ones sooner.
+    int nextWord() {
+        QStringList keys;
+        for (const yyxxs::Word& w : m_words) keys << w.en;
+        m_recorded = false;
+        return m_deck.next(keys);
+    }
     int level() const { return std::clamp(m_record.level(), 1, 3); }
 
     kit::Activity& m_activity;
@@ -137,7 +152,9 @@ protected:
     kit::Round m_round;
     kit::Progress m_record;  // this game's own level and stars
     kit::NoRepeat m_pick;
-    yyxxs::Deck m_deck{m_pick.rng()};
+    kit::Mastery m_mastery;  // this game's items in the child's record
+    yyxxs::MasteryDeck m_deck{m_mastery};
+    bool m_recorded = false;
     std::vector<yyxxs::Word> m_words;
     int m_answer = 0;
     bool m_solved = false;
@@ -165,7 +182,7 @@ protected:
         m_again->setGeometry(width() / 2 - 80, height() - 116, 160, 100);
     }
     void ask() override {
-        m_answer = m_deck.next(int(m_words.size()));
+        m_answer = nextWord();
         m_choices = yyxxs::pickChoices(m_words, m_answer, yyxxs::choicesAtLevel(level()), m_pick.rng());
         std::vector<kit::ChoiceGrid::Choice> choices(m_choices.size());
         m_grid->setChoices(choices);
@@ -180,6 +197,7 @@ protected:
         word.rate = 0.85;
         kit::voice().say({kit::zh("找一找：", "zhǎo yi zhǎo"), word});
     }
+    kit::Speech hint() const override { return yyxxs::wordHint(m_words[m_answer]); }
 
 private:
     kit::ChoiceGrid* m_grid = nullptr;
@@ -228,7 +246,7 @@ protected:
         }
     }
     void ask() override {
-        m_answer = m_deck.next(int(m_words.size()));
+        m_answer = nextWord();
         m_spelling = std::make_unique<yyxxs::Spelling>(m_words[m_answer].en, m_pick.rng());
         yyxxs::showWordPicture(m_picture, m_words[m_answer]);
         for (auto* t : m_tiles) t->deleteLater();
@@ -256,6 +274,9 @@ protected:
     }
     void say() override {
         kit::voice().say({kit::zh("拼一拼：", "pīn yi pīn"), kit::en(m_words[m_answer].en)});
+    }
+    kit::Speech hint() const override {
+        return yyxxs::spellHint(m_words[m_answer].en, m_spelling ? m_spelling->placed() : 0);
     }
 
 private:

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arith.h"
 
+#include "chants.h"
+
+#include <QStringList>
 #include <algorithm>
 
 namespace sxxxs {
@@ -20,11 +23,20 @@ Words placeName(int place) {
 int uniform(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
 // The larger operand of an addition or subtraction must reach this, so that "within 20" is not the
-// same as "within 10" again.
-int bigOperandMin(const ArithLevel& level) {
-    if (level.max == 20 && level.regroup != Regroup::Always) return 10;
+// same as "within 10" again. Carrying and borrowing within 20 are judged by their own rule instead
+// (schoolTwenty).
+int bigOperandMin(const ArithLevel& level, bool regrouping) {
+    if (level.max == 20 && !regrouping) return 10;
     if (level.max == 100) return 10;
     return 0;
+}
+
+// Within 20, carrying and borrowing mean what the first school year teaches, in every level that
+// asks them: two one-digit numbers making 11 to 18 (9 + 4, never 15 + 5 nor 5 + 5), and a number from
+// 11 to 18 less a one-digit number (12 − 5, never 20 − 3 nor 20 − 11).
+bool schoolTwenty(const Arith& q) {
+    if (q.op == Op::Add) return q.a <= 9 && q.b <= 9 && q.a + q.b >= 11;
+    return q.a >= 11 && q.a <= 18 && q.b <= 9;
 }
 
 }  // namespace
@@ -64,6 +76,28 @@ QString symbolOf(Op op) {
             return QStringLiteral("÷");
     }
     return {};
+}
+
+QString itemKey(const Arith& q) {
+    const QString op = q.op == Op::Sub ? QStringLiteral("-") : symbolOf(q.op);
+    return QString::number(q.a) + op + QString::number(q.b);
+}
+
+std::optional<Arith> arithFromKey(const QString& key) {
+    for (Op op : {Op::Add, Op::Sub, Op::Mul, Op::Div}) {
+        const QString symbol = op == Op::Sub ? QStringLiteral("-") : symbolOf(op);
+        const QStringList parts = key.split(symbol);
+        if (parts.size() != 2) continue;
+        bool okA = false, okB = false;
+        const int a = parts[0].toInt(&okA), b = parts[1].toInt(&okB);
+        // Only plain digits: "+5" or " 5" would read as a number too.
+        const auto digits = [](const QString& t) {
+            return !t.isEmpty() && t.size() <= 4 &&
+                   std::all_of(t.begin(), t.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+        };
+        if (okA && okB && digits(parts[0]) && digits(parts[1])) return Arith{a, b, op};
+    }
+    return std::nullopt;
 }
 
 QString shown(const Arith& q) { return QStringLiteral("%1 %2 %3 = ?").arg(q.a).arg(symbolOf(q.op)).arg(q.b); }
@@ -123,9 +157,11 @@ bool fits(const Arith& q, const ArithLevel& level) {
     const int maxOperand = level.maxOperand ? level.maxOperand : level.max;
     if (q.a > maxOperand || q.b > maxOperand || answer < level.minAnswer || answer < 0 || answer > level.max)
         return false;
-    if (std::max(q.a, q.b) < bigOperandMin(level)) return false;
-    if (level.regroup == Regroup::Never && regroups(q)) return false;
-    if (level.regroup == Regroup::Always && !regroups(q)) return false;
+    const bool regrouping = regroups(q);
+    if (std::max(q.a, q.b) < bigOperandMin(level, regrouping)) return false;
+    if (level.regroup == Regroup::Never && regrouping) return false;
+    if (level.regroup == Regroup::Always && !regrouping) return false;
+    if (level.max == 20 && regrouping && !schoolTwenty(q)) return false;
     return true;
 }
 
@@ -227,11 +263,30 @@ Words columnStepWords(const Arith& q, const ColumnStep& s) {
 Words hintFor(const Arith& q) {
     const QString ge = QString::fromUtf8("个"), gePinyin = QString::fromUtf8("gè");
     const QString hang = QString::fromUtf8("行"), hangPinyin = QString::fromUtf8("háng");
+    const Words head =
+        number(q.a) + (q.op == Op::Add ? w("加", "jiā") : w("减", "jiǎn")) + number(q.b) + w("：", "");
     switch (q.op) {
-        case Op::Add:
+        case Op::Add: {
+            // Carrying within 20 is taught by making ten (凑十): the larger number takes what it
+            // lacks from the smaller one.
+            if (q.a <= 9 && q.b <= 9 && q.a + q.b > 10) {
+                const int big = std::max(q.a, q.b), small = std::min(q.a, q.b), need = 10 - big;
+                return head + number(big) + w("再添", "zài tiān") + number(need) +
+                       w("就凑成十，把", "jiù còu chéng shí bǎ") + number(small) + w("分成", "fēn chéng") +
+                       number(need) + w("和", "hé") + number(small - need) + w("，十加", "shí jiā") +
+                       number(small - need) + w("等于几？", "děng yú jǐ");
+            }
             return w("先数一数左边的", "xiān shǔ yi shǔ zuǒ biān de") + counted(q.a, ge, gePinyin) +
                    w("，再接着数右边的，一共有几个？", "zài jiē zhe shǔ yòu biān de yí gòng yǒu jǐ gè");
+        }
         case Op::Sub:
+            // Borrowing within 20 is taught by breaking the ten (破十): ten less the small number,
+            // then the ones that were left over.
+            if (q.a >= 11 && q.a <= 19 && q.b <= 9 && q.a % 10 < q.b) {
+                return head + w("先用十减", "xiān yòng shí jiǎn") + number(q.b) + w("，得", "dé") +
+                       number(10 - q.b) + w("，再加上", "zài jiā shàng") + number(q.a - 10) +
+                       w("，等于几？", "děng yú jǐ");
+            }
             return w("一共有", "yí gòng yǒu") + counted(q.a, ge, gePinyin) + w("，划掉了", "huá diào le") +
                    counted(q.b, ge, gePinyin) +
                    w("，数一数没有划掉的，还剩几个？", "shǔ yi shǔ méi yǒu huá diào de hái shèng jǐ gè");
@@ -244,6 +299,16 @@ Words hintFor(const Arith& q) {
                    counted(q.b, hang, hangPinyin) + w("，数一数一行有几个？", "shǔ yi shǔ yì háng yǒu jǐ gè");
     }
     return {};
+}
+
+Words chantHint(const Arith& q) {
+    if (q.op != Op::Mul) return hintFor(q);
+    // The line's first two numbers, smaller first, as the rhyme says them: 三七 for 7 × 3.
+    const Words line = multiplicationLine(q.a, q.b);
+    const QStringList pinyin = line.pinyin.split(' ');
+    return w("想一想口诀：", "xiǎng yi xiǎng kǒu jué") +
+           Words{line.hanzi.left(2), pinyin.mid(0, 2).join(' ')} +
+           w("，后面是多少？", "hòu miàn shì duō shao");
 }
 
 }  // namespace sxxxs

@@ -3,6 +3,7 @@
 // Arithmetic questions for 初级算数 and 高级算数, generated per level. A question holds only its
 // operands and operation; the answer is always worked out from them (answerOf), never stored.
 #include <QString>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -23,7 +24,11 @@ int answerOf(const Arith& q);
 // Addition that carries in any place (进位: 38 + 47, and 50 + 50 whose tens make ten), subtraction that
 // borrows in any place (退位: 52 − 27, and 100 − 20 whose hundreds lend to the tens).
 bool regroups(const Arith& q);
-QString symbolOf(Op op);        // + − × ÷
+QString symbolOf(Op op);  // + − × ÷
+// The question as the child's learning record keeps it ("7+5", "12-5", "3×4", "12÷2"), and back
+// (nothing for a key that is not one).
+QString itemKey(const Arith& q);
+std::optional<Arith> arithFromKey(const QString& key);
 QString shown(const Arith& q);  // "7 + 5 = ?"
 Words spoken(const Arith& q);   // "七加五等于几？" with pinyin
 
@@ -70,8 +75,12 @@ struct ColumnStep {
 std::vector<ColumnStep> columnSteps(const Arith& q);
 
 // What is said after a wrong answer, from the rules that made the question, to help with this very
-// question: how to count the pictures of + and −, the rows of × and ÷.
+// question: making ten for a sum within 20 that carries (7 + 5: 七再添三就凑成十…), breaking the ten
+// for a difference within 20 that borrows (12 − 5: 先用十减五…), else how to count the pictures of +
+// and −, the rows of × and ÷.
 Words hintFor(const Arith& q);
+// In the chant quizzes: the rhyme's line begun (3 × 7: 想一想口诀：三七，后面是多少？); a sum as hintFor.
+Words chantHint(const Arith& q);
 
 // Words for one step of column arithmetic: "个位：八加七，写几？".
 Words columnStepWords(const Arith& q, const ColumnStep& step);

@@ -40,6 +40,11 @@ SenseQuestion generate(const SenseLevel& level, std::mt19937& rng, const SenseQu
 //  MissingNumber: the number that belongs in the gap;
 //  OddEven: 1 for 单数 (odd), 2 for 双数 (even).
 int senseAnswer(const SenseQuestion& q);
+// The spoken hint after a wrong answer, from what the question shows (here and below: each kind's
+// own way of working it out, never the answer itself).
+Words senseHint(const SenseQuestion& q);
+// The record's key of the question ("哪边多 3:5", "7○9", "5 6 ? 8 9", "单双 7").
+QString senseKey(const SenseQuestion& q);
 bool senseFits(const SenseQuestion& q, const SenseLevel& level);
 
 // --- 数学乐园: the clock ----------------------------------------------------------------------------
@@ -57,9 +62,27 @@ struct ClockQuestion {
 };
 ClockQuestion generateClock(int level, std::mt19937& rng, const ClockTime* previous);
 int clockAnswer(const ClockQuestion& q);  // index of the choice equal to the time shown
+// Where the long hand points tells the kind of time; the short hand, the hour (without saying it).
+Words clockHint(const ClockTime& t);
+QString clockKey(const ClockTime& t);  // "3:30"
 // Angles in degrees clockwise from 12 o'clock: the hour hand moves on between the hours.
 double hourHandAngle(const ClockTime& t);
 double minuteHandAngle(const ClockTime& t);
+
+// Setting the clock (拨一拨): the child turns the hands to a time of the level. The minute hand moves in
+// the level's steps (level 1 stays on 12, level 2 in halves, level 3 in quarters); the hour hand in
+// whole hours, drawn as far past the hour as the minutes say.
+int minuteStep(int level);  // 0 at level 1: the minute hand does not move
+// The time when the minute hand is dragged to `degrees` (clockwise from 12), snapped to the level's steps.
+ClockTime withMinuteHandAt(ClockTime now, double degrees, int level);
+// The time when the hour hand is dragged to `degrees`: the nearest hour for the minutes shown.
+ClockTime withHourHandAt(ClockTime now, double degrees);
+// One step of a hand by the keys: the hour ±1, or the minutes ± one step, round the face.
+ClockTime stepHand(ClockTime now, bool minuteHand, int delta, int level);
+// A time to set at the level, never `previous`, never 12:00 (where the hands start).
+ClockTime generateSetTime(int level, std::mt19937& rng, const ClockTime* previous);
+// After a wrong time: where each hand must point for `target`.
+Words setClockHint(const ClockTime& target);
 
 // --- 数学乐园: money ---------------------------------------------------------------------------------
 
@@ -83,6 +106,16 @@ int moneyTotal(const MoneyQuestion& q);  // in 角
 int moneyAnswer(const MoneyQuestion& q);
 // A sum of money as written on a price tag: 15 -> "1元5角", 6 -> "6角" (never "0元6角"), 20 -> "2元".
 QString moneyShown(int jiao);
+Words moneyHint(const MoneyQuestion& q);
+
+// Paying (付一付): a price of the level, paid by putting coins and notes of `paySupply(level)` on a tray.
+// Level 1 whole 元 (2–20), level 2 角 only (2–9), level 3 元 and 角 (1元1角 – 9元9角).
+int generatePrice(int level, std::mt19937& rng, const int* previous);
+std::vector<Money> paySupply(int level);
+// What is said when the tray holds `paid` for `price`: too much (take some back) or not yet enough.
+Words payHint(int paid, int price);
+// The total as a price tag reads, by level ("1: 7元"): the pieces differ, the sum is what is learnt.
+QString moneyKey(const MoneyQuestion& q);
 
 // --- 数学乐园: patterns ------------------------------------------------------------------------------
 
@@ -102,6 +135,7 @@ struct PatternQuestion {
 PatternQuestion generatePattern(int level, std::mt19937& rng, const PatternQuestion* previous);
 Tile patternAt(const PatternQuestion& q, int index);  // the tile at any position of the row
 int patternAnswer(const PatternQuestion& q);          // index of the choice that comes next
+Words patternHint(const PatternQuestion& q);
 
 // --- 认识数字 ----------------------------------------------------------------------------------------
 
@@ -112,5 +146,11 @@ struct CountQuestion {
     std::vector<int> choices;
 };
 CountQuestion generateCount(int level, std::mt19937& rng, const int* previous);
+// The same for a number the child's record brings back: `value` with three choices around it.
+CountQuestion countAround(int level, int value, std::mt19937& rng);
+// Counting `measure` things one by one: "一只一只地数，数过的不再数，最后数到几，就有几只。"
+Words countHint(const QString& measure, const QString& measurePinyin);
+// Putting `wanted` things into the basket (放一放): said when the child says done with `put` in it.
+Words basketHint(int put, int wanted, const QString& measure, const QString& measurePinyin);
 
 }  // namespace sxxxs

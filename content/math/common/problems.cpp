@@ -168,4 +168,30 @@ QStringList storyRuby(const StoryTemplate& t, const Story& s) {
     return out;
 }
 
+Words storyHint(const StoryTemplate& t, const Story& s) {
+    const auto w = [](const char* hanzi, const char* pinyin) {
+        return Words{QString::fromUtf8(hanzi), QString::fromUtf8(pinyin)};
+    };
+    const bool compare = t.show == QStringLiteral("compare");
+    switch (t.op.unicode()) {
+        case '+':
+            return (compare
+                        ? w("多几个，就再加上几个，用加法：", "duō jǐ gè jiù zài jiā shàng jǐ gè yòng jiā fǎ")
+                        : w("合在一起，用加法：", "hé zài yì qǐ yòng jiā fǎ")) +
+                   number(s.a) + w("加", "jiā") + number(s.b) + w("等于几？", "děng yú jǐ");
+        case '-':
+            return (compare ? w("比一比谁多，用大数减小数：", "bǐ yi bǐ shéi duō yòng dà shù jiǎn xiǎo shù")
+                            : w("拿走了一些，用减法：", "ná zǒu le yì xiē yòng jiǎn fǎ")) +
+                   number(s.a) + w("减", "jiǎn") + number(s.b) + w("等于几？", "děng yú jǐ");
+        case '*':
+            return counted(s.b, QString::fromUtf8("个"), QStringLiteral("gè")) + number(s.a) +
+                   w("加起来，就是", "jiā qǐ lai jiù shì") + number(s.a) + w("乘", "chéng") + number(s.b) +
+                   w("，等于几？", "děng yú jǐ");
+        case '/':
+            return w("平均分，用除法：", "píng jūn fēn yòng chú fǎ") + number(s.a) + w("除以", "chú yǐ") +
+                   number(s.b) + w("等于几？", "děng yú jǐ");
+    }
+    return {};
+}
+
 }  // namespace sxxxs

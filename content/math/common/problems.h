@@ -46,5 +46,10 @@ QString storyText(const StoryTemplate& t, const Story& s);
 std::vector<Words> storySpeech(const StoryTemplate& t, const Story& s);
 // Pinyin per character of storyText (empty for digits and punctuation), for ruby above the text.
 QStringList storyRuby(const StoryTemplate& t, const Story& s);
+// After a wrong answer: which operation the story asks for and why, with its numbers
+// ("拿走了一些，用减法：五减二等于几？").
+Words storyHint(const StoryTemplate& t, const Story& s);
+// The record's key: the story as written, its numbers left open ("树上有{a}只小鸟，…").
+inline QString storyKey(const StoryTemplate& t) { return t.text; }
 
 }  // namespace sxxxs

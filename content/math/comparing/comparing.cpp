@@ -43,7 +43,10 @@ public:
 
 protected:
     void ask() override {
-        m_q = generate(m_level, m_rng, m_has ? &m_q : nullptr);
+        // A few new questions; of them, the mastery picks (what the child misses comes back).
+        std::vector<SenseQuestion> candidates;
+        for (int i = 0; i < 6; ++i) candidates.push_back(generate(m_level, m_rng, m_has ? &m_q : nullptr));
+        m_q = pickQuestion(candidates, senseKey);
         m_has = true;
         m_left = &things()[static_cast<size_t>(uniform(m_rng, 0, static_cast<int>(things().size()) - 1))];
         std::vector<kit::ChoiceGrid::Choice> choices;
@@ -86,7 +89,9 @@ protected:
         m_activity.instruct(speech);
     }
 
-    void padEntered(int value) override { answered(value == senseAnswer(m_q), m_answerBox); }
+    void padEntered(int value) override {
+        if (!answered(value == senseAnswer(m_q), m_answerBox)) hint(senseHint(m_q));
+    }
 
     void confirm() override {
         // Say the finding in words: "七大于五", "八是双数".
@@ -112,7 +117,7 @@ private:
         int value = i;
         if (m_level.kind == SenseKind::CompareNumbers) value = i == 0 ? 1 : i == 1 ? -1 : 0;
         if (m_level.kind == SenseKind::OddEven) value = i + 1;
-        answered(value == senseAnswer(m_q), m_grid->button(i));
+        if (!answered(value == senseAnswer(m_q), m_grid->button(i))) hint(senseHint(m_q));
     }
 
     void paintArt(QPainter& p, const QRectF& r) {

@@ -3,6 +3,7 @@
 // coins and notes (元 and 角), and continuing a pattern of shapes and colours.
 #include <QTimer>
 
+#include "act.h"
 #include "activity_info.h"
 #include "draw.h"
 #include "games.h"
@@ -36,14 +37,61 @@ public:
         m_art->setGeometry(24, 20, 460, 500);
         m_grid = new kit::ChoiceGrid(this);
         m_grid->setGeometry(500, 20, 376, 500);
-        connect(m_grid, &kit::ChoiceGrid::chosen, this,
-                [this](int i) { answered(i == clockAnswer(m_q), m_grid->button(i)); });
+        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
+            if (!answered(i == clockAnswer(m_q), m_grid->button(i))) hint(clockHint(m_q.shown));
+        });
+        // Every other question the child sets the clock: the hands are turned, then 拨好了.
+        m_setter = new ClockSetter(this);
+        m_setter->setGeometry(24, 20, 460, 500);
+        m_setter->setLevel(level);
+        m_target = new Canvas(this, [this](QPainter& p, const QRectF& r) {
+            st::drawPanel(p, r, Qt::white, 24);
+            drawFitted(p, QRectF(r.left(), r.top() + 20, r.width(), r.height() * 0.4), digital(m_q.shown), 72,
+                       st::kInk);
+            drawFitted(p, QRectF(r.left(), r.top() + r.height() * 0.5, r.width(), r.height() * 0.3),
+                       clockTime(m_q.shown.hour, m_q.shown.minute).hanzi, 44, st::kAccent, false);
+        });
+        m_target->setGeometry(500, 20, 376, 300);
+        m_done =
+            new kit::PictureButton(QStringLiteral("check-mark-button"), QString::fromUtf8("拨好了"), this);
+        m_done->setGeometry(560, 340, 256, 180);
+        connect(m_done, &kit::PictureButton::clicked, this, [this] {
+            if (!answered(m_setter->time() == m_q.shown, m_setter)) hint(setClockHint(m_q.shown));
+        });
+        setWidgetsFor(false);
     }
     const ClockQuestion& question() const { return m_q; }
 
 protected:
+    void setWidgetsFor(bool setting) {
+        m_art->setVisible(!setting);
+        m_grid->setVisible(!setting);
+        m_setter->setVisible(setting);
+        m_target->setVisible(setting);
+        m_done->setVisible(setting);
+    }
     void ask() override {
-        m_q = generateClock(m_level, m_rng, m_has ? &m_q.shown : nullptr);
+        if (round().asked() % 2 == 1) {
+            // The times the child misses setting come back more often, as for reading them.
+            std::vector<ClockTime> candidates;
+            for (int i = 0; i < 6; ++i)
+                candidates.push_back(generateSetTime(m_level, m_rng, m_has ? &m_q.shown : nullptr));
+            m_q.shown = pickQuestion(
+                candidates, [](const ClockTime& t) { return QString::fromUtf8("拨 ") + clockKey(t); });
+            m_q.choices.clear();
+            m_has = true;
+            setWidgetsFor(true);
+            m_setter->setTime({12, 0});
+            m_target->update();
+            m_activity.instruct({say(w("拨一拨：把钟拨到", "bō yi bō bǎ zhōng bō dào") +
+                                     clockTime(m_q.shown.hour, m_q.shown.minute) + w("。", ""))});
+            return;
+        }
+        setWidgetsFor(false);
+        std::vector<ClockQuestion> candidates;
+        for (int i = 0; i < 6; ++i)
+            candidates.push_back(generateClock(m_level, m_rng, m_has ? &m_q.shown : nullptr));
+        m_q = pickQuestion(candidates, [](const ClockQuestion& q) { return clockKey(q.shown); });
         m_has = true;
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (const ClockTime& t : m_q.choices) {
@@ -71,6 +119,9 @@ private:
     bool m_has = false;
     Canvas* m_art;
     kit::ChoiceGrid* m_grid;
+    ClockSetter* m_setter;
+    Canvas* m_target;
+    kit::PictureButton* m_done;
 };
 
 // --- money -------------------------------------------------------------------------------------------
@@ -120,15 +171,75 @@ public:
             m_art->setGeometry(24, 14, 852, 330);
             m_grid = new kit::ChoiceGrid(this);
             m_grid->setGeometry(kChoiceRect);
-            connect(m_grid, &kit::ChoiceGrid::chosen, this,
-                    [this](int i) { answered(i == moneyAnswer(m_q), m_grid->button(i)); });
+            connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
+                if (!answered(i == moneyAnswer(m_q), m_grid->button(i))) hint(moneyHint(m_q));
+            });
         }
+        // Every other question the child pays: coins and notes onto the tray, then 付好了.
+        m_price = new Canvas(this, [this](QPainter& p, const QRectF& r) {
+            st::drawPanel(p, r, Qt::white, 20);
+            drawFitted(p, r.adjusted(16, 4, -16, -4), QString::fromUtf8("要付 ") + moneyShown(m_toPay), 52,
+                       st::kInk, false);
+        });
+        m_price->setGeometry(24, 10, 600, 84);
+        m_done =
+            new kit::PictureButton(QStringLiteral("check-mark-button"), QString::fromUtf8("付好了"), this);
+        m_done->setGeometry(648, 4, 228, 96);
+        m_tray = new TokenTray(this);
+        m_tray->setGeometry(24, 100, 852, 432);
+        std::vector<TokenTray::Kind> kinds;
+        for (const Money& m : paySupply(level)) {
+            kinds.push_back(
+                {money(m.jiao).hanzi, m.jiao, m.note ? 2.0 : 1.0, [m](QPainter& p, const QRectF& r) {
+                     // Coins keep their sizes to one another inside the square they are given.
+                     const QSizeF s = moneySize(m, r.height());
+                     const qreal k = m.note ? 1.0 : s.height() / r.height();
+                     const QSizeF drawn(r.width() * k, r.height() * k);
+                     drawMoney(p, QRectF(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn),
+                               m);
+                 }});
+        }
+        m_tray->setKinds(kinds, QString::fromUtf8("托盘"), false);
+        connect(m_done, &kit::PictureButton::clicked, this, [this] {
+            if (!answered(m_tray->total() == m_toPay, m_tray)) hint(payHint(m_tray->total(), m_toPay));
+        });
+        setWidgetsFor(false);
     }
     const MoneyQuestion& question() const { return m_q; }
 
 protected:
+    void setWidgetsFor(bool paying) {
+        m_paying = paying;
+        m_art->setVisible(!paying);
+        if (m_pad) m_pad->setVisible(!paying);
+        if (m_answerBox) m_answerBox->setVisible(!paying);
+        if (m_unit) m_unit->setVisible(!paying);
+        if (m_grid) m_grid->setVisible(!paying);
+        m_price->setVisible(paying);
+        m_done->setVisible(paying);
+        m_tray->setVisible(paying);
+    }
     void ask() override {
-        m_q = generateMoney(m_level, m_rng, m_has ? &m_q : nullptr);
+        if (round().asked() % 2 == 1) {
+            // The prices the child misses paying come back more often.
+            std::vector<int> candidates;
+            for (int i = 0; i < 6; ++i) candidates.push_back(generatePrice(m_level, m_rng, &m_toPay));
+            m_toPay = pickQuestion(candidates, [this](int price) {
+                return QString::number(m_level) + QString::fromUtf8(": 付 ") + moneyShown(price);
+            });
+            setWidgetsFor(true);
+            m_tray->clear();
+            m_price->update();
+            m_activity.instruct({say("付一付：", "fù yi fù", 300),
+                                 say(w("要付", "yào fù") + money(m_toPay) +
+                                     w("，把钱放到托盘上。", "bǎ qián fàng dào tuō pán shàng"))});
+            return;
+        }
+        setWidgetsFor(false);
+        std::vector<MoneyQuestion> candidates;
+        for (int i = 0; i < 6; ++i)
+            candidates.push_back(generateMoney(m_level, m_rng, m_has ? &m_q : nullptr));
+        m_q = pickQuestion(candidates, moneyKey);
         m_has = true;
         m_art->update();
         if (m_grid) {
@@ -140,9 +251,12 @@ protected:
                              : m_level == 2 ? say("一共有几角？", "yí gòng yǒu jǐ jiǎo")
                                             : say("一共有多少钱？", "yí gòng yǒu duō shao qián")});
     }
-    void padEntered(int value) override { answered(value == moneyAnswer(m_q), m_answerBox); }
+    void padEntered(int value) override {
+        if (!answered(value == moneyAnswer(m_q), m_answerBox)) hint(moneyHint(m_q));
+    }
     void confirm() override {
-        const Words words = w("一共是", "yí gòng shì") + money(moneyTotal(m_q)) + w("。", "");
+        const Words words =
+            w("一共是", "yí gòng shì") + money(m_paying ? m_toPay : moneyTotal(m_q)) + w("。", "");
         QTimer::singleShot(1000, this, [words] { kit::voice().say(say(words)); });
     }
 
@@ -153,6 +267,11 @@ private:
     Canvas* m_art;
     QLabel* m_unit = nullptr;
     kit::ChoiceGrid* m_grid = nullptr;
+    Canvas* m_price;
+    kit::PictureButton* m_done;
+    TokenTray* m_tray;
+    int m_toPay = 0;
+    bool m_paying = false;
 };
 
 // --- patterns ----------------------------------------------------------------------------------------
@@ -181,8 +300,9 @@ public:
         m_art->setGeometry(24, 14, 852, 300);
         m_grid = new kit::ChoiceGrid(this);
         m_grid->setGeometry(24, 320, 852, 220);
-        connect(m_grid, &kit::ChoiceGrid::chosen, this,
-                [this](int i) { answered(i == patternAnswer(m_q), m_grid->button(i)); });
+        connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
+            if (!answered(i == patternAnswer(m_q), m_grid->button(i))) hint(patternHint(m_q));
+        });
     }
 
 protected:

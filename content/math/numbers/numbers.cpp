@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include "act.h"
 #include "activity_info.h"
 #include "digits.h"
 #include "draw.h"
@@ -340,14 +341,73 @@ public:
         m_grid = new kit::ChoiceGrid(this);
         m_grid->setGeometry(kChoiceRect);
         connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) {
-            answered(m_q.choices[static_cast<size_t>(i)] == m_q.value, m_grid->button(i));
+            if (!answered(m_q.choices[static_cast<size_t>(i)] == m_q.value, m_grid->button(i)))
+                hint(countHint(QString::fromUtf8(m_thing->measure),
+                               QString::fromUtf8(m_thing->measurePinyin)));
         });
+        // Every other question the child puts the number of things into a basket, then 放好了.
+        m_wanted = new Canvas(this, [this](QPainter& p, const QRectF& r) {
+            st::drawPanel(p, r, Qt::white, 20);
+            drawFitted(p, r.adjusted(16, 4, -16, -4),
+                       QString::fromUtf8("放 %1 %2%3")
+                           .arg(m_q.value)
+                           .arg(QString::fromUtf8(m_thing->measure), QString::fromUtf8(m_thing->name)),
+                       52, st::kInk, false);
+        });
+        m_wanted->setGeometry(24, 10, 600, 84);
+        m_done =
+            new kit::PictureButton(QStringLiteral("check-mark-button"), QString::fromUtf8("放好了"), this);
+        m_done->setGeometry(648, 4, 228, 96);
+        m_basket = new TokenTray(this);
+        m_basket->setGeometry(24, 100, 852, 432);
+        connect(m_done, &kit::PictureButton::clicked, this, [this] {
+            if (!answered(m_basket->count() == m_q.value, m_basket))
+                hint(basketHint(m_basket->count(), m_q.value, QString::fromUtf8(m_thing->measure),
+                                QString::fromUtf8(m_thing->measurePinyin)));
+        });
+        setWidgetsFor(false);
     }
     int value() const { return m_q.value; }
 
 protected:
+    void setWidgetsFor(bool putting) {
+        m_art->setVisible(!putting);
+        m_grid->setVisible(!putting);
+        m_wanted->setVisible(putting);
+        m_done->setVisible(putting);
+        m_basket->setVisible(putting);
+    }
     void ask() override {
-        m_q = generateCount(m_level, m_rng, m_has ? &m_q.value : nullptr);
+        if (round().asked() % 2 == 1) {
+            // As for counting: the numbers the child misses come back more often.
+            std::vector<int> values;
+            for (int v = m_level >= 2 ? 11 : 1; v <= (m_level >= 2 ? 20 : 10); ++v) values.push_back(v);
+            m_q.value =
+                pickQuestion(values, [](int v) { return QString::fromUtf8("放 ") + QString::number(v); });
+            m_q.choices.clear();
+            m_thing =
+                &things()[static_cast<size_t>(uniform(m_rng, 0, static_cast<int>(things().size()) - 1))];
+            const QString picture = QString::fromUtf8(m_thing->picture);
+            m_basket->setKinds({{QString::fromUtf8(m_thing->name), 1, 1.0,
+                                 [picture](QPainter& p, const QRectF& r) { drawThings(p, r, picture, 1); }}},
+                               QString::fromUtf8("篮子"), true);
+            setWidgetsFor(true);
+            m_wanted->update();
+            const Words measure{QString::fromUtf8(m_thing->measure),
+                                QString::fromUtf8(m_thing->measurePinyin)};
+            m_activity.instruct(
+                {say("放一放：", "fàng yi fàng", 300),
+                 say(w("往篮子里放", "wǎng lán zi lǐ fàng") +
+                     counted(m_q.value, measure.hanzi, measure.pinyin) +
+                     Words{QString::fromUtf8(m_thing->name), QString::fromUtf8(m_thing->namePinyin)} +
+                     w("。", ""))});
+            return;
+        }
+        setWidgetsFor(false);
+        // Every number of the level is a candidate: the mastery picks (the missed ones come back).
+        std::vector<int> values;
+        for (int v = m_level >= 2 ? 11 : 1; v <= (m_level >= 2 ? 20 : 10); ++v) values.push_back(v);
+        m_q = countAround(m_level, pickQuestion(values, [](int v) { return QString::number(v); }), m_rng);
         m_has = true;
         m_thing = &things()[static_cast<size_t>(uniform(m_rng, 0, static_cast<int>(things().size()) - 1))];
         std::vector<kit::ChoiceGrid::Choice> choices;
@@ -367,6 +427,9 @@ private:
     const Thing* m_thing = &things()[0];
     Canvas* m_art;
     kit::ChoiceGrid* m_grid;
+    Canvas* m_wanted;
+    kit::PictureButton* m_done;
+    TokenTray* m_basket;
 };
 
 void showMenu(kit::Activity& a) {

@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <limits>
 #include <map>
 
+#include "act.h"
 #include "arithpage.h"
 #include "chantpage.h"
 #include "draw.h"
@@ -88,6 +90,27 @@ RoundResult playRound(kit::Activity& a, Page* page, int missFirst, Answer answer
     }
     EXPECT_TRUE(over);
     return result;
+}
+
+// A round of column arithmetic, each place's digit typed in turn; the first `missFirst` questions get
+// a wrong digit first.
+void playColumnRound(kit::Activity& a, ArithQuizPage* page, int missFirst) {
+    bool over = false;
+    QObject::connect(page, &QuizPage::roundOver, [&](const RoundResult&) { over = true; });
+    a.setPage(page);
+    page->setPause(0);
+    page->start();
+    auto* pad = page->findChild<kit::NumberPad*>();
+    ASSERT_NE(pad, nullptr);
+    for (int i = 0; i < page->round().questions(); ++i) {
+        const auto steps = columnSteps(page->question());
+        for (size_t k = 0; k < steps.size(); ++k) {
+            if (i < missFirst && k == 0) type(pad, (steps[k].digit + 1) % 10);
+            type(pad, steps[k].digit);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->waiting(); }, 5000));
+    }
+    EXPECT_TRUE(over);
 }
 
 int sum(ArithQuizPage* page) {
@@ -249,20 +272,18 @@ TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
         int& n = expected[lines[i]];
         n = std::max(0, n + (i < 3 ? 1 : -1));
     }
+    // Read back from the learning record, as the next time the child opens the activity.
+    const kit::Mastery record(QString::fromUtf8(info.id), {}, 1);
+    for (const auto& [line, n] : expected)
+        EXPECT_EQ(record.stats(multiplicationChant()[size_t(line)].words.hanzi).misses, n) << line;
+    for (int line = 0; line < 45; ++line)
+        if (!expected.count(line))
+            EXPECT_EQ(record.stats(multiplicationChant()[size_t(line)].words.hanzi).seen, 0);
     kit::Progress again(QString::fromUtf8(info.id));
-    const QJsonObject misses = again.extra().value("misses").toObject();
-    for (const auto& [line, n] : expected) EXPECT_EQ(misses.value(QString::number(line)).toInt(), n) << line;
-    for (const QString& key : misses.keys()) EXPECT_TRUE(expected.count(key.toInt())) << key.toStdString();
-    // Lines still missed are all kept, and only those: true for every draw of the picker (a line missed
-    // early and answered right later may have come back to none).
-    const auto stillMissed =
-        std::count_if(expected.begin(), expected.end(), [](const auto& e) { return e.second > 0; });
-    EXPECT_EQ(misses.size(), stillMissed);
+    EXPECT_FALSE(again.extra().contains("misses")) << "nothing is kept beside the record";
 
     // A line missed three times comes about ten times as often as one never missed (weights 10 and 1).
     MissTable table(again, "misses");
-    for (const QString& key : misses.keys())
-        while (table.misses(key.toInt()) > 0) table.record(key.toInt(), true);
     for (int i = 0; i < 3; ++i) table.record(7, false);
     std::mt19937 rng(1);
     std::vector<int> counts(45);
@@ -275,6 +296,244 @@ TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
     }
     EXPECT_GT(counts[7], 5 * counts[8]);
     EXPECT_GT(counts[8], 0);
+}
+
+// Misses kept in the progress file by an earlier version move into the learning record once.
+TEST(QuizRound, ChantMissesOfTheProgressFileMoveIntoTheRecord) {
+    const kit::ActivityInfo info{"sxxxs_test_chant_moved", "乘法口诀", "chéng fǎ kǒu jué"};
+    const ChantSetup setup{
+        &multiplicationChant(), Op::Mul, QSizeF(92, 52), {45}, {{"全部口诀", "quán bù kǒu jué"}}};
+    {
+        kit::Progress old(QString::fromUtf8(info.id));
+        old.extra().insert("misses", QJsonObject{{"7", 2}, {"30", 1}});
+        old.save();
+    }
+    {
+        kit::Activity a(info);
+        a.show();
+        auto* page = new ChantQuizPage(a, setup, 1, [] {});
+        a.setPage(page);
+        EXPECT_FALSE(a.progress().extra().contains("misses"));
+        // Written with the round: finish one.
+        playRound(a, new ChantQuizPage(a, setup, 1, [] {}), 0,
+                  [](ChantQuizPage* p) { return p->question().a * p->question().b; });
+    }
+    const kit::Mastery record(QString::fromUtf8(info.id), {}, 1);
+    const auto& lines = multiplicationChant();
+    EXPECT_GE(record.stats(lines[7].words.hanzi).wrong, 2);
+    EXPECT_GE(record.stats(lines[30].words.hanzi).wrong, 1);
+    EXPECT_EQ(kit::Progress(QString::fromUtf8(info.id)).extra().contains("misses"), false);
+}
+
+// A sum missed at first comes back in the rounds after, even in a level of thousands of sums; a sum
+// answered right at once comes back far less often. Seeded: the same draws every run.
+TEST(QuizRound, AMissedSumComesBack) {
+    struct Case {
+        const char* id;
+        bool advanced;
+        int level;
+    };
+    const Case cases[] = {{"sxxxs_test_back_easy", false, 1}, {"sxxxs_test_back_hard", true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto& levels = c.advanced ? advancedLevels() : basicLevels();
+        // Per seed: does the first question of round one come back in the two rounds after it?
+        auto comesBack = [&](unsigned seed, bool missIt) {
+            const kit::ActivityInfo info{c.id, "高级算数", "gāo jí suàn shù"};
+            const QString id = QString::fromUtf8(c.id) + QString::number(seed) + (missIt ? "m" : "r");
+            const QByteArray idBytes = id.toUtf8();
+            const kit::ActivityInfo own{idBytes.constData(), info.title, info.titlePinyin};
+            kit::Activity a(own);
+            a.show();
+            QString first;
+            int back = 0;
+            for (int round = 0; round < 3; ++round) {
+                auto* page = new ArithQuizPage(a, levels, c.level, [] {});
+                page->seed(seed * 10 + static_cast<unsigned>(round));
+                QObject::connect(page, &QuizPage::asked, [&, page] {
+                    if (first.isEmpty())
+                        first = page->item();
+                    else if (round > 0 && page->item() == first)
+                        ++back;
+                });
+                const auto answer = [](ArithQuizPage* p) { return answerOf(p->question()); };
+                if (levels.at(size_t(c.level - 1)).column) {
+                    playColumnRound(a, page, round == 0 && missIt ? 1 : 0);
+                } else {
+                    playRound(a, page, round == 0 && missIt ? 1 : 0, answer);
+                }
+            }
+            return back > 0;
+        };
+        int missedBack = 0, rightBack = 0;
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            missedBack += comesBack(seed, true);
+            rightBack += comesBack(seed, false);
+        }
+        EXPECT_GE(missedBack, 6) << "of 8";
+        EXPECT_LT(rightBack, missedBack);
+    }
+}
+
+// The chant's triangle is read from the keyboard too: Tab reaches it, the arrows walk its lines (the
+// screen reader told each), Space or Enter says the line as a touch does.
+TEST(ChantKeys, LinesWalkedAndSaidWithTheKeys) {
+    const kit::ActivityInfo info{"sxxxs_test_chant_keys", "加法口诀", "jiā fǎ kǒu jué"};
+    const ChantSetup setup{&additionChant(), Op::Add, QSizeF(150, 52), {25}, {{"全部", "quán bù"}}};
+    kit::Activity a(info);
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    a.setPage(chantPage(a, setup));
+    QWidget* board = nullptr;
+    for (QWidget* w : a.page()->findChildren<QWidget*>())
+        if (w->accessibleName() == QString::fromUtf8("口诀表")) board = w;
+    ASSERT_NE(board, nullptr);
+    for (int i = 0; i < 30 && !board->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a, Qt::Key_Tab);
+    ASSERT_TRUE(board->hasFocus()) << "reached by Tab";
+    const auto& lines = additionChant();
+    // Left and Right go along the rhyme, Up and Down through the triangle's rows, column kept where
+    // the row has it: 二加二得四 (row 2, column 1) is above 二加三得五 and below 一加二得三's row.
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2},  {Qt::Key_Left, 1},
+                                             {Qt::Key_Up, 0},    {Qt::Key_Up, 0},    {Qt::Key_Right, 1},
+                                             {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Down, 5},
+                                             {Qt::Key_Up, 3},    {Qt::Key_Up, 1},    {Qt::Key_Down, 2}};
+    for (const auto& [key, line] : steps) {
+        QTest::keyClick(board, key);
+        EXPECT_EQ(board->accessibleName(), lines[size_t(line)].words.hanzi) << key;
+    }
+    kit::voice().stop();
+    QSignalSpy started(&kit::voice(), &kit::Voice::started);
+    QTest::keyClick(board, Qt::Key_Space);
+    EXPECT_TRUE(started.count() > 0 || started.wait(5000)) << "the line is said";
+    kit::voice().stop();
+}
+
+// 拨一拨 with the keys alone: the arrows choose a hand and turn it in the level's steps.
+TEST(Acting, ClockSetWithTheKeys) {
+    QWidget window;
+    auto* clock = new ClockSetter(&window);
+    clock->setGeometry(0, 0, 400, 400);
+    clock->setLevel(2);
+    window.show();
+    struct Step {
+        Qt::Key key;
+        ClockTime after;
+        bool minuteHand;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, {1, 0}, false},     {Qt::Key_Up, {2, 0}, false},    {Qt::Key_Up, {3, 0}, false},
+        {Qt::Key_Right, {3, 0}, true},   {Qt::Key_Up, {3, 30}, true},    {Qt::Key_Up, {3, 0}, true},
+        {Qt::Key_Down, {3, 30}, true},   {Qt::Key_Left, {3, 30}, false}, {Qt::Key_Down, {2, 30}, false},
+        {Qt::Key_Minus, {1, 30}, false}, {Qt::Key_Plus, {2, 30}, false},
+    };
+    QSignalSpy changed(clock, &ClockSetter::changed);
+    int changes = 0;
+    for (const Step& s : steps) {
+        const ClockTime before = clock->time();
+        QTest::keyClick(clock, s.key);
+        EXPECT_EQ(clock->time(), s.after) << s.key;
+        EXPECT_EQ(clock->minuteHandChosen(), s.minuteHand) << s.key;
+        changes += !(before == s.after);
+        EXPECT_EQ(changed.count(), changes);
+    }
+    EXPECT_TRUE(clock->accessibleName().contains(QString::fromUtf8("两点半")))
+        << clock->accessibleName().toStdString();
+    // Whole hours only: the minute hand stays on 12, the keys turn the hour hand.
+    clock->setLevel(1);
+    clock->setTime({12, 0});
+    QTest::keyClick(clock, Qt::Key_Right);
+    EXPECT_FALSE(clock->minuteHandChosen());
+    QTest::keyClick(clock, Qt::Key_Up);
+    EXPECT_EQ(clock->time(), (ClockTime{1, 0}));
+    // A drag of the long hand from 12 round to 6 makes it half past.
+    clock->setLevel(2);
+    clock->setTime({12, 0});
+    const QPoint centre(200, 200);
+    QTest::mousePress(clock, Qt::LeftButton, {}, centre + QPoint(0, -130));
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(120, 10)),
+                     QPointF(clock->mapToGlobal(centre + QPoint(120, 10))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(clock, &move);
+    QTest::mouseRelease(clock, Qt::LeftButton, {}, centre + QPoint(5, 130));
+    EXPECT_EQ(clock->time(), (ClockTime{12, 30}));
+}
+
+// 付一付 and 放一放 with the keys alone: arrows choose a coin, Space picks it up, Up carries it over the
+// tray, Space puts it down; Down carries it back; Backspace takes the last one out. And by the pointer.
+TEST(Acting, TrayFilledWithTheKeysAndThePointer) {
+    QWidget window;
+    auto* tray = new TokenTray(&window);
+    tray->setGeometry(0, 0, 852, 432);
+    const auto paint = [](QPainter&, const QRectF&) {};
+    tray->setKinds({{QString::fromUtf8("一角"), 1, 1.0, paint},
+                    {QString::fromUtf8("五角"), 5, 1.0, paint},
+                    {QString::fromUtf8("一元"), 10, 1.0, paint}},
+                   QString::fromUtf8("托盘"), false);
+    window.show();
+    struct Step {
+        Qt::Key key;
+        int kind, total;
+        bool holding, over;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, 1, 0, false, false},      {Qt::Key_Space, 1, 0, true, false},
+        {Qt::Key_Up, 1, 0, true, true},           {Qt::Key_Space, 1, 5, false, false},
+        {Qt::Key_Space, 1, 5, true, false},       {Qt::Key_Up, 1, 5, true, true},
+        {Qt::Key_Down, 1, 5, true, false},        {Qt::Key_Space, 1, 5, false, false},
+        {Qt::Key_Right, 2, 5, false, false},      {Qt::Key_Right, 2, 5, false, false},
+        {Qt::Key_Return, 2, 5, true, false},      {Qt::Key_Left, 2, 5, true, false},
+        {Qt::Key_Up, 2, 5, true, true},           {Qt::Key_Enter, 2, 15, false, false},
+        {Qt::Key_Left, 1, 15, false, false},      {Qt::Key_Left, 0, 15, false, false},
+        {Qt::Key_Left, 0, 15, false, false},      {Qt::Key_Space, 0, 15, true, false},
+        {Qt::Key_Up, 0, 15, true, true},          {Qt::Key_Space, 0, 16, false, false},
+        {Qt::Key_Backspace, 0, 15, false, false},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(tray, s.key);
+        EXPECT_EQ(tray->keyKind(), s.kind) << s.key;
+        EXPECT_EQ(tray->total(), s.total) << s.key;
+        EXPECT_EQ(tray->holding(), s.holding) << s.key;
+        EXPECT_EQ(tray->overTray(), s.over) << s.key;
+    }
+    EXPECT_EQ(tray->count(), 2);
+    EXPECT_TRUE(tray->accessibleName().contains(QString::fromUtf8("托盘里有2个")));
+    // The pointer: a one-角 coin dragged onto the tray, a tap on the one-元 coin, a drag let go beside
+    // the row (nothing), a tap on a token on the tray (taken back).
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(tray, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(tray->mapToGlobal(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tray, &move);
+        QTest::mouseRelease(tray, Qt::LeftButton, {}, to);
+    };
+    tray->clear();
+    drag(tray->kindRect(0).center().toPoint(), tray->trayRect().center().toPoint());
+    EXPECT_EQ(tray->total(), 1);
+    QTest::mouseClick(tray, Qt::LeftButton, {}, tray->kindRect(2).center().toPoint());
+    EXPECT_EQ(tray->total(), 11);
+    drag(tray->kindRect(1).center().toPoint(), tray->kindRect(1).center().toPoint() + QPoint(0, 40));
+    EXPECT_EQ(tray->total(), 11) << "let go off the tray: nothing put";
+    QTest::mouseClick(tray, Qt::LeftButton, {}, tray->tokenRect(0).center().toPoint());
+    EXPECT_EQ(tray->total(), 10);
+    EXPECT_EQ(tray->count(), 1);
+    // A basket of twenty in two rows of ten, all inside the basket.
+    tray->setKinds({{QString::fromUtf8("苹果"), 1, 1.0, paint}}, QString::fromUtf8("篮子"), true);
+    for (int i = 0; i < 20; ++i)
+        QTest::mouseClick(tray, Qt::LeftButton, {}, tray->kindRect(0).center().toPoint());
+    EXPECT_EQ(tray->count(), 20);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(tray->trayRect().contains(tray->tokenRect(i))) << i;
+        EXPECT_EQ(tray->tokenRect(i).top() > tray->tokenRect(0).top(), i >= 10) << i;
+    }
+    // Money wraps; a tray that is full takes no more, every coin on it stays inside.
+    tray->setKinds({{QString::fromUtf8("一角"), 1, 1.0, paint}}, QString::fromUtf8("托盘"), false);
+    for (int i = 0; i < 99; ++i)
+        QTest::mouseClick(tray, Qt::LeftButton, {}, tray->kindRect(0).center().toPoint());
+    EXPECT_GT(tray->count(), 20);
+    EXPECT_LT(tray->count(), 99);
+    for (int i = 0; i < tray->count(); ++i) EXPECT_TRUE(tray->trayRect().contains(tray->tokenRect(i))) << i;
 }
 
 }  // namespace

@@ -174,7 +174,10 @@ bool carriesOrBorrows(const Arith& q) {
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));
     static const QRegularExpression syllable(QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+$"));
     static const QRegularExpression other(QStringLiteral("[0-9A-Za-z\\-−]"));
-    const int chars = static_cast<int>(words.hanzi.count(han));
+    // 。 and 、 belong to the Han script's extensions as well: they are punctuation, not read.
+    QString text = words.hanzi;
+    text.remove(QString::fromUtf8("。")).remove(QString::fromUtf8("、"));
+    const int chars = static_cast<int>(text.count(han));
     const QStringList syllables = words.pinyin.split(' ', Qt::SkipEmptyParts);
     if (words.hanzi.contains(other))
         return ::testing::AssertionFailure() << "unspeakable in " << words.hanzi.toStdString();
@@ -196,8 +199,8 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
         {3, false, {Op::Add}, 20, 20, -1, 10, 0},
         {4, false, {Op::Add}, 18, 9, 1, 0, 11},  // as schools mean it: 9 + 2 … 9 + 9
         {5, false, {Op::Sub}, 20, 20, -1, 10, 0},
-        {6, false, {Op::Sub}, 20, 20, 1, 0, 0},
-        {7, false, {Op::Add, Op::Sub}, 20, 20, 0, 10, 0},
+        {6, false, {Op::Sub}, 9, 18, 1, 0, 2},  // as schools mean it: 11 − 2 … 18 − 9
+        {7, false, {Op::Add, Op::Sub}, 20, 20, 0, 0, 0},
         {0, true, {Op::Add}, 99, 99, -1, 10, 0},
         {1, true, {Op::Sub}, 99, 99, -1, 10, 0},
         {2, true, {Op::Add}, 100, 99, 1, 10, 0},
@@ -243,6 +246,17 @@ TEST(Generators, ArithmeticLevelsOverManySeeds) {
                         ASSERT_TRUE(carry);
                     }
                     seenCarry.insert(carry);
+                    if (level.max == 20) {
+                        // Within 20: carrying adds two one-digit numbers to 11–18, borrowing takes a
+                        // one-digit number from 11–18; the rest has a number of at least 10 in it.
+                        if (carry && q.op == Op::Add) {
+                            ASSERT_TRUE(q.a <= 9 && q.b <= 9 && answer >= 11 && answer <= 18);
+                        } else if (carry) {
+                            ASSERT_TRUE(q.a >= 11 && q.a <= 18 && q.b >= 2 && q.b <= 9);
+                        } else {
+                            ASSERT_GE(std::max(q.a, q.b), 10);
+                        }
+                    }
                 }
                 ASSERT_TRUE(std::find(asked.begin() + (r ? 1 : 0), asked.end(), q) == asked.end())
                     << "asked twice in one round";
@@ -294,6 +308,18 @@ TEST(Generators, CarryAndBorrowInEveryPlace) {
     EXPECT_TRUE(fits({9, 4, Op::Add}, carry20));
     EXPECT_FALSE(fits({5, 5, Op::Add}, carry20));
     EXPECT_FALSE(fits({15, 5, Op::Add}, carry20));
+    // 20以内退位减法 and the mixed level: a number from 11 to 18 less a one-digit number.
+    for (const ArithLevel* level : {&basicLevels()[6], &basicLevels()[7]}) {
+        SCOPED_TRACE(level->name);
+        EXPECT_TRUE(fits({12, 5, Op::Sub}, *level));
+        EXPECT_TRUE(fits({18, 9, Op::Sub}, *level));
+        EXPECT_FALSE(fits({20, 3, Op::Sub}, *level));
+        EXPECT_FALSE(fits({20, 11, Op::Sub}, *level));
+        EXPECT_FALSE(fits({10, 3, Op::Sub}, *level));
+        EXPECT_FALSE(fits({15, 5, Op::Add}, *level));
+    }
+    EXPECT_TRUE(fits({9, 4, Op::Add}, basicLevels()[7]));
+    EXPECT_TRUE(fits({12, 5, Op::Add}, basicLevels()[7]));
     // A small level used up by its round asks again rather than hang, but never the same twice in a row.
     const ArithLevel tiny{"", "", {Op::Add}, 2, 1, Regroup::Either, false};
     std::mt19937 rng(7);
@@ -303,8 +329,13 @@ TEST(Generators, CarryAndBorrowInEveryPlace) {
 
 TEST(Generators, HintsForThisVeryQuestion) {
     const std::pair<Arith, const char*> cases[] = {
-        {{7, 5, Op::Add}, "先数一数左边的七个，再接着数右边的，一共有几个？"},
+        {{3, 4, Op::Add}, "先数一数左边的三个，再接着数右边的，一共有几个？"},
+        {{7, 5, Op::Add}, "七加五：七再添三就凑成十，把五分成三和二，十加二等于几？"},
+        {{4, 9, Op::Add}, "四加九：九再添一就凑成十，把四分成一和三，十加三等于几？"},
         {{9, 2, Op::Sub}, "一共有九个，划掉了两个，数一数没有划掉的，还剩几个？"},
+        {{12, 5, Op::Sub}, "十二减五：先用十减五，得五，再加上二，等于几？"},
+        {{17, 9, Op::Sub}, "十七减九：先用十减九，得一，再加上七，等于几？"},
+        {{15, 3, Op::Sub}, "一共有十五个，划掉了三个，数一数没有划掉的，还剩几个？"},
         {{4, 3, Op::Mul}, "有三行，每行四个，一行一行地数，一共有几个？"},
         {{12, 2, Op::Div}, "十二个平平地分成两行，数一数一行有几个？"},
     };
@@ -314,6 +345,174 @@ TEST(Generators, HintsForThisVeryQuestion) {
     }
     EXPECT_EQ(hintFor({4, 3, Op::Mul}).pinyin,
               QString::fromUtf8("yǒu sān háng měi háng sì gè yì háng yì háng de shǔ yí gòng yǒu jǐ gè"));
+    EXPECT_EQ(hintFor({7, 5, Op::Add}).pinyin,
+              QString::fromUtf8("qī jiā wǔ qī zài tiān sān jiù còu chéng shí bǎ wǔ fēn chéng sān hé èr shí "
+                                "jiā èr děng yú jǐ"));
+    // The chant quiz begins the rhyme's line, smaller number first, whichever order is asked.
+    EXPECT_EQ(chantHint({7, 3, Op::Mul}).hanzi, QString::fromUtf8("想一想口诀：三七，后面是多少？"));
+    EXPECT_EQ(chantHint({3, 7, Op::Mul}).hanzi, QString::fromUtf8("想一想口诀：三七，后面是多少？"));
+    EXPECT_EQ(chantHint({2, 3, Op::Add}).hanzi, hintFor({2, 3, Op::Add}).hanzi);
+}
+
+TEST(Generators, HintsOfTheOtherKinds) {
+    struct Case {
+        Words got;
+        const char* hanzi;
+    };
+    const Case cases[] = {
+        {senseHint({SenseKind::CompareNumbers, {7, 9}}),
+         "从零开始数，先数到的小，后数到的大。七和九，哪个先数到？"},
+        {senseHint({SenseKind::MissingNumber, {5, 6, 7, 8, 9}, 2}), "每个数都比前面的多一。六加一是几？"},
+        {senseHint({SenseKind::MissingNumber, {5, 6, 7, 8, 9}, 0}), "每个数都比前面的多一。六减一是几？"},
+        {senseHint({SenseKind::MissingNumber, {50, 40, 30, 20, 10}, 3}),
+         "每个数都比前面的少十。三十减十是几？"},
+        {senseHint({SenseKind::MissingNumber, {50, 40, 30, 20, 10}, 0}),
+         "每个数都比前面的少十。四十加十是几？"},
+        {senseHint({SenseKind::OddEven, {7}}),
+         "七个，两个两个地分，分到最后，剩下一个的是单数，一个不剩的是双数。"},
+        {clockHint({3, 0}), "长针指着十二，是整点；再看短针指着几。"},
+        {clockHint({3, 30}), "长针指着六，是半点；再看短针刚走过几。"},
+        {clockHint({2, 45}), "长针指着九，是三刻；再看短针刚走过几。"},
+        {moneyHint({1, {{50, true}, {10, false}}}), "从最大的五元数起，再把后面的一个一个加上去。"},
+        {moneyHint({2, {{5, false}, {1, false}}}), "一个五角就是五个一角。先数五角，再接着一角一角地数。"},
+        {moneyHint({2, {{1, false}, {1, false}}}), "一个一个地数，一个是一角。"},
+        {patternHint({{{Shape::Circle, 0}, {Shape::Star, 1}}, 4, {}}),
+         "每两个是一组，一组一组地重复。从头一组一组地指着念，问号那里轮到谁了？"},
+        {countHint(QString::fromUtf8("只"), QStringLiteral("zhī")),
+         "一只一只地数，数过的不再数，最后数到几，就有几只。"},
+        {countHint(QString::fromUtf8("个"), QStringLiteral("gè")),
+         "一个一个地数，数过的不再数，最后数到几，就有几个。"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.hanzi, QString::fromUtf8(c.hanzi));
+        EXPECT_TRUE(speakable(c.got)) << c.hanzi;
+    }
+    EXPECT_TRUE(countHint(QString::fromUtf8("个"), QStringLiteral("gè")).pinyin.startsWith("yí gè yí gè"));
+    EXPECT_TRUE(countHint(QString::fromUtf8("只"), QStringLiteral("zhī")).pinyin.startsWith("yì zhī yì zhī"));
+    // Groups: how to compare, never which side.
+    const Words more = senseHint({SenseKind::MoreGroup, {3, 5}});
+    EXPECT_EQ(more.hanzi, senseHint({SenseKind::MoreGroup, {5, 3}}).hanzi);
+    EXPECT_TRUE(more.hanzi.contains(QString::fromUtf8("有剩下的那边多")));
+}
+
+TEST(Generators, ItemKeysReadBack) {
+    for (const Arith q : {Arith{7, 5, Op::Add}, Arith{12, 5, Op::Sub}, Arith{3, 4, Op::Mul},
+                          Arith{12, 2, Op::Div}, Arith{0, 10, Op::Sub}}) {
+        const auto back = arithFromKey(itemKey(q));
+        ASSERT_TRUE(back.has_value()) << itemKey(q).toStdString();
+        EXPECT_EQ(*back, q);
+    }
+    EXPECT_EQ(itemKey({7, 5, Op::Add}), QStringLiteral("7+5"));
+    EXPECT_EQ(itemKey({12, 5, Op::Sub}), QStringLiteral("12-5"));
+    for (const char* other : {"", "7+", "+5", "7 + 5", "abc", "7+5+1", "三七二十一", "3:30", "1-2-3"})
+        EXPECT_FALSE(arithFromKey(QString::fromUtf8(other)).has_value()) << other;
+    EXPECT_EQ(clockKey({3, 0}), QStringLiteral("3:00"));
+    EXPECT_EQ(senseKey({SenseKind::MissingNumber, {5, 6, 7, 8, 9}, 2}), QStringLiteral("5 6 ? 8 9"));
+}
+
+TEST(Acting, ClockHandsSnapAndStep) {
+    struct Drag {
+        ClockTime now;
+        bool minuteHand;
+        double degrees;
+        int level;
+        ClockTime expected;
+    };
+    const Drag drags[] = {
+        {{12, 0}, true, 170, 2, {12, 30}},  {{12, 0}, true, 100, 2, {12, 30}},
+        {{12, 0}, true, 80, 2, {12, 0}},    {{3, 0}, true, 95, 3, {3, 15}},
+        {{3, 0}, true, 280, 3, {3, 45}},    {{3, 0}, true, 350, 3, {3, 0}},
+        {{3, 0}, true, 180, 1, {3, 0}},     {{12, 0}, false, 92, 1, {3, 0}},
+        {{12, 0}, false, 345, 1, {12, 0}},  {{12, 30}, false, 105, 2, {3, 30}},
+        {{12, 30}, false, 15, 2, {12, 30}}, {{12, 45}, false, 22.5, 3, {12, 45}},
+        {{5, 45}, false, -60, 3, {9, 45}},  {{1, 15}, false, 727, 3, {12, 15}},
+    };
+    for (const Drag& d : drags) {
+        const ClockTime got =
+            d.minuteHand ? withMinuteHandAt(d.now, d.degrees, d.level) : withHourHandAt(d.now, d.degrees);
+        EXPECT_EQ(got, d.expected) << d.degrees << (d.minuteHand ? " minute" : " hour") << " level "
+                                   << d.level << ": " << got.hour << ":" << got.minute;
+    }
+    struct Step {
+        ClockTime now;
+        bool minuteHand;
+        int delta, level;
+        ClockTime expected;
+    };
+    const Step steps[] = {
+        {{12, 0}, false, 1, 1, {1, 0}}, {{1, 0}, false, -1, 1, {12, 0}}, {{12, 0}, false, -1, 1, {11, 0}},
+        {{3, 0}, true, 1, 1, {3, 0}},   {{3, 0}, true, 1, 2, {3, 30}},   {{3, 30}, true, 1, 2, {3, 0}},
+        {{3, 0}, true, -1, 3, {3, 45}}, {{3, 45}, true, 1, 3, {3, 0}},
+    };
+    for (const Step& s : steps) EXPECT_EQ(stepHand(s.now, s.minuteHand, s.delta, s.level), s.expected);
+    // The times to set: of the level, never where the hands start, never the same twice running.
+    const std::set<int> minutesAt[] = {{0}, {0, 30}, {0, 15, 30, 45}};
+    for (int level = 1; level <= 3; ++level) {
+        std::mt19937 rng(level);
+        ClockTime previous{};
+        std::set<std::pair<int, int>> seen;
+        for (int i = 0; i < 20000; ++i) {
+            const ClockTime t = generateSetTime(level, rng, i ? &previous : nullptr);
+            ASSERT_FALSE(t == (ClockTime{12, 0}));
+            if (i) ASSERT_FALSE(t == previous);
+            ASSERT_TRUE(minutesAt[level - 1].count(t.minute));
+            ASSERT_TRUE(t.hour >= 1 && t.hour <= 12);
+            ASSERT_TRUE(speakable(setClockHint(t)));
+            // Reachable by the keys from 12:00.
+            ClockTime keys{12, 0};
+            for (int k = 0; k < 12 && keys.hour != t.hour; ++k) keys = stepHand(keys, false, 1, level);
+            for (int k = 0; k < 4 && keys.minute != t.minute; ++k) keys = stepHand(keys, true, 1, level);
+            ASSERT_EQ(keys, t);
+            seen.insert({t.hour, t.minute});
+            previous = t;
+        }
+        EXPECT_EQ(seen.size(), 12 * minutesAt[level - 1].size() - 1);
+    }
+    const std::pair<ClockTime, const char*> hints[] = {
+        {{3, 0}, "三点：长针要指着十二，短针要指着三。"},
+        {{3, 30}, "三点半：长针要指着六，短针要在三和四的中间。"},
+        {{12, 30}, "十二点半：长针要指着六，短针要在十二和一的中间。"},
+        {{2, 15}, "两点一刻：长针要指着三，短针刚走过二。"},
+        {{11, 45}, "十一点三刻：长针要指着九，短针快到十二了。"},
+    };
+    for (const auto& [t, text] : hints) EXPECT_EQ(setClockHint(t).hanzi, QString::fromUtf8(text));
+}
+
+TEST(Acting, PricesSupplyAndHints) {
+    for (int level = 1; level <= 3; ++level) {
+        std::mt19937 rng(level);
+        int previous = 0;
+        std::set<int> seen;
+        const auto supply = paySupply(level);
+        for (int i = 0; i < 20000; ++i) {
+            const int price = generatePrice(level, rng, &previous);
+            ASSERT_NE(price, previous);
+            if (level == 1) {
+                ASSERT_TRUE(price % 10 == 0 && price >= 20 && price <= 200);
+            } else if (level == 2) {
+                ASSERT_TRUE(price >= 2 && price <= 9);
+            } else {
+                ASSERT_TRUE(price % 10 != 0 && price / 10 >= 1 && price <= 99);
+            }
+            // Payable exactly with the level's coins and notes, largest first.
+            int left = price;
+            for (auto it = supply.rbegin(); it != supply.rend(); ++it) left %= it->jiao;
+            ASSERT_EQ(left, 0) << price;
+            ASSERT_TRUE(speakable(payHint(price + 5, price)));
+            ASSERT_TRUE(speakable(payHint(price - 1, price)));
+            seen.insert(price);
+            previous = price;
+        }
+        EXPECT_GE(seen.size(), 8u);
+    }
+    EXPECT_EQ(payHint(17, 15).hanzi,
+              QString::fromUtf8("多了！要付一元五角，现在放了一元七角。点一点托盘里的钱，拿回来一些。"));
+    EXPECT_EQ(payHint(10, 15).hanzi, QString::fromUtf8("要付一元五角，现在放了一元，还差一些。"));
+    EXPECT_EQ(basketHint(3, 5, QString::fromUtf8("只"), QStringLiteral("zhī")).hanzi,
+              QString::fromUtf8("一个一个地数一数篮子里的，还要放几只才够五只？"));
+    EXPECT_EQ(basketHint(7, 5, QString::fromUtf8("只"), QStringLiteral("zhī")).hanzi,
+              QString::fromUtf8("一个一个地数一数篮子里的，是不是多了？点一点，拿出来一些。"));
+    EXPECT_TRUE(speakable(basketHint(1, 2, QString::fromUtf8("个"), QStringLiteral("gè"))));
 }
 
 TEST(Generators, MoneyWrittenAsOnAPriceTag) {
@@ -378,6 +577,7 @@ TEST(Generators, NumberSenseLevels) {
                 for (int n : q.numbers) ASSERT_TRUE(n >= 0 && n <= level.max) << n;
                 const int answer = senseAnswer(q);
                 answers.insert(answer);
+                ASSERT_TRUE(speakable(senseHint(q)));
                 switch (level.kind) {
                     case SenseKind::MoreGroup:
                         ASSERT_NE(q.numbers[0], q.numbers[1]);
@@ -441,6 +641,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
             ASSERT_EQ(same, 1);
             ASSERT_TRUE(q.choices[clockAnswer(q)] == q.shown);
             ASSERT_TRUE(speakable(clockTime(q.shown.hour, q.shown.minute)));
+            ASSERT_TRUE(speakable(clockHint(q.shown)));
             minutesSeen.insert(q.shown.minute);
             previous = q.shown;
         }
@@ -462,6 +663,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
             int total = 0;
             for (const Money& m : q.pieces) total += m.jiao;
             ASSERT_TRUE(speakable(money(total)));
+            ASSERT_TRUE(speakable(moneyHint(q)));
             ASSERT_FALSE(moneyShown(total).startsWith(QStringLiteral("0")));
             if (level == 1) {
                 ASSERT_EQ(total % 10, 0);
@@ -492,6 +694,7 @@ TEST(Generators, ClockMoneyPatternsAndCounting) {
             for (const Tile& t : q.choices) continuing += t == q.unit[q.shownCount % u];
             ASSERT_EQ(continuing, 1);
             ASSERT_TRUE(q.choices[patternAnswer(q)] == q.unit[q.shownCount % u]);
+            ASSERT_TRUE(speakable(patternHint(q)));
         }
     }
 
@@ -562,6 +765,7 @@ TEST(Stories, FortyOrMoreInThreeLevels) {
             const QString text = storyText(t, s);
             ASSERT_EQ(storyRuby(t, s).size(), text.size());
             for (const Words& clause : storySpeech(t, s)) ASSERT_TRUE(speakable(clause));
+            ASSERT_TRUE(speakable(storyHint(t, s)));
             ASSERT_FALSE(text.contains('{'));
             previous = s;
         }
@@ -597,6 +801,29 @@ TEST(Stories, ReadAloudWithMeasureWords) {
     }
     EXPECT_EQ(storySpeech(birds, {0, 2, 1})[1].pinyin, QString::fromUtf8("fēi zǒu le yì zhī"));
     EXPECT_EQ(storySpeech(birds, {0, 2, 1})[1].hanzi, QString::fromUtf8("飞走了一只，"));
+    // The hint names the operation the story's kind asks for, with the story's own numbers.
+    struct HintCase {
+        char op;
+        const char* show;
+        int a, b;
+        const char* hint;
+    };
+    const HintCase hints[] = {
+        {'-', "take", 5, 2, "拿走了一些，用减法：五减二等于几？"},
+        {'+', "join", 3, 4, "合在一起，用加法：三加四等于几？"},
+        {'+', "compare", 6, 2, "多几个，就再加上几个，用加法：六加二等于几？"},
+        {'-', "compare", 9, 4, "比一比谁多，用大数减小数：九减四等于几？"},
+        {'*', "groups", 5, 3, "三个五加起来，就是五乘三，等于几？"},
+        {'/', "share", 12, 3, "平均分，用除法：十二除以三等于几？"},
+    };
+    for (const HintCase& h : hints) {
+        StoryTemplate t;
+        t.op = QChar(h.op);
+        t.show = QString::fromLatin1(h.show);
+        const Words got = storyHint(t, {0, h.a, h.b});
+        EXPECT_EQ(got.hanzi, QString::fromUtf8(h.hint));
+        EXPECT_TRUE(speakable(got)) << h.hint;
+    }
 
     // A story whose pinyin has lost a syllable is refused, not read wrongly.
     const QJsonDocument bad = QJsonDocument::fromJson(

@@ -29,7 +29,12 @@ public:
 
 protected:
     void ask() override {
-        m_story = generateStory(*m_stories, m_level, m_rng, m_has ? &m_story : nullptr);
+        // A few stories of the level; of them, the mastery picks (a story the child missed comes back).
+        std::vector<Story> candidates;
+        for (int i = 0; i < 6; ++i)
+            candidates.push_back(generateStory(*m_stories, m_level, m_rng, m_has ? &m_story : nullptr));
+        m_story = pickQuestion(candidates,
+                               [this](const Story& s) { return storyKey((*m_stories)[size_t(s.index)]); });
         m_has = true;
         m_text->update();
         m_art->update();
@@ -38,7 +43,8 @@ protected:
         m_activity.instruct(speech);
     }
     void padEntered(int value) override {
-        answered(value == storyAnswer(storyTemplate(), m_story), m_answerBox);
+        if (!answered(value == storyAnswer(storyTemplate(), m_story), m_answerBox))
+            hint(storyHint(storyTemplate(), m_story));
     }
 
 private:

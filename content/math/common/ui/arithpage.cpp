@@ -23,6 +23,7 @@ ArithQuizPage::ArithQuizPage(kit::Activity& a, const std::vector<ArithLevel>& le
     m_art = new Canvas(this, [this](QPainter& p, const QRectF& r) { paintArt(p, r); });
     m_art->setGeometry(kArtRect);
     addPad(m_level.column ? 1 : 2);
+    m_known = knownItems();
 }
 
 int ArithQuizPage::currentPlace() const {
@@ -33,7 +34,21 @@ int ArithQuizPage::currentPlace() const {
 void ArithQuizPage::ask() {
     // A round never asks the same question twice; the next round may, but not straight after.
     if (round().asked() == 0 && m_asked.size() > 1) m_asked.erase(m_asked.begin(), m_asked.end() - 1);
-    m_q = generate(m_level, m_rng, m_asked);
+    // The candidates: sums asked before that this level still asks (the mastery brings back the
+    // missed ones), and a few new ones.
+    std::vector<Arith> candidates;
+    for (const QString& key : m_known) {
+        const auto q = arithFromKey(key);
+        if (q && fits(*q, m_level) && std::find(m_asked.begin(), m_asked.end(), *q) == m_asked.end())
+            candidates.push_back(*q);
+    }
+    std::vector<Arith> avoid = m_asked;
+    for (int i = 0; i < kFreshCandidates; ++i) {
+        candidates.push_back(generate(m_level, m_rng, avoid));
+        avoid.push_back(candidates.back());
+    }
+    m_q = pickQuestion(candidates, itemKey);
+    if (!m_known.contains(item())) m_known << item();
     m_asked.push_back(m_q);
     m_thing = QString::fromUtf8(things()[uniform(m_rng, 0, static_cast<int>(things().size()) - 1)].picture);
     m_steps = m_level.column ? columnSteps(m_q) : std::vector<ColumnStep>{};
@@ -58,7 +73,7 @@ void ArithQuizPage::padEntered(int value) {
     // A wrong answer is met with a hint for this very question; the instruction itself stays for the
     // listen-again button.
     if (!m_level.column) {
-        if (!answered(value == answerOf(m_q), m_answerBox)) kit::voice().say(say(hintFor(m_q)));
+        if (!answered(value == answerOf(m_q), m_answerBox)) hint(hintFor(m_q));
         return;
     }
     const ColumnStep& s = m_steps[m_step];

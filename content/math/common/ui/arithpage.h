@@ -28,6 +28,8 @@ private:
     const ArithLevel& m_level;
     Arith m_q;
     std::vector<Arith> m_asked;  // this round's questions so far
+    QStringList m_known;         // the sums the record holds for this activity
+    static constexpr int kFreshCandidates = 6;
     std::vector<ColumnStep> m_steps;
     int m_step = 0;  // steps written so far
     QString m_thing;

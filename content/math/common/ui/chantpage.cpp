@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chantpage.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <numeric>
 
 #include "draw.h"
 #include "levels.h"
@@ -44,7 +46,11 @@ void drawBanner(QPainter& p, const QRectF& r, const ChantLine* line) {
 class ChantBoard : public QWidget {
 public:
     ChantBoard(kit::Activity& a, const ChantSetup& setup, QWidget* parent)
-        : QWidget(parent), m_a(a), m_s(setup) {}
+        : QWidget(parent), m_a(a), m_s(setup) {
+        // Reached by Tab like the kit's buttons: the arrows walk the lines, Space or Enter says one.
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(QString::fromUtf8("口诀表"));
+    }
 
     void chant(int from) {
         kit::Speech speech;
@@ -97,21 +103,85 @@ protected:
                 true));
             p.setPen(lit ? Qt::white : st::kInk);
             p.drawText(r, Qt::AlignCenter, lines[i].words.hanzi);
+            if (i == m_key && hasFocus()) {
+                // The keyboard's place, in the ring colour of the kit's buttons.
+                p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 4));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(r.adjusted(-2, -2, 2, 2), 13, 13);
+            }
         }
     }
     void mousePressEvent(QMouseEvent* e) override {
         const auto& lines = *m_s.lines;
         for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
             if (!cellRect(m_s, lines[i]).contains(e->position())) continue;
-            kit::playCue(kit::Cue::Tap);
-            m_chanting = false;
-            setLit(i);
-            kit::voice().say(lineUtterance(lines[i], 200));
+            sayLine(i);
             return;
         }
     }
+    void keyPressEvent(QKeyEvent* e) override {
+        const int n = static_cast<int>(m_s.lines->size());
+        const int at = m_key < 0 ? 0 : m_key;
+        switch (e->key()) {
+            case Qt::Key_Left:
+                m_key = m_key < 0 ? 0 : std::max(0, at - 1);
+                break;
+            case Qt::Key_Right:
+                m_key = m_key < 0 ? 0 : std::min(n - 1, at + 1);
+                break;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                m_key = m_key < 0 ? 0 : lineAbove(at, e->key() == Qt::Key_Up ? -1 : 1);
+                break;
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                m_key = at;
+                sayLine(at);
+                update();
+                return;
+            default:
+                return QWidget::keyPressEvent(e);
+        }
+        setAccessibleName((*m_s.lines)[m_key].words.hanzi);
+        update();
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        if (m_key < 0) m_key = 0;
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        update();
+    }
+
+public:
+    int keyLine() const { return m_key; }
 
 private:
+    // The line one row up (-1) or down (1) in the triangle, in the same column or the nearest one that
+    // row has; the line itself at the top or bottom.
+    int lineAbove(int from, int direction) const {
+        const auto& lines = *m_s.lines;
+        const ChantLine& here = lines[static_cast<size_t>(from)];
+        int best = from;
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+            if (lines[i].row != here.row + direction) continue;
+            if (best == from ||
+                std::abs(lines[i].column - here.column) < std::abs(lines[best].column - here.column))
+                best = i;
+        }
+        return best;
+    }
+
+private:
+    void sayLine(int i) {
+        kit::playCue(kit::Cue::Tap);
+        m_chanting = false;
+        setLit(i);
+        kit::voice().say(lineUtterance((*m_s.lines)[i], 200));
+    }
     void setLit(int i) {
         if (i == m_lit) return;
         m_lit = i;
@@ -121,6 +191,7 @@ private:
     kit::Activity& m_a;
     ChantSetup m_s;
     int m_lit = -1;
+    int m_key = -1;
     int m_from = 0;
     bool m_chanting = false;
     QPointer<kit::SpeechJob> m_job;
@@ -177,8 +248,17 @@ QWidget* chantPage(kit::Activity& a, const ChantSetup& setup) {
 ChantQuizPage::ChantQuizPage(kit::Activity& a, const ChantSetup& setup, int level, std::function<void()> back)
     : QuizPage(a, static_cast<int>(setup.levelEnds.size()), std::move(back)),
       m_setup(setup),
-      m_poolSize(setup.levelEnds.at(level - 1)),
-      m_misses(a.progress(), QStringLiteral("misses")) {
+      m_poolSize(setup.levelEnds.at(level - 1)) {
+    // The misses an earlier version kept in the progress file move into the learning record once.
+    MissTable old(a.progress(), QStringLiteral("misses"));
+    bool moved = false;
+    for (int i = 0; i < static_cast<int>(setup.lines->size()); ++i)
+        for (int n = old.misses(i); n > 0; --n, moved = true)
+            mastery().record((*setup.lines)[i].words.hanzi, false);
+    if (moved) {
+        a.progress().extra().remove(QStringLiteral("misses"));
+        a.progress().save();
+    }
     m_prompt = new Canvas(this, [this](QPainter& p, const QRectF& r) {
         st::drawPanel(p, r, Qt::white, 20);
         QString text = shown(m_q);
@@ -203,7 +283,10 @@ ChantQuizPage::ChantQuizPage(kit::Activity& a, const ChantSetup& setup, int leve
 }
 
 void ChantQuizPage::ask() {
-    m_line = m_misses.pick(m_poolSize, m_rng, m_line);
+    // The lines the child misses come back more often (mastery.h).
+    std::vector<int> lines(static_cast<size_t>(m_poolSize));
+    std::iota(lines.begin(), lines.end(), 0);
+    m_line = pickQuestion(lines, [this](int i) { return (*m_setup.lines)[i].words.hanzi; });
     const ChantLine& line = (*m_setup.lines)[m_line];
     // Both orders of a multiplication come from the same line (3 × 7 and 7 × 3: 三七二十一).
     const bool swap = m_setup.op == Op::Mul && line.a != line.b && uniform(m_rng, 0, 1);
@@ -216,12 +299,7 @@ void ChantQuizPage::ask() {
 
 void ChantQuizPage::padEntered(int value) {
     // Only the first answer to a question counts: a miss once, or a line known one more time.
-    const bool right = value == answerOf(m_q);
-    if (!m_missed) {
-        m_misses.record(m_line, right);
-        m_activity.progress().save();
-    }
-    answered(right, m_answerBox);
+    if (!answered(value == answerOf(m_q), m_answerBox)) hint(chantHint(m_q));
 }
 
 void ChantQuizPage::confirm() {

@@ -37,7 +37,6 @@ private:
     int m_poolSize;
     int m_line = -1;
     Arith m_q;
-    MissTable m_misses;
     Canvas* m_prompt;
     Canvas* m_art;
     bool m_showLine = false;

@@ -97,6 +97,27 @@ void QuizPage::setGame(int level, std::shared_ptr<kit::Progress> record) {
     m_record = std::move(record);
 }
 
+void QuizPage::seed(unsigned seed) {
+    m_rng.seed(seed);
+    m_ownMastery = std::make_unique<kit::Mastery>(QString::fromUtf8(m_activity.info().id), QString(), seed);
+}
+
+kit::Mastery& QuizPage::mastery() { return m_ownMastery ? *m_ownMastery : m_activity.mastery(); }
+
+void QuizPage::hint(const Words& words) { kit::voice().say(say(words), this); }
+
+void QuizPage::setItem(const QString& key) {
+    m_item = key;
+    m_itemRecorded = false;
+}
+
+QStringList QuizPage::knownItems() const {
+    QStringList keys;
+    for (const kit::ItemStats& s : kit::Record::shared().itemStats(QString::fromUtf8(m_activity.info().id)))
+        keys << s.item;
+    return keys;
+}
+
 void QuizPage::start() {
     // The round is recorded under its game (or the activity as a whole, for a quiz of no game).
     m_activity.setGame(m_record ? m_record->game() : QString());
@@ -108,6 +129,11 @@ void QuizPage::start() {
 bool QuizPage::answered(bool right, QWidget* item) {
     if (m_waiting || m_round.done()) return false;
     m_round.answer(right);
+    // Only the first answer to a question tells what the child knows.
+    if (!m_item.isEmpty() && !m_itemRecorded) {
+        m_itemRecorded = true;
+        mastery().record(m_item, right);
+    }
     update();
     if (!right) {
         m_missed = true;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
     // The level this round is played at, and the game's own record where an activity has several
     // games (null: the activity's progress). The round's stars always count in the activity's too.
     void setGame(int level, std::shared_ptr<kit::Progress> record);
+    // Repeatable draws (tests): the page's own questions and the pick among them (mastery.h).
+    void seed(unsigned seed);
+    // The item the current question asks, as the child's record keeps it ("7+5", "3:30").
+    const QString& item() const { return m_item; }
 
 signals:
     void roundOver(const RoundResult& result);
@@ -73,6 +78,32 @@ protected:
     virtual void padEntered(int) {}
     void paintEvent(QPaintEvent*) override;
 
+    // The next question through the child's record: of `candidates` (fresh ones of the level, and
+    // any asked before that still fit it), the one the activity's mastery picks, so that what the
+    // child misses comes back more often. Its key becomes item(): the first answer is recorded.
+    template <typename Q, typename Key>
+    Q pickQuestion(const std::vector<Q>& candidates, Key key) {
+        QStringList keys;
+        std::vector<const Q*> unique;
+        for (const Q& q : candidates) {
+            const QString k = key(q);
+            if (keys.contains(k)) continue;
+            keys << k;
+            unique.push_back(&q);
+        }
+        const int chosen = mastery().pick(keys);
+        m_item = keys.value(chosen);
+        m_itemRecorded = false;
+        return *unique.at(static_cast<size_t>(chosen));
+    }
+    // Says `hint` after the kit's short kind word (a wrong answer's help for this very question).
+    void hint(const Words& hint);
+    // Sets the current item where a page picks it itself (one choice only, or a list of its own).
+    void setItem(const QString& key);
+    kit::Mastery& mastery();
+    // The items this activity's record holds, asked at any time before (their keys).
+    QStringList knownItems() const;
+
     kit::Activity& m_activity;
     std::mt19937 m_rng;
     kit::NumberPad* m_pad = nullptr;
@@ -87,6 +118,9 @@ private:
     kit::Round m_round;
     int m_pauseMs = 1600;
     bool m_waiting = false;
+    QString m_item;
+    bool m_itemRecorded = false;
+    std::unique_ptr<kit::Mastery> m_ownMastery;
 };
 
 // Standard places on the stage (logical pixels) for a quiz with a number pad at the right.
