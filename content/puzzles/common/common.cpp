@@ -23,6 +23,23 @@ void countRound(kit::Activity& activity, bool good, int top) {
     if (after.level != now.level) activity.setLevel(after.level);
 }
 
+std::vector<int> pickPictures(kit::Mastery& mastery, const std::vector<Named>& pictures, int count) {
+    QStringList left;
+    std::vector<int> at;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        left << pictures[i].picture;
+        at.push_back(static_cast<int>(i));
+    }
+    std::vector<int> out;
+    while (static_cast<int>(out.size()) < count && !left.isEmpty()) {
+        const int k = mastery.pick(left);
+        out.push_back(at[static_cast<size_t>(k)]);
+        left.removeAt(k);
+        at.erase(at.begin() + k);
+    }
+    return out;
+}
+
 std::optional<std::vector<Named>> loadPictures(kit::Activity& activity) {
     QString error;
     const auto doc = kit::data::readJson(QStringLiteral("zlkfs/pictures.json"), &error);

@@ -24,6 +24,11 @@ struct Named {
 // comes back.
 std::optional<std::vector<Named>> loadPictures(kit::Activity& activity);
 
+// `count` different entries of `pictures` (indices), drawn one after another by the child's mastery
+// (kit/mastery.h, keyed by the picture's name): pairs the child missed come back, mastered ones
+// rest. Fewer when there are fewer pictures.
+std::vector<int> pickPictures(kit::Mastery& mastery, const std::vector<Named>& pictures, int count);
+
 // Ends a round for the level: the level rises only after two good rounds in a row (rules/levels.h);
 // the streak is kept with the progress, so it carries over to the next visit. `top` is the highest
 // level (0: none).

@@ -42,6 +42,7 @@ private:
     std::mt19937 m_rng{std::random_device{}()};
     llk::Board m_board;
     std::vector<int> m_kindPicture;  // kind -> index into m_pictures
+    std::vector<bool> m_hinted;      // per kind: the hint showed one of its pairs
     QPoint m_selected{-1, -1};
     std::vector<QPoint> m_path;  // shown for a moment after a match
     std::optional<std::pair<QPoint, QPoint>> m_hint;
@@ -61,10 +62,8 @@ private:
     void deal() {
         const Size s = size();
         m_board = llk::deal(s.cols, s.rows, s.kinds, m_rng);
-        std::vector<int> order(m_pictures.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-        std::shuffle(order.begin(), order.end(), m_rng);
-        m_kindPicture.assign(order.begin(), order.begin() + s.kinds);
+        m_kindPicture = pickPictures(m_a.mastery(), m_pictures, s.kinds);
+        m_hinted.assign(m_kindPicture.size(), false);
         m_selected = {-1, -1};
         m_path.clear();
         m_hint.reset();
@@ -100,6 +99,7 @@ private:
         m_hint = llk::findPair(m_board);
         if (!m_hint) return;
         ++m_hints;
+        m_hinted[static_cast<size_t>(m_board.at(m_hint->first) - 1)] = true;
         m_hintFrames = 150;  // about two and a half seconds of blinking
         m_blink.start();
         kit::playCue(kit::Cue::Tap);
@@ -156,6 +156,9 @@ private:
 
     void afterMatch() {
         if (m_board.remaining() == 0) {
+            // Each picture is an item of the child's record: joined without the hint, or not.
+            for (size_t k = 0; k < m_kindPicture.size(); ++k)
+                m_a.mastery().record(m_pictures[static_cast<size_t>(m_kindPicture[k])].picture, !m_hinted[k]);
             const int stars = std::max(1, 3 - m_hints);
             m_a.addStars(stars);
             countRound(m_a, m_hints == 0, activity::kLevels);

@@ -36,9 +36,10 @@ private:
 
     void deal() {
         const int pairs = pairsFor(m_a.progress().level());
-        std::shuffle(m_all.begin(), m_all.end(), m_rng);
-        m_deck.assign(m_all.begin(), m_all.begin() + pairs);
-        m_game = std::make_unique<memory::Game>(pairs, m_rng);
+        m_deck.clear();
+        for (int i : pickPictures(m_a.mastery(), m_all, pairs))
+            m_deck.push_back(m_all[static_cast<size_t>(i)]);
+        m_game = std::make_unique<memory::Game>(static_cast<int>(m_deck.size()), m_rng);
         m_shown.assign(static_cast<size_t>(m_game->size()), 0.0);
         m_over = false;
         m_still = QPixmap();
@@ -103,6 +104,9 @@ private:
 
     void finish() {
         m_over = true;
+        // Each pair is an item of the child's record: found without forgetting, or not.
+        for (size_t k = 0; k < m_deck.size(); ++k)
+            m_a.mastery().record(m_deck[k].picture, !m_game->missed(static_cast<int>(k)));
         const int stars = m_game->stars();
         m_a.addStars(stars);
         if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
