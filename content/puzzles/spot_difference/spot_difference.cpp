@@ -16,6 +16,22 @@ namespace {
 
 constexpr double kPanelW = 425, kPanelH = 480, kPanelTop = 76;
 
+QString changeName(spotdiff::Change change) {
+    switch (change) {
+        case spotdiff::Change::Missing:
+            return QStringLiteral("少了一样");
+        case spotdiff::Change::Added:
+            return QStringLiteral("多了一样");
+        case spotdiff::Change::Swapped:
+            return QStringLiteral("换了一样");
+        case spotdiff::Change::Resized:
+            return QStringLiteral("变小了");
+        case spotdiff::Change::Turned:
+            return QStringLiteral("倒过来了");
+    }
+    return {};
+}
+
 class DifferencesPage : public QWidget {
 public:
     DifferencesPage(kit::Activity& a, const std::vector<Named>& pictures) : QWidget(&a), m_a(a) {
@@ -74,6 +90,9 @@ private:
                 return;
             }
             m_missesInARow = 0;
+            // Each difference is an item of the child's record, by its kind of change (the scenes
+            // are new every time): found alone, or only after the hint showed it.
+            m_a.mastery().record(changeName(m_scene.differences[static_cast<size_t>(d)].change), m_hint != d);
             m_hint = -1;
             m_found[static_cast<size_t>(d)] = true;
             m_lastFound = static_cast<size_t>(d);
