@@ -8,6 +8,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "keys.h"
 #include "memory.h"
 
 namespace zlkfs {
@@ -15,10 +16,11 @@ namespace {
 
 int pairsFor(int level) { return std::min(12, 2 + 2 * level); }
 
-class MemoryPage : public QWidget {
+class MemoryPage : public ChoicePage {
 public:
     MemoryPage(kit::Activity& a, std::vector<Named> pictures)
-        : QWidget(&a), m_a(a), m_all(std::move(pictures)) {
+        : ChoicePage(&a), m_a(a), m_all(std::move(pictures)) {
+        setAccessibleName(QStringLiteral("翻卡片"));
         m_timer.setInterval(16);  // the flip animation
         connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
         deal();
@@ -42,6 +44,7 @@ private:
         m_game = std::make_unique<memory::Game>(static_cast<int>(m_deck.size()), m_rng);
         m_shown.assign(static_cast<size_t>(m_game->size()), 0.0);
         m_over = false;
+        keys().reset();
         m_still = QPixmap();
         m_a.instruct(say({{"翻开两张卡片，", "fān kāi liǎng zhāng kǎ piàn"},
                           {"找出一样的图画。", "zhǎo chū yí yàng de tú huà"}}));
@@ -79,26 +82,41 @@ private:
 
     void mousePressEvent(QMouseEvent* e) override {
         if (m_over) return;
-        for (int i = 0; i < m_game->size(); ++i) {
-            if (!cardRect(i).contains(e->position())) continue;
-            const memory::Turn turn = m_game->turn(i);
-            if (turn == memory::Turn::Ignored) return;
-            const Named& n = m_deck[static_cast<size_t>(m_game->kind(i))];
-            kit::voice().say(kit::zh(n.hanzi, n.pinyin));
-            m_timer.start();
-            if (turn == memory::Turn::First) kit::playCue(kit::Cue::Whoosh);
-            if (turn == memory::Turn::Match) {
-                kit::playCue(kit::Cue::Success);
-                if (m_game->finished()) finish();
+        for (int i = 0; i < m_game->size(); ++i)
+            if (cardRect(i).contains(e->position())) {
+                turnCard(i);
+                return;
             }
-            if (turn == memory::Turn::NoMatch) {
-                // Both stay up long enough to be remembered, then turn back quietly.
-                QTimer::singleShot(1300, this, [this] {
-                    m_game->turnBack();
-                    m_timer.start();
-                });
-            }
-            return;
+    }
+
+    // The keys reach every card (one already up simply does not turn), so the ring never jumps.
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int i = 0; i < m_game->size(); ++i) out.push_back(cardRect(i));
+        return out;
+    }
+    void takeChoice(int i) override {
+        if (!m_over) turnCard(i);
+    }
+    QString choiceName(int i) const override { return QStringLiteral("第%1张卡片").arg(i + 1); }
+
+    void turnCard(int i) {
+        const memory::Turn turn = m_game->turn(i);
+        if (turn == memory::Turn::Ignored) return;
+        const Named& n = m_deck[static_cast<size_t>(m_game->kind(i))];
+        kit::voice().say(kit::zh(n.hanzi, n.pinyin));
+        m_timer.start();
+        if (turn == memory::Turn::First) kit::playCue(kit::Cue::Whoosh);
+        if (turn == memory::Turn::Match) {
+            kit::playCue(kit::Cue::Success);
+            if (m_game->finished()) finish();
+        }
+        if (turn == memory::Turn::NoMatch) {
+            // Both stay up long enough to be remembered, then turn back quietly.
+            QTimer::singleShot(1300, this, [this] {
+                m_game->turnBack();
+                m_timer.start();
+            });
         }
     }
 
@@ -120,6 +138,7 @@ private:
         QPainter p(this);
         if (m_timer.isActive()) {
             drawCards(p);
+            paintKeyRing(p, 16);
             return;
         }
         if (m_still.isNull() || m_still.deviceIndependentSize() != QSizeF(size())) {
@@ -130,6 +149,7 @@ private:
             drawCards(q);
         }
         p.drawPixmap(0, 0, m_still);
+        paintKeyRing(p, 16);
     }
 
     void drawCards(QPainter& p) {

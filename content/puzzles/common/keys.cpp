@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keys.h"
+
+#include <QAccessible>
+#include <QFocusEvent>
+#include <cmath>
+
+namespace zlkfs {
+
+namespace {
+
+bool alive(const std::vector<QRectF>& choices, int i) {
+    return i >= 0 && i < static_cast<int>(choices.size()) && !choices[static_cast<size_t>(i)].isEmpty();
+}
+
+int firstAlive(const std::vector<QRectF>& choices, int from, int step) {
+    for (int i = from; i >= 0 && i < static_cast<int>(choices.size()); i += step)
+        if (alive(choices, i)) return i;
+    return -1;
+}
+
+}  // namespace
+
+int KeyChoices::nearest(const std::vector<QRectF>& choices, int from, int arrow) {
+    if (!alive(choices, from)) return -1;
+    const QPointF here = choices[static_cast<size_t>(from)].center();
+    int best = -1;
+    double bestScore = 0;
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        if (i == from || !alive(choices, i)) continue;
+        const QPointF d = choices[static_cast<size_t>(i)].center() - here;
+        double along = 0, across = 0;
+        switch (arrow) {
+            case Qt::Key_Left:
+                along = -d.x(), across = d.y();
+                break;
+            case Qt::Key_Right:
+                along = d.x(), across = d.y();
+                break;
+            case Qt::Key_Up:
+                along = -d.y(), across = d.x();
+                break;
+            case Qt::Key_Down:
+                along = d.y(), across = d.x();
+                break;
+            default:
+                return -1;
+        }
+        if (along < 1) continue;
+        const double score = along + 2 * std::abs(across);
+        if (best < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+KeyChoices::Result KeyChoices::key(int key, Qt::KeyboardModifiers modifiers,
+                                   const std::vector<QRectF>& choices, const std::function<void(int)>& take) {
+    const bool back = key == Qt::Key_Backtab || (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier));
+    const bool wasShown = m_shown;
+    if (!alive(choices, m_current)) m_current = -1;
+    switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            m_shown = true;
+            const int next =
+                m_current < 0
+                    ? firstAlive(choices, back ? static_cast<int>(choices.size()) - 1 : 0, back ? -1 : 1)
+                    : firstAlive(choices, m_current + (back ? -1 : 1), back ? -1 : 1);
+            if (next < 0) {
+                m_current = -1;
+                return Result::LeftEnd;
+            }
+            m_current = next;
+            return Result::Moved;
+        }
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            m_shown = true;
+            if (m_current < 0) {
+                m_current = firstAlive(choices, 0, 1);
+                return m_current < 0 ? Result::Ignored : Result::Moved;
+            }
+            const int next = nearest(choices, m_current, key);
+            if (next >= 0) m_current = next;
+            return next >= 0 || !wasShown ? Result::Moved : Result::Ignored;
+        }
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_shown = true;
+            if (m_current < 0) {
+                // The first key shows where the ring is; it takes nothing yet.
+                m_current = firstAlive(choices, 0, 1);
+                return m_current < 0 ? Result::Ignored : Result::Moved;
+            }
+            take(m_current);
+            return Result::Taken;
+        default:
+            return Result::Ignored;
+    }
+}
+
+void KeyChoices::enter(const std::vector<QRectF>& choices, bool forward) {
+    m_shown = true;
+    m_current =
+        forward ? firstAlive(choices, 0, 1) : firstAlive(choices, static_cast<int>(choices.size()) - 1, -1);
+}
+
+void KeyChoices::paint(QPainter& p, const std::vector<QRectF>& choices, double radius) const {
+    if (!m_shown || !alive(choices, m_current)) return;
+    const QRectF r = choices[static_cast<size_t>(m_current)].adjusted(-3, -3, 3, 3);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    // The kit buttons' focus ring: blue with a white rim, seen on any colour.
+    p.setPen(QPen(Qt::white, 8));
+    p.drawRoundedRect(r, radius, radius);
+    p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 5));
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
+}
+
+ChoicePage::ChoicePage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void ChoicePage::keyPressEvent(QKeyEvent* e) {
+    const std::vector<QRectF> now = choices();
+    switch (m_keys.key(e->key(), e->modifiers(), now, [this](int i) { takeChoice(i); })) {
+        case KeyChoices::Result::Ignored:
+            QWidget::keyPressEvent(e);  // Escape and the rest go on to the window
+            return;
+        case KeyChoices::Result::LeftEnd:
+            update();
+            QWidget::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+            return;
+        case KeyChoices::Result::Moved: {
+            const QString name = m_keys.current() >= 0 ? choiceName(m_keys.current()) : QString();
+            if (!name.isEmpty()) {
+                setAccessibleDescription(name);
+                QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&event);
+            }
+            update();
+            return;
+        }
+        case KeyChoices::Result::Taken:
+            update();
+            return;
+    }
+}
+
+bool ChoicePage::focusNextPrevChild(bool next) {
+    // Tab on the page itself steps through its choices (keyPressEvent); from its buttons it moves on.
+    if (hasFocus()) return false;
+    return QWidget::focusNextPrevChild(next);
+}
+
+void ChoicePage::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
+        m_keys.enter(choices(), e->reason() == Qt::TabFocusReason);
+        update();
+    }
+}
+
+void ChoicePage::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace zlkfs
