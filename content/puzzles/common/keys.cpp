@@ -19,15 +19,33 @@ int firstAlive(const std::vector<QRectF>& choices, int from, int step) {
     return -1;
 }
 
+int closest(const std::vector<QRectF>& choices, QPointF here) {
+    int best = -1;
+    double bestDistance = 0;
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        if (!alive(choices, i)) continue;
+        const QPointF d = choices[static_cast<size_t>(i)].center() - here;
+        const double distance = std::hypot(d.x(), d.y());
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 int KeyChoices::nearest(const std::vector<QRectF>& choices, int from, int arrow) {
     if (!alive(choices, from)) return -1;
-    const QPointF here = choices[static_cast<size_t>(from)].center();
+    return nearestTo(choices, choices[static_cast<size_t>(from)].center(), from, arrow);
+}
+
+int KeyChoices::nearestTo(const std::vector<QRectF>& choices, QPointF here, int skip, int arrow) {
     int best = -1;
     double bestScore = 0;
     for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
-        if (i == from || !alive(choices, i)) continue;
+        if (i == skip || !alive(choices, i)) continue;
         const QPointF d = choices[static_cast<size_t>(i)].center() - here;
         double along = 0, across = 0;
         switch (arrow) {
@@ -60,20 +78,25 @@ KeyChoices::Result KeyChoices::key(int key, Qt::KeyboardModifiers modifiers,
                                    const std::vector<QRectF>& choices, const std::function<void(int)>& take) {
     const bool back = key == Qt::Key_Backtab || (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier));
     const bool wasShown = m_shown;
+    // A ringed choice that went (a pair joined): the arrows go on from where it was.
+    const bool gone = m_current >= 0 && !alive(choices, m_current);
+    const int was = m_current;
     if (!alive(choices, m_current)) m_current = -1;
     switch (key) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab: {
             m_shown = true;
-            const int next =
-                m_current < 0
-                    ? firstAlive(choices, back ? static_cast<int>(choices.size()) - 1 : 0, back ? -1 : 1)
-                    : firstAlive(choices, m_current + (back ? -1 : 1), back ? -1 : 1);
+            const int step = back ? -1 : 1;
+            const int from = gone            ? was + step
+                             : m_current < 0 ? (back ? static_cast<int>(choices.size()) - 1 : 0)
+                                             : m_current + step;
+            const int next = firstAlive(choices, from, step);
             if (next < 0) {
                 m_current = -1;
                 return Result::LeftEnd;
             }
             m_current = next;
+            m_where = choices[static_cast<size_t>(m_current)].center();
             return Result::Moved;
         }
         case Qt::Key_Left:
@@ -81,12 +104,20 @@ KeyChoices::Result KeyChoices::key(int key, Qt::KeyboardModifiers modifiers,
         case Qt::Key_Up:
         case Qt::Key_Down: {
             m_shown = true;
+            if (gone) {
+                m_current = nearestTo(choices, m_where, -1, key);
+                if (m_current < 0) m_current = firstAlive(choices, 0, 1);
+                if (m_current >= 0) m_where = choices[static_cast<size_t>(m_current)].center();
+                return m_current < 0 ? Result::Ignored : Result::Moved;
+            }
             if (m_current < 0) {
                 m_current = firstAlive(choices, 0, 1);
+                if (m_current >= 0) m_where = choices[static_cast<size_t>(m_current)].center();
                 return m_current < 0 ? Result::Ignored : Result::Moved;
             }
             const int next = nearest(choices, m_current, key);
             if (next >= 0) m_current = next;
+            m_where = choices[static_cast<size_t>(m_current)].center();
             return next >= 0 || !wasShown ? Result::Moved : Result::Ignored;
         }
         case Qt::Key_Space:
@@ -94,8 +125,10 @@ KeyChoices::Result KeyChoices::key(int key, Qt::KeyboardModifiers modifiers,
         case Qt::Key_Enter:
             m_shown = true;
             if (m_current < 0) {
-                // The first key shows where the ring is; it takes nothing yet.
-                m_current = firstAlive(choices, 0, 1);
+                // The first key shows where the ring is (or, after its choice went, the nearest);
+                // it takes nothing yet.
+                m_current = gone ? closest(choices, m_where) : firstAlive(choices, 0, 1);
+                if (m_current >= 0) m_where = choices[static_cast<size_t>(m_current)].center();
                 return m_current < 0 ? Result::Ignored : Result::Moved;
             }
             take(m_current);
@@ -113,7 +146,10 @@ void KeyChoices::enter(const std::vector<QRectF>& choices, bool forward) {
 
 void KeyChoices::paint(QPainter& p, const std::vector<QRectF>& choices, double radius) const {
     if (!m_shown || !alive(choices, m_current)) return;
-    const QRectF r = choices[static_cast<size_t>(m_current)].adjusted(-3, -3, 3, 3);
+    paintRing(p, choices[static_cast<size_t>(m_current)].adjusted(-3, -3, 3, 3), radius);
+}
+
+void KeyChoices::paintRing(QPainter& p, const QRectF& r, double radius) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);

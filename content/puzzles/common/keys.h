@@ -32,13 +32,18 @@ public:
     void reset() { m_current = -1; }
     // The ring round the ringed choice, when shown.
     void paint(QPainter& p, const std::vector<QRectF>& choices, double radius = 12) const;
+    // The ring itself, round `r`.
+    static void paintRing(QPainter& p, const QRectF& r, double radius);
 
     // The choice nearest `from` in the arrow's direction (the other axis counts double, so the one
     // straight ahead wins over a nearer diagonal one), or -1. Empty rectangles are skipped.
     static int nearest(const std::vector<QRectF>& choices, int from, int arrow);
+    // The same from a point (choice `skip` left out).
+    static int nearestTo(const std::vector<QRectF>& choices, QPointF from, int skip, int arrow);
 
 private:
     int m_current = -1;
+    QPointF m_where;  // the ringed choice's centre, kept when the choice goes
     bool m_shown = false;
 };
 

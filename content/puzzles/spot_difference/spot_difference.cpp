@@ -9,6 +9,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "keys.h"
 #include "spotdiff.h"
 
 namespace zlkfs {
@@ -32,9 +33,10 @@ QString changeName(spotdiff::Change change) {
     return {};
 }
 
-class DifferencesPage : public QWidget {
+class DifferencesPage : public ChoicePage {
 public:
-    DifferencesPage(kit::Activity& a, const std::vector<Named>& pictures) : QWidget(&a), m_a(a) {
+    DifferencesPage(kit::Activity& a, const std::vector<Named>& pictures) : ChoicePage(&a), m_a(a) {
+        setAccessibleName(QStringLiteral("找出不同"));
         for (const Named& n : pictures) m_names << n.picture;
         m_pulse.setInterval(16);
         connect(&m_pulse, &QTimer::timeout, this, [this] {
@@ -69,6 +71,7 @@ private:
         m_hint = -1;
         m_hinted = false;
         m_sides = {};
+        keys().reset();
         m_a.instruct(say({{"两幅图有五个地方不一样，", "liǎng fú tú yǒu wǔ gè dì fang bù yí yàng"},
                           {"你能找出来吗？", "nǐ néng zhǎo chū lai ma"}}));
         update();
@@ -78,12 +81,29 @@ private:
         return QRectF(side == 0 ? 16 : width() - 16 - kPanelW, kPanelTop, kPanelW, kPanelH);
     }
 
-    void mousePressEvent(QMouseEvent* e) override {
+    void mousePressEvent(QMouseEvent* e) override { touch(e->position()); }
+
+    // The keys ring each picture of both scenes, left then right; Space or Enter touches it.
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int side = 0; side < 2; ++side)
+            for (const spotdiff::Item& it : side == 0 ? m_scene.left : m_scene.right)
+                out.push_back(
+                    QRectF(it.centre.x() - it.size / 2, it.centre.y() - it.size / 2, it.size, it.size)
+                        .translated(panel(side).topLeft()));
+        return out;
+    }
+    void takeChoice(int i) override {
+        const auto all = choices();
+        touch(all[static_cast<size_t>(i)].center());
+    }
+
+    void touch(QPointF point) {
         for (int side = 0; side < 2; ++side) {
             const QRectF r = panel(side);
-            if (!r.contains(e->position())) continue;
+            if (!r.contains(point)) continue;
             ++m_touches;
-            const QPointF at = e->position() - r.topLeft();
+            const QPointF at = point - r.topLeft();
             const int d = spotdiff::differenceAt(m_scene, at);
             if (d < 0 || m_found[static_cast<size_t>(d)]) {
                 missed(at);
@@ -205,6 +225,7 @@ private:
             p.setBrush(i < found ? QColor(0xFF, 0xCA, 0x28) : QColor(255, 255, 255));
             p.drawEllipse(c, 18, 18);
         }
+        paintKeyRing(p, 10);
     }
 };
 

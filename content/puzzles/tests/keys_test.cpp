@@ -68,6 +68,32 @@ TEST(KeyChoices, ArrowsTabAndSpaceTable) {
     }
 }
 
+// When the ringed choice goes (a pair joined), the keys go on from where it was, not from the start.
+TEST(KeyChoices, AfterTheRingedChoiceGoesTheKeysGoOnFromThere) {
+    const struct {
+        const char* what;
+        int key;
+        int ringAt;
+    } cases[] = {
+        {"right", Qt::Key_Right, 7},
+        {"left", Qt::Key_Left, 5},
+        {"up", Qt::Key_Up, 2},
+        {"tab", Qt::Key_Tab, 7},
+        {"shift+tab", Qt::Key_Backtab, 5},
+        {"space shows the nearest", Qt::Key_Space, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zlkfs::KeyChoices keys;
+        const auto none = [](int) {};
+        for (int k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+            keys.key(k, {}, board(), none);
+        ASSERT_EQ(keys.current(), 6);
+        keys.key(c.key, {}, board({6}), none);
+        EXPECT_EQ(keys.current(), c.ringAt);
+    }
+}
+
 TEST(KeyChoices, TabPastTheLastLeavesAndOtherKeysAreNotTaken) {
     zlkfs::KeyChoices keys;
     const auto choices = board({4, 5, 6, 7});
