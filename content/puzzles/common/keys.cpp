@@ -197,10 +197,17 @@ bool ChoicePage::focusNextPrevChild(bool next) {
 
 void ChoicePage::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
-    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
+    // A window that opens hands its first focus out as if by Tab: only a focus that comes back to the
+    // page by Tab (from its buttons) shows the ring at once.
+    if (m_hadFocus && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)) {
         m_keys.enter(choices(), e->reason() == Qt::TabFocusReason);
         update();
     }
+}
+
+void ChoicePage::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) m_hadFocus = true;
 }
 
 void ChoicePage::showEvent(QShowEvent* e) {

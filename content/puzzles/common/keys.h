@@ -66,9 +66,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     KeyChoices m_keys;
+    bool m_hadFocus = false;  // the focus left the page by Tab once
 };
 
 }  // namespace zlkfs
