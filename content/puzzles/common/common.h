@@ -41,9 +41,9 @@ kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> claus
 inline constexpr int kBackdrops = 4;
 void drawBackdrop(QPainter& p, const QRectF& r, int backdrop);
 
-// The jigsaw pictures: the seven subject illustrations, then scenes composed from Noto pictures on
-// our backdrops. Picture `index` rendered to `pixels` (device pixels, 4:3); a null image and `error`
-// set when a data file is missing.
+// The jigsaw and 图片九宫 pictures: scenes drawn for the purpose (scenes.cpp), a painted place with
+// detail all over it and Noto pictures set in. Picture `index` rendered to `pixels` (device pixels,
+// 4:3); a null image and `error` set when the pictures file is missing.
 int jigsawPictureCount();
 QString jigsawPictureName(int index);  // spoken and shown: "农场", …
 QString jigsawPicturePinyin(int index);
