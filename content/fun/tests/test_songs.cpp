@@ -16,6 +16,7 @@
 
 #include <kit/sing.h>
 #include <kit/sound.h>
+#include <kit/voice.h>
 
 #include "song_page.h"
 
@@ -219,6 +220,35 @@ TEST(Songs, EveryFirstLineIsSungOnItsNotes) {
     }
     std::printf("songs: %d syllables of %d first lines sung, worst %.1f cents from the score\n", sung, lines,
                 worst);
+}
+
+// The voice's instructions are never cut flat at full scale: re-pitching adds up above espeak-ng's
+// own peaks, and the sample conversion used to clamp them (17 samples in 打地鼠's instruction, 26 in
+// the song list's). Each case: a sentence as the activity says it.
+TEST(Songs, SpokenInstructionsAreNeverClipped) {
+    const struct {
+        const char* where;
+        const char* hanzi;
+        const char* pinyin;
+    } cases[] = {
+        {"打地鼠", "快用小锤子敲一敲！", "kuài yòng xiǎo chuí zi qiāo yi qiāo"},
+        {"打地鼠", "小地鼠钻出来了，", "xiǎo dì shǔ zuān chū lai le"},
+        {"儿歌", "选一首儿歌，我们一起唱吧！", "xuǎn yī shǒu ér gē wǒ men yī qǐ chàng ba"},
+        {"praise", "太好了！", "tài hǎo le"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hanzi);
+        const kit::Pcm pcm =
+            kit::voice().synthesize({kit::zh(QString::fromUtf8(c.hanzi), QString::fromUtf8(c.pinyin))});
+        ASSERT_FALSE(pcm.samples.empty()) << "no voice";
+        int fullScale = 0, peak = 0;
+        for (std::int16_t v : pcm.samples) {
+            fullScale += std::abs(int(v)) >= 32767;
+            peak = std::max(peak, std::abs(int(v)));
+        }
+        EXPECT_EQ(fullScale, 0) << c.where << ": samples at full scale";
+        EXPECT_GT(peak, 8000) << "spoken too quietly to measure";
+    }
 }
 
 TEST(Songs, TheWordsLightInOrderAndTheMenuMusicPausesAndComesBack) {
