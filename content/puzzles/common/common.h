@@ -49,6 +49,11 @@ QString jigsawPictureName(int index);  // spoken and shown: "农场", …
 QString jigsawPicturePinyin(int index);
 QImage jigsawPicture(int index, QSize pixels, QString* error);
 
+// One of the scenes' painted places (farm, sea, park, beach, forest, night) with its drawn detail,
+// the same for the same `seed`: a backdrop for games that lay their own pictures over it.
+inline constexpr int kScenePlaces = 6;
+void drawScenePlace(QPainter& p, const QRectF& r, int which, unsigned seed);
+
 // A faint paper texture used behind boards.
 void drawTable(QPainter& p, const QRectF& r);
 

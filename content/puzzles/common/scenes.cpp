@@ -776,6 +776,16 @@ void enrich(QImage& image, Place place, Rng& rng) {
 
 }  // namespace
 
+void drawScenePlace(QPainter& p, const QRectF& r, int which, unsigned seed) {
+    static constexpr Place kCalm[kScenePlaces] = {Place::Farm,  Place::Sea,    Place::Park,
+                                                  Place::Beach, Place::Forest, Place::Night};
+    Rng rng(seed);
+    p.save();
+    p.setClipRect(r);
+    drawPlace(p, r, kCalm[((which % kScenePlaces) + kScenePlaces) % kScenePlaces], rng);
+    p.restore();
+}
+
 int jigsawPictureCount() { return static_cast<int>(scenes().size()); }
 
 QString jigsawPictureName(int index) {

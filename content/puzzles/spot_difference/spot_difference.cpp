@@ -51,6 +51,8 @@ private:
     kit::Activity& m_a;
     QStringList m_names;
     spotdiff::Scene m_scene;
+    int m_place = 0;
+    unsigned m_placeSeed = 1;
     std::vector<bool> m_found;
     std::mt19937 m_rng{std::random_device{}()};
     QTimer m_pulse;
@@ -66,6 +68,8 @@ private:
     void start() {
         m_scene = spotdiff::makeScene(m_names, m_a.progress().level(), QSizeF(kPanelW, kPanelH), m_rng);
         m_found.assign(m_scene.differences.size(), false);
+        m_place = std::uniform_int_distribution<int>(0, kScenePlaces - 1)(m_rng);
+        m_placeSeed = static_cast<unsigned>(m_rng());
         m_touches = 0;
         m_missesInARow = 0;
         m_hint = -1;
@@ -168,7 +172,8 @@ private:
             QPainter q(&cached);
             q.setRenderHint(QPainter::Antialiasing);
             q.setRenderHint(QPainter::SmoothPixmapTransform);
-            drawBackdrop(q, QRectF(QPointF(0, 0), r.size()), m_scene.backdrop);
+            // An illustrated place under the pictures, drawn alike on both sides (one seed per round).
+            drawScenePlace(q, QRectF(QPointF(0, 0), r.size()), m_place, m_placeSeed);
             for (const spotdiff::Item& it : side == 0 ? m_scene.left : m_scene.right) {
                 const int s = static_cast<int>(it.size);
                 q.save();
