@@ -15,7 +15,6 @@
 #include <kit/voice.h>
 #include <kit/widgets.h>
 
-#include "kit/remembered.h"
 #include "list_page.h"
 #include "text.h"
 
@@ -44,6 +43,22 @@ std::vector<Riddle> loadRiddles(const QString& file, QString* error) {
     }
     if (riddles.empty() && error) *error = QStringLiteral("内容文件损坏：%1").arg(file);
     return riddles;
+}
+
+int nextRiddle(kit::Mastery& mastery, const std::vector<Riddle>& riddles) {
+    QStringList open, all;
+    std::vector<int> openAt;
+    for (size_t i = 0; i < riddles.size(); ++i) {
+        all << riddles[i].answer;
+        const kit::ItemStats s = mastery.stats(riddles[i].answer);
+        if (s.seen == 0 || s.misses > 0) {
+            open << riddles[i].answer;
+            openAt.push_back(static_cast<int>(i));
+        }
+    }
+    if (open.isEmpty()) return mastery.pick(all);
+    const int k = mastery.pick(open);
+    return k < 0 ? -1 : openAt[static_cast<size_t>(k)];
 }
 
 namespace {
@@ -168,16 +183,9 @@ void runRiddles(kit::Activity& a, const QString& file) {
             return;
         }
         a.showRound(round->asked(), round->questions());
-        // Riddles go on in order across rounds and runs, so a child meets every one before repeats.
-        QJsonObject& extra = a.progress().extra();
-        const int at =
-            kit::rememberedIndex(extra.value(QStringLiteral("next")), static_cast<int>(riddles->size()));
-        extra.insert(QStringLiteral("next"), (at + 1) % static_cast<int>(riddles->size()));
-        a.progress().save();
+        const int at = nextRiddle(a.mastery(), *riddles);
         a.setPage(new RiddlePage(a, (*riddles)[at],
                                  [&a, answer = (*riddles)[at].answer, round, self](bool firstTry) {
-                                     // Kept for the parents' report; the riddles' order stays their own
-                                     // (every one before repeats).
                                      a.mastery().record(answer, firstTry);
                                      round->answer(firstTry);
                                      if (!firstTry) round->answer(true);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "幼儿谜语": a riddle is read aloud, the child picks the answer among three pictures, and the answer is
-// explained in one line. Ten riddles a round; the next round goes on where this one stopped.
+// explained in one line. Ten riddles a round, chosen by what the child knows (kit/mastery.h).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -19,6 +19,10 @@ struct Riddle {
 };
 
 std::vector<Riddle> loadRiddles(const QString& file, QString* error);
+// The next riddle (an index, -1 for none), keyed by its answer: drawn by the mastery rule among the
+// riddles never asked and the ones the child still owes, so every riddle is met before any solved
+// one comes back, and a missed one returns soon; once all are met and none is owed, among all.
+int nextRiddle(kit::Mastery& mastery, const std::vector<Riddle>& riddles);
 void runRiddles(kit::Activity& activity, const QString& file);
 
 }  // namespace ylzhs

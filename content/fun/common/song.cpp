@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "song.h"
 
+#include <kit/sing.h>
+#include <kit/voice.h>
+
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <cmath>
@@ -157,6 +160,15 @@ QStringList scoreProblems(const Song& song) {
     for (int i = 0; i < song.unitPinyin.size() && song.chinese; ++i)
         if (song.unitPinyin[i].isEmpty()) problems << QStringLiteral("no pinyin for %1").arg(song.units[i]);
     return problems;
+}
+
+kit::Pcm singSong(const Song& song) {
+    return kit::singTune(song.tune, kSingTranspose, [&song](int unit) -> kit::Pcm {
+        if (unit < 0 || unit >= song.units.size()) return {};
+        const QString& text = song.units[unit];
+        if (song.chinese) return kit::voice().synthesize({kit::zh(text, song.unitPinyin.value(unit))});
+        return kit::voice().synthesize({kit::en(text.toLower())});
+    });
 }
 
 }  // namespace ylzhs

@@ -37,4 +37,9 @@ std::optional<Song> parseSong(const QJsonObject& object, QString* error);
 // notes without a unit, a bass root count that is not one per bar. Empty when it is right.
 QStringList scoreProblems(const Song& song);
 
+// The song sung (kit/sing.h): every lyric syllable said by the voice (Chinese from its proofread
+// pinyin) and sung on its note, an octave below the melody, for the tune to play under it.
+kit::Pcm singSong(const Song& song);
+inline constexpr int kSingTranspose = -12;
+
 }  // namespace ylzhs

@@ -103,7 +103,8 @@ SongPage::~SongPage() {
 void SongPage::play() {
     m_playing = true;
     m_lit = -1;
-    kit::tunePlayer().play(m_song.tune);
+    // The melody with the voice singing the words on it (made on the player's thread).
+    kit::tunePlayer().play(m_song.tune, [song = m_song] { return singSong(song); });
     update();
 }
 

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include <kit/sing.h>
 #include <kit/sound.h>
+#include <kit/voice.h>
 
 #include "song_page.h"
 
@@ -65,6 +67,40 @@ Song shortSong() {
                           &error);
     EXPECT_TRUE(song.has_value()) << error.toStdString();
     return *song;
+}
+
+// The pitch of s[from, to) by normalised autocorrelation (70–500 Hz): the highest peak, then its half
+// lag if that correlates nearly as well (so a sung note is not heard an octave low), with parabolic
+// interpolation. 0 when nothing repeats (r below 0.5). Taking instead the first of several near-equal
+// peaks, as trackers for speech do, mistakes a close vowel's formant ringing (i at 260 Hz sung at
+// 247) for its pitch.
+double pitchOf(const std::vector<std::int16_t>& s, int rate, int from, int to) {
+    const int minLag = rate / 500, maxLag = rate / 70;
+    const int window = to - from - maxLag - 2;
+    if (from < 0 || window < rate / 50 || to > int(s.size())) return 0;
+    std::vector<double> r(size_t(maxLag + 2), 0.0);
+    int best = minLag;
+    for (int lag = minLag; lag <= maxLag + 1; ++lag) {
+        double xy = 0, xx = 0, yy = 0;
+        for (int i = 0; i < window; ++i) {
+            const double x = s[size_t(from + i)], y = s[size_t(from + i + lag)];
+            xy += x * y;
+            xx += x * x;
+            yy += y * y;
+        }
+        r[size_t(lag)] = xy / std::sqrt(xx * yy + 1e-9);
+        if (lag <= maxLag && r[size_t(lag)] > r[size_t(best)]) best = lag;
+    }
+    if (r[size_t(best)] < 0.5) return 0;
+    for (int half = best / 2 - 1; half <= best / 2 + 1; ++half)
+        if (half > minLag && r[size_t(half)] > 0.9 * r[size_t(best)] &&
+            r[size_t(half)] >= r[size_t(half - 1)] && r[size_t(half)] >= r[size_t(half + 1)]) {
+            best = half;
+            break;
+        }
+    const double a = r[size_t(best - 1)], b = r[size_t(best)], c = r[size_t(best + 1)];
+    const double shift = (a - 2 * b + c) != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0;
+    return rate / (best + shift);
 }
 
 }  // namespace
@@ -128,6 +164,90 @@ TEST(Songs, ARenderedSongLastsAsLongAsItsScoreAndIsNeverSilent) {
                 EXPECT_GT(rms(pcm.samples, at, at + window), 40)
                     << "silent at " << double(at) / pcm.sampleRate << " s";
         }
+    }
+}
+
+// The songs are sung: every syllable of each song's first line, measured by the tracker above (not
+// the singer's own period marks), lies within a quarter tone (50 cents) of its note an octave
+// down, is heard, and keeps to its note's length. KALINDO_SONG_WAV=<dir> writes each line to listen.
+TEST(Songs, EveryFirstLineIsSungOnItsNotes) {
+    double worst = 0;
+    int sung = 0, lines = 0;
+    for (const char* file : {"ylzhs/songs_zh.json", "ylzhs/songs_en.json"}) {
+        QString error;
+        for (const Song& full : loadSongs(QString::fromLatin1(file), &error)) {
+            SCOPED_TRACE(full.title.toStdString());
+            ASSERT_FALSE(full.lines.empty());
+            // The song up to the end of its first line.
+            Song s = full;
+            const int lineEnd = full.lines.front().second;  // the first unit of the second line
+            size_t end = 0;
+            while (end < s.tune.melody.size() && s.tune.melody[end].lyric < lineEnd) ++end;
+            s.tune.melody.resize(end);
+            const kit::Pcm pcm = singSong(s);
+            ASSERT_FALSE(pcm.samples.empty());
+            if (qEnvironmentVariableIsSet("KALINDO_SONG_WAV"))
+                kit::writeWav(
+                    qEnvironmentVariable("KALINDO_SONG_WAV") + QStringLiteral("/%1.wav").arg(full.title),
+                    pcm);
+            const auto spans = kit::noteSpans(s.tune, pcm.sampleRate);
+            ++lines;
+            int inLine = 0;
+            for (size_t k = 0; k < s.tune.melody.size(); ++k) {
+                const kit::Note& note = s.tune.melody[k];
+                if (note.lyric < 0 || note.pitch <= 0) continue;
+                const QString unit = s.units.value(note.lyric);
+                // The middle of the note: its consonant and its fades left out.
+                const int from = spans[k].start + spans[k].length / 5,
+                          to = spans[k].start + spans[k].length * 4 / 5;
+                const double hz = pitchOf(pcm.samples, pcm.sampleRate, from, to);
+                ASSERT_GT(hz, 0) << unit.toStdString() << " is not heard";
+                const double want = kit::noteHz(note.pitch + kSingTranspose);
+                const double cents = 1200 * std::log2(hz / want);
+                worst = std::max(worst, std::abs(cents));
+                EXPECT_LT(std::abs(cents), 50.0)
+                    << unit.toStdString() << ": " << hz << " Hz for " << want << " Hz";
+                double tail = 0;
+                for (int i = spans[k].start + spans[k].length * 92 / 100;
+                     i < spans[k].start + spans[k].length; ++i)
+                    tail = std::max(tail, double(std::abs(pcm.samples[size_t(i)])));
+                EXPECT_LT(tail, 100.0) << unit.toStdString() << " runs into the next note";
+                ++sung;
+                ++inLine;
+            }
+            EXPECT_EQ(inLine, lineEnd - full.lines.front().first) << "a syllable of the line is not sung";
+        }
+    }
+    std::printf("songs: %d syllables of %d first lines sung, worst %.1f cents from the score\n", sung, lines,
+                worst);
+}
+
+// The voice's instructions are never cut flat at full scale: re-pitching adds up above espeak-ng's
+// own peaks, and the sample conversion used to clamp them (17 samples in 打地鼠's instruction, 26 in
+// the song list's). Each case: a sentence as the activity says it.
+TEST(Songs, SpokenInstructionsAreNeverClipped) {
+    const struct {
+        const char* where;
+        const char* hanzi;
+        const char* pinyin;
+    } cases[] = {
+        {"打地鼠", "快用小锤子敲一敲！", "kuài yòng xiǎo chuí zi qiāo yi qiāo"},
+        {"打地鼠", "小地鼠钻出来了，", "xiǎo dì shǔ zuān chū lai le"},
+        {"儿歌", "选一首儿歌，我们一起唱吧！", "xuǎn yī shǒu ér gē wǒ men yī qǐ chàng ba"},
+        {"praise", "太好了！", "tài hǎo le"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hanzi);
+        const kit::Pcm pcm =
+            kit::voice().synthesize({kit::zh(QString::fromUtf8(c.hanzi), QString::fromUtf8(c.pinyin))});
+        ASSERT_FALSE(pcm.samples.empty()) << "no voice";
+        int fullScale = 0, peak = 0;
+        for (std::int16_t v : pcm.samples) {
+            fullScale += std::abs(int(v)) >= 32767;
+            peak = std::max(peak, std::abs(int(v)));
+        }
+        EXPECT_EQ(fullScale, 0) << c.where << ": samples at full scale";
+        EXPECT_GT(peak, 8000) << "spoken too quietly to measure";
     }
 }
 

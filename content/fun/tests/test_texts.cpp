@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <set>
 
 #include <kit/data.h>
+#include <kit/mastery.h>
 #include <kit/pictures.h>
 #include <kit/pinyin.h>
+#include <kit/record.h>
 
 #include "book_page.h"
 #include "origami.h"
@@ -125,6 +130,52 @@ TEST(Riddles, SixtyRiddlesWithPinyinAndThreeDistinctPictures) {
         pictures.removeDuplicates();
         EXPECT_EQ(pictures.size(), 3);
         for (const QString& name : pictures) EXPECT_TRUE(kit::hasPicture(name)) << name.toStdString();
+    }
+}
+
+// A child who misses a riddle meets it again before any riddle already solved comes back, and every
+// riddle is met once before the solved ones repeat; the record keeps this across a new session.
+TEST(Riddles, AMissedRiddleComesBackBeforeSolvedOnesRepeat) {
+    QString error;
+    const auto riddles = loadRiddles(QStringLiteral("ylzhs/riddles.json"), &error);
+    ASSERT_GE(riddles.size(), 60u) << error.toStdString();
+    const size_t n = riddles.size();
+    for (unsigned seed : {3u, 11u, 2027u}) {
+        SCOPED_TRACE(seed);
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+        qint64 now = 1'800'000'000;
+        kit::Record::setClock([&now] { return now; });
+        std::set<int> solved;
+        int missed = -1, missedAgainAt = -1;
+        {
+            kit::Mastery m(QStringLiteral("ylzhs_yemy"), {}, seed);
+            for (int draw = 0; draw < static_cast<int>(n) + 1; ++draw) {
+                const int i = nextRiddle(m, riddles);
+                ASSERT_GE(i, 0);
+                now += 30;
+                if (draw == 5) {  // the sixth riddle is answered wrong first
+                    missed = i;
+                    m.record(riddles[static_cast<size_t>(i)].answer, false);
+                    continue;
+                }
+                if (i == missed && missedAgainAt < 0) missedAgainAt = draw;
+                ASSERT_EQ(solved.count(i), 0u)
+                    << "a solved riddle came back at draw " << draw << " before all were met";
+                m.record(riddles[static_cast<size_t>(i)].answer, true);
+                solved.insert(i);
+            }
+            EXPECT_GT(missedAgainAt, 5) << "the missed riddle never came back";
+            EXPECT_EQ(solved.size(), n) << "not every riddle was met";
+            ASSERT_TRUE(kit::Record::shared().finishRound(QStringLiteral("ylzhs_yemy"), 1, 1));
+        }
+        // A new session (the record read again): the missed one, now solved once, is due no sooner
+        // than any other; the record remembers it was missed.
+        kit::Mastery again(QStringLiteral("ylzhs_yemy"), {}, seed);
+        EXPECT_EQ(again.stats(riddles[static_cast<size_t>(missed)].answer).wrong, 1);
+        EXPECT_EQ(again.stats(riddles[static_cast<size_t>(missed)].answer).misses, 0);
+        EXPECT_GE(nextRiddle(again, riddles), 0);
+        kit::Record::setClock({});
     }
 }
 

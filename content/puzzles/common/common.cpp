@@ -23,6 +23,23 @@ void countRound(kit::Activity& activity, bool good, int top) {
     if (after.level != now.level) activity.setLevel(after.level);
 }
 
+std::vector<int> pickPictures(kit::Mastery& mastery, const std::vector<Named>& pictures, int count) {
+    QStringList left;
+    std::vector<int> at;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        left << pictures[i].picture;
+        at.push_back(static_cast<int>(i));
+    }
+    std::vector<int> out;
+    while (static_cast<int>(out.size()) < count && !left.isEmpty()) {
+        const int k = mastery.pick(left);
+        out.push_back(at[static_cast<size_t>(k)]);
+        left.removeAt(k);
+        at.erase(at.begin() + k);
+    }
+    return out;
+}
+
 std::optional<std::vector<Named>> loadPictures(kit::Activity& activity) {
     QString error;
     const auto doc = kit::data::readJson(QStringLiteral("zlkfs/pictures.json"), &error);
@@ -138,142 +155,6 @@ void drawTable(QPainter& p, const QRectF& r) {
     wood.setColorAt(1, QColor(0xEC, 0xD2, 0xA6));
     p.fillRect(r, wood);
     p.restore();
-}
-
-namespace {
-
-struct Placed {
-    const char* picture;
-    double x, y, size;  // centre and side as shares of the width
-};
-
-struct ComposedScene {
-    const char* hanzi;
-    const char* pinyin;
-    int backdrop;
-    std::vector<Placed> items;
-};
-
-const std::vector<ComposedScene>& scenes() {
-    static const std::vector<ComposedScene> table = {
-        {"农场",
-         "nóng chǎng",
-         0,
-         {{"sun-with-face", 0.88, 0.14, 0.14},
-          {"house", 0.2, 0.42, 0.22},
-          {"deciduous-tree", 0.42, 0.4, 0.18},
-          {"tractor", 0.7, 0.52, 0.2},
-          {"cow-face", 0.18, 0.78, 0.15},
-          {"pig-face", 0.4, 0.8, 0.14},
-          {"chicken", 0.6, 0.82, 0.13},
-          {"sunflower", 0.84, 0.8, 0.13}}},
-        {"海底世界",
-         "hǎi dǐ shì jiè",
-         1,
-         {{"sailboat", 0.82, 0.12, 0.14},
-          {"tropical-fish", 0.2, 0.3, 0.16},
-          {"whale", 0.55, 0.3, 0.22},
-          {"octopus", 0.22, 0.72, 0.18},
-          {"crab", 0.52, 0.86, 0.13},
-          {"turtle", 0.8, 0.62, 0.17},
-          {"dolphin", 0.5, 0.58, 0.14}}},
-        {"动物园",
-         "dòng wù yuán",
-         0,
-         {{"balloon", 0.1, 0.18, 0.1},
-          {"elephant", 0.22, 0.6, 0.22},
-          {"giraffe", 0.5, 0.5, 0.24},
-          {"lion", 0.78, 0.62, 0.2},
-          {"panda", 0.36, 0.86, 0.14},
-          {"monkey-face", 0.66, 0.86, 0.13},
-          {"deciduous-tree", 0.86, 0.32, 0.16}}},
-        {"星空",
-         "xīng kōng",
-         2,
-         {{"crescent-moon", 0.82, 0.18, 0.18},
-          {"rocket", 0.3, 0.3, 0.2},
-          {"glowing-star", 0.58, 0.16, 0.1},
-          {"star", 0.12, 0.62, 0.08},
-          {"owl", 0.6, 0.7, 0.16},
-          {"house", 0.84, 0.78, 0.16},
-          {"star", 0.45, 0.5, 0.06}}},
-        {"水果派对",
-         "shuǐ guǒ pài duì",
-         3,
-         {{"birthday-cake", 0.26, 0.56, 0.2},
-          {"red-apple", 0.5, 0.62, 0.12},
-          {"banana", 0.66, 0.6, 0.13},
-          {"grapes", 0.82, 0.62, 0.13},
-          {"watermelon", 0.42, 0.86, 0.14},
-          {"strawberry", 0.62, 0.86, 0.1},
-          {"balloon", 0.12, 0.2, 0.13},
-          {"teddy-bear", 0.84, 0.86, 0.14}}},
-    };
-    return table;
-}
-
-struct Subject {
-    const char* file;
-};
-
-constexpr std::array<Subject, 7> kSubjects = {
-    {{"shiwu"}, {"yuwen"}, {"shuxue"}, {"yingyu"}, {"zhili"}, {"songdu"}, {"yule"}}};
-
-}  // namespace
-
-int jigsawPictureCount() { return static_cast<int>(scenes().size() + kSubjects.size()); }
-
-// Composed scenes come first: they are the brightest and simplest for the smallest puzzles.
-QString jigsawPictureName(int index) {
-    index %= jigsawPictureCount();
-    if (index < static_cast<int>(scenes().size()))
-        return QString::fromUtf8(scenes()[static_cast<size_t>(index)].hanzi);
-    return QStringLiteral("漂亮的图画");  // the subject illustrations have no single subject to name
-}
-
-QString jigsawPicturePinyin(int index) {
-    index %= jigsawPictureCount();
-    if (index < static_cast<int>(scenes().size()))
-        return QString::fromUtf8(scenes()[static_cast<size_t>(index)].pinyin);
-    return QStringLiteral("piào liang de tú huà");
-}
-
-QImage jigsawPicture(int index, QSize pixels, QString* error) {
-    index %= jigsawPictureCount();
-    QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (index >= static_cast<int>(scenes().size())) {
-        const Subject& s = kSubjects[static_cast<size_t>(index) - scenes().size()];
-        const QString name = QStringLiteral("zlkfs/pictures/%1.jpg").arg(QString::fromLatin1(s.file));
-        const auto bytes = kit::data::read(name, error);
-        if (!bytes) return {};
-        QImage img = QImage::fromData(*bytes);
-        if (img.isNull()) {
-            if (error) *error = QStringLiteral("内容文件损坏：%1").arg(name);
-            return {};
-        }
-        return img.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-    const ComposedScene& scene = scenes()[static_cast<size_t>(index)];
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF r(QPointF(0, 0), QSizeF(pixels));
-    drawBackdrop(p, r, scene.backdrop);
-    for (const Placed& it : scene.items) {
-        const int side = static_cast<int>(it.size * r.width());
-        const QPixmap pic = kit::picture(QString::fromLatin1(it.picture), side, 1.0);
-        if (pic.isNull()) {
-            if (error) {
-                *error = kit::pictures::problem();
-                if (error->isEmpty()) *error = QStringLiteral("内容文件损坏：noto/pictures.dat");
-            }
-            return {};
-        }
-        p.drawPixmap(QPointF(it.x * r.width() - side / 2.0, it.y * r.height() - side / 2.0), pic);
-    }
-    return out;
 }
 
 }  // namespace zlkfs

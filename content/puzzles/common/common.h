@@ -24,6 +24,11 @@ struct Named {
 // comes back.
 std::optional<std::vector<Named>> loadPictures(kit::Activity& activity);
 
+// `count` different entries of `pictures` (indices), drawn one after another by the child's mastery
+// (kit/mastery.h, keyed by the picture's name): pairs the child missed come back, mastered ones
+// rest. Fewer when there are fewer pictures.
+std::vector<int> pickPictures(kit::Mastery& mastery, const std::vector<Named>& pictures, int count);
+
 // Ends a round for the level: the level rises only after two good rounds in a row (rules/levels.h);
 // the streak is kept with the progress, so it carries over to the next visit. `top` is the highest
 // level (0: none).
@@ -36,13 +41,18 @@ kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> claus
 inline constexpr int kBackdrops = 4;
 void drawBackdrop(QPainter& p, const QRectF& r, int backdrop);
 
-// The jigsaw pictures: the seven subject illustrations, then scenes composed from Noto pictures on
-// our backdrops. Picture `index` rendered to `pixels` (device pixels, 4:3); a null image and `error`
-// set when a data file is missing.
+// The jigsaw and 图片九宫 pictures: scenes drawn for the purpose (scenes.cpp), a painted place with
+// detail all over it and Noto pictures set in. Picture `index` rendered to `pixels` (device pixels,
+// 4:3); a null image and `error` set when the pictures file is missing.
 int jigsawPictureCount();
 QString jigsawPictureName(int index);  // spoken and shown: "农场", …
 QString jigsawPicturePinyin(int index);
 QImage jigsawPicture(int index, QSize pixels, QString* error);
+
+// One of the scenes' painted places (farm, sea, park, beach, forest, night) with its drawn detail,
+// the same for the same `seed`: a backdrop for games that lay their own pictures over it.
+inline constexpr int kScenePlaces = 6;
+void drawScenePlace(QPainter& p, const QRectF& r, int which, unsigned seed);
 
 // A faint paper texture used behind boards.
 void drawTable(QPainter& p, const QRectF& r);

@@ -9,7 +9,10 @@
 
 namespace zlkfs {
 
-PuzzleTable::PuzzleTable(QWidget* parent) : QWidget(parent) { setMouseTracking(false); }
+PuzzleTable::PuzzleTable(QWidget* parent) : ChoicePage(parent) {
+    setMouseTracking(false);
+    setAccessibleName(QStringLiteral("拼图"));
+}
 
 void PuzzleTable::start(const QImage& picture, const PuzzleSetup& setup, unsigned seed) {
     m_setup = setup;
@@ -82,6 +85,8 @@ void PuzzleTable::start(const QImage& picture, const PuzzleSetup& setup, unsigne
     for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
     std::shuffle(m_order.begin(), m_order.end(), rng);
     m_dragGroup = -1;
+    m_held = -1;
+    keys().reset();
     update();
 }
 
@@ -225,7 +230,80 @@ void PuzzleTable::dragPiece(int i, QPointF to) {
     m_dragGroup = -1;
 }
 
+std::vector<QRectF> PuzzleTable::choices() const {
+    std::vector<QRectF> out;
+    for (const Piece& p : m_pieces)
+        out.push_back(p.locked ? QRectF() : p.inTray ? p.place : QRectF(p.at, m_cell));
+    return out;
+}
+
+void PuzzleTable::takeChoice(int i) {
+    Piece& p = m_pieces[static_cast<size_t>(i)];
+    if (p.locked) return;
+    if (p.inTray) lift(i, p.place.center());
+    // Onto the board at once, on the cell nearest to it, so each arrow moves it one whole cell.
+    const QRectF& b = m_setup.board;
+    const int col = std::clamp(static_cast<int>(std::lround((p.at.x() - b.left()) / m_cell.width())), 0,
+                               m_setup.cols - 1);
+    const int row = std::clamp(static_cast<int>(std::lround((p.at.y() - b.top()) / m_cell.height())), 0,
+                               m_setup.rows - 1);
+    m_held = i;
+    raiseGroup(p.group);
+    moveGroup(p.group, b.topLeft() + QPointF(col * m_cell.width(), row * m_cell.height()) - p.at);
+    kit::playCue(kit::Cue::Tap);
+    update();
+}
+
+void PuzzleTable::putDownHeld() {
+    if (m_held < 0) return;
+    const int group = m_pieces[static_cast<size_t>(m_held)].group;
+    m_held = -1;
+    drop(group);
+    update();
+}
+
+void PuzzleTable::keyPressEvent(QKeyEvent* e) {
+    if (m_held < 0) {
+        ChoicePage::keyPressEvent(e);
+        return;
+    }
+    const Piece& p = m_pieces[static_cast<size_t>(m_held)];
+    QPointF step;
+    switch (e->key()) {
+        case Qt::Key_Left:
+            step = QPointF(-m_cell.width(), 0);
+            break;
+        case Qt::Key_Right:
+            step = QPointF(m_cell.width(), 0);
+            break;
+        case Qt::Key_Up:
+            step = QPointF(0, -m_cell.height());
+            break;
+        case Qt::Key_Down:
+            step = QPointF(0, m_cell.height());
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            putDownHeld();
+            return;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return;  // the piece is carried: Tab does not wander off with it
+        default:
+            ChoicePage::keyPressEvent(e);
+            return;
+    }
+    // The carried piece stays on the board.
+    const QPointF to = p.at + step;
+    const QRectF b = m_setup.board.adjusted(-1, -1, 1, 1);
+    if (!b.contains(QRectF(to, m_cell))) return;
+    moveGroup(p.group, step);
+    update();
+}
+
 void PuzzleTable::mousePressEvent(QMouseEvent* e) {
+    putDownHeld();
     const int i = pieceAt(e->position());
     if (i < 0) return;
     lift(i, e->position());
@@ -292,8 +370,16 @@ void PuzzleTable::paintEvent(QPaintEvent* e) {
         if (piece.locked) drawPiece(piece, false);
     for (int i : m_order) {
         const Piece& piece = m_pieces[static_cast<size_t>(i)];
-        if (!piece.locked) drawPiece(piece, piece.group == m_dragGroup);
+        if (!piece.locked)
+            drawPiece(piece, piece.group == m_dragGroup ||
+                                 (m_held >= 0 && piece.group == m_pieces[static_cast<size_t>(m_held)].group));
     }
+    // The keyboard's place: the ring round the ringed piece, or round the one carried.
+    if (m_held >= 0)
+        KeyChoices::paintRing(
+            p, QRectF(m_pieces[static_cast<size_t>(m_held)].at, m_cell).adjusted(-3, -3, 3, 3), 8);
+    else
+        paintKeyRing(p, 8);
 }
 
 }  // namespace zlkfs

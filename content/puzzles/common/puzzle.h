@@ -2,7 +2,9 @@
 #pragma once
 // The jigsaw table both puzzles play on: a board with the picture's outline (and a faint ghost of
 // it), pieces scattered around, dragged with the pointer. A piece dropped near its place snaps in;
-// with joining on, pieces that belong together snap to each other and then move as one.
+// with joining on, pieces that belong together snap to each other and then move as one. With the
+// keys: the arrows ring a loose piece, Space picks it up onto the board, the arrows move it a cell
+// at a time, Space lets it go (it snaps home as a dropped one does).
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
@@ -11,6 +13,7 @@
 #include <random>
 
 #include "jigsaw.h"
+#include "keys.h"
 
 namespace zlkfs {
 
@@ -28,7 +31,7 @@ struct PuzzleSetup {
     bool ghost = true;  // a faint picture on the board
 };
 
-class PuzzleTable : public QWidget {
+class PuzzleTable : public ChoicePage {
     Q_OBJECT
 public:
     explicit PuzzleTable(QWidget* parent = nullptr);
@@ -54,6 +57,9 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    std::vector<QRectF> choices() const override;
+    void takeChoice(int i) override;
 
 private:
     struct Piece {
@@ -75,6 +81,10 @@ private:
     std::vector<int> m_order;  // drawing order, last on top
     int m_dragGroup = -1;
     QPointF m_lastPointer;
+    int m_held = -1;  // the piece carried with the keys
+
+    // Lets go of the piece carried with the keys, if any.
+    void putDownHeld();
 
     int pieceAt(QPointF p) const;
     void raiseGroup(int group);

@@ -51,8 +51,8 @@ private:
         m_table->start(picture, setup, std::random_device{}());
         m_a.instruct(say({{"把小方块拖到图画上，", "bǎ xiǎo fāng kuài tuō dào tú huà shang"},
                           {"拼出一幅", "pīn chū yì fú"},
-                          {QStringLiteral("%1。").arg(jigsawPictureName(m_picture)).toUtf8().constData(),
-                           jigsawPicturePinyin(m_picture).toUtf8().constData()}}));
+                          {QStringLiteral("%1的画。").arg(jigsawPictureName(m_picture)).toUtf8().constData(),
+                           (jigsawPicturePinyin(m_picture) + " de huà").toUtf8().constData()}}));
     }
 
     void finished() {
@@ -68,8 +68,10 @@ private:
         m_a.celebrate(this);
         m_a.instruct(
             say({{"拼好啦！", "pīn hǎo la"},
-                 {QStringLiteral("真是一幅漂亮的%1。").arg(jigsawPictureName(m_picture)).toUtf8().constData(),
-                  ("zhēn shì yì fú piào liang de " + jigsawPicturePinyin(m_picture)).toUtf8().constData()}}));
+                 {QStringLiteral("这幅%1的画真漂亮！").arg(jigsawPictureName(m_picture)).toUtf8().constData(),
+                  ("zhè fú " + jigsawPicturePinyin(m_picture) + " de huà zhēn piào liang")
+                      .toUtf8()
+                      .constData()}}));
         QTimer::singleShot(kLookAtItMs, this, [this] { m_a.roundFinished(3, this, [this] { start(); }); });
     }
 };

@@ -8,6 +8,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "keys.h"
 #include "linkpath.h"
 
 namespace zlkfs {
@@ -19,10 +20,11 @@ struct Size {
 constexpr Size kSizes[] = {{4, 4, 4}, {6, 4, 6}, {6, 6, 9}, {8, 6, 12}, {10, 6, 15}};
 static_assert(std::size(kSizes) == activity::kLevels, "one board size per declared level");
 
-class PairsPage : public QWidget {
+class PairsPage : public ChoicePage {
 public:
     PairsPage(kit::Activity& a, std::vector<Named> pictures)
-        : QWidget(&a), m_a(a), m_pictures(std::move(pictures)) {
+        : ChoicePage(&a), m_a(a), m_pictures(std::move(pictures)) {
+        setAccessibleName(QStringLiteral("连连看"));
         m_hintButton = new kit::PictureButton(QStringLiteral("light-bulb"), QStringLiteral("提示"), this);
         m_shuffleButton =
             new kit::PictureButton(QStringLiteral("shuffle-tracks-button"), QStringLiteral("重排"), this);
@@ -42,6 +44,7 @@ private:
     std::mt19937 m_rng{std::random_device{}()};
     llk::Board m_board;
     std::vector<int> m_kindPicture;  // kind -> index into m_pictures
+    std::vector<bool> m_hinted;      // per kind: the hint showed one of its pairs
     QPoint m_selected{-1, -1};
     std::vector<QPoint> m_path;  // shown for a moment after a match
     std::optional<std::pair<QPoint, QPoint>> m_hint;
@@ -61,14 +64,13 @@ private:
     void deal() {
         const Size s = size();
         m_board = llk::deal(s.cols, s.rows, s.kinds, m_rng);
-        std::vector<int> order(m_pictures.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-        std::shuffle(order.begin(), order.end(), m_rng);
-        m_kindPicture.assign(order.begin(), order.begin() + s.kinds);
+        m_kindPicture = pickPictures(m_a.mastery(), m_pictures, s.kinds);
+        m_hinted.assign(m_kindPicture.size(), false);
         m_selected = {-1, -1};
         m_path.clear();
         m_hint.reset();
         m_hints = 0;
+        keys().reset();
         m_a.instruct(say({{"找出两张一样的图片，", "zhǎo chū liǎng zhāng yí yàng de tú piàn"},
                           {"点一点，", "diǎn yi diǎn"},
                           {"把它们连起来！", "bǎ tā men lián qǐ lai"},
@@ -100,6 +102,7 @@ private:
         m_hint = llk::findPair(m_board);
         if (!m_hint) return;
         ++m_hints;
+        m_hinted[static_cast<size_t>(m_board.at(m_hint->first) - 1)] = true;
         m_hintFrames = 150;  // about two and a half seconds of blinking
         m_blink.start();
         kit::playCue(kit::Cue::Tap);
@@ -114,9 +117,28 @@ private:
     }
 
     void mousePressEvent(QMouseEvent* e) override {
-        if (!m_path.empty()) return;  // a match is vanishing
         const QPointF rel = (e->position() - origin()) / tile();
-        const QPoint c(static_cast<int>(std::floor(rel.x())), static_cast<int>(std::floor(rel.y())));
+        touch(QPoint(static_cast<int>(std::floor(rel.x())), static_cast<int>(std::floor(rel.y()))));
+    }
+
+    // The keys reach the pictures still on the board, cell by cell.
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int y = 0; y < m_board.rows; ++y)
+            for (int x = 0; x < m_board.cols; ++x)
+                out.push_back(m_board.at(QPoint(x, y)) ? cellRect(QPoint(x, y)).adjusted(3, 3, -3, -3)
+                                                       : QRectF());
+        return out;
+    }
+    void takeChoice(int i) override { touch(QPoint(i % m_board.cols, i / m_board.cols)); }
+    QString choiceName(int i) const override {
+        const int kind = m_board.at(QPoint(i % m_board.cols, i / m_board.cols));
+        if (kind <= 0) return {};
+        return m_pictures[static_cast<size_t>(m_kindPicture[static_cast<size_t>(kind - 1)])].hanzi;
+    }
+
+    void touch(QPoint c) {
+        if (!m_path.empty()) return;  // a match is vanishing
         if (!m_board.inside(c) || m_board.at(c) == 0) return;
         if (m_selected.x() < 0 || m_selected == c) {
             m_selected = m_selected == c ? QPoint(-1, -1) : c;
@@ -156,6 +178,9 @@ private:
 
     void afterMatch() {
         if (m_board.remaining() == 0) {
+            // Each picture is an item of the child's record: joined without the hint, or not.
+            for (size_t k = 0; k < m_kindPicture.size(); ++k)
+                m_a.mastery().record(m_pictures[static_cast<size_t>(m_kindPicture[k])].picture, !m_hinted[k]);
             const int stars = std::max(1, 3 - m_hints);
             m_a.addStars(stars);
             countRound(m_a, m_hints == 0, activity::kLevels);
@@ -201,6 +226,7 @@ private:
             p.setBrush(Qt::NoBrush);
             p.drawPolyline(line);
         }
+        paintKeyRing(p, 10);
     }
 
     void drawTiles(QPainter& p, bool blinkOn) {

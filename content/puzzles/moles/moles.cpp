@@ -14,6 +14,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "keys.h"
 #include "moles.h"
 
 namespace zlkfs {
@@ -76,9 +77,10 @@ QCursor hammerCursor() {
 
 constexpr int kFrameMs = 16;
 
-class MolesPage : public QWidget {
+class MolesPage : public ChoicePage {
 public:
-    explicit MolesPage(kit::Activity& a) : QWidget(&a), m_a(a) {
+    explicit MolesPage(kit::Activity& a) : ChoicePage(&a), m_a(a) {
+        setAccessibleName(QStringLiteral("打地鼠"));
         setCursor(hammerCursor());
         // One frame at a time, each asking for the next (see scheduleFrame()); precise, so that a mole
         // due to move after a still spell starts on time rather than up to 5 % late, with a jump.
@@ -255,18 +257,46 @@ private:
         }
         if (m_finished || m_waitMs > 0) return;
         for (int i = 0; i < m_field->pace().holes; ++i) {
-            const QRectF hole = holeRect(i);
-            const QRectF reach(hole.left(), hole.top() - hole.width() * 0.95, hole.width(),
-                               hole.width() * 1.2);
-            if (!reach.contains(e->position())) continue;
-            if (m_field->whack(i)) {
-                kit::playCue(kit::Cue::Pop);
-                m_bonks.push_back({e->position(), 0});
-                // The mole goes down and a star rises: frames again from the next one on.
-                if (!m_frame.isActive() || m_frame.remainingTime() > kFrameMs) m_frame.start(kFrameMs);
-            }
+            if (!reach(i).contains(e->position())) continue;
+            whack(i, e->position());
             return;
         }
+    }
+
+    // Where a hole's mole can be hit: the hole and the mole standing up out of it.
+    QRectF reach(int i) const {
+        const QRectF hole = holeRect(i);
+        return QRectF(hole.left(), hole.top() - hole.width() * 0.95, hole.width(), hole.width() * 1.2);
+    }
+
+    void whack(int i, QPointF at) {
+        if (m_field->whack(i)) {
+            kit::playCue(kit::Cue::Pop);
+            m_bonks.push_back({at, 0});
+            // The mole goes down and a star rises: frames again from the next one on.
+            if (!m_frame.isActive() || m_frame.remainingTime() > kFrameMs) m_frame.start(kFrameMs);
+        }
+    }
+
+    // The keys ring a hole (the mole's reach); Space or Enter swings the hammer there. Space also
+    // starts the game, as a touch does.
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int i = 0; i < m_field->pace().holes; ++i) out.push_back(reach(i));
+        return out;
+    }
+    void takeChoice(int i) override {
+        if (!m_finished && m_waitMs <= 0) whack(i, reach(i).center());
+    }
+    QString choiceName(int i) const override { return QStringLiteral("第%1个洞").arg(i + 1); }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (m_idle &&
+            (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            m_idle = false;
+            start();
+            return;
+        }
+        ChoicePage::keyPressEvent(e);
     }
 
     void paintEvent(QPaintEvent*) override {
@@ -309,6 +339,7 @@ private:
                          kit::picture(QStringLiteral("sparkles"), side));
         }
         p.setOpacity(1.0);
+        paintKeyRing(p, 40);
     }
 };
 

@@ -23,8 +23,8 @@ QImage lineMask(const QImage& art) {
 
 namespace {
 
-// Grows the set pixels of `mask` by `radius` (a square), only into pixels `allowed` (when given).
-QImage dilate(const QImage& mask, int radius, const QImage* allowed = nullptr) {
+// Grows the set pixels of `mask` by `radius` (a square).
+QImage dilate(const QImage& mask, int radius) {
     const int w = mask.width(), h = mask.height();
     QImage horizontal(mask.size(), QImage::Format_Grayscale8);
     horizontal.fill(0);
@@ -45,14 +45,6 @@ QImage dilate(const QImage& mask, int radius, const QImage* allowed = nullptr) {
                 for (int dy = -radius; dy <= radius; ++dy)
                     if (y + dy >= 0 && y + dy < h) result.scanLine(y + dy)[x] = 255;
     }
-    if (allowed)
-        for (int y = 0; y < h; ++y) {
-            uchar* out = result.scanLine(y);
-            const uchar* ok = allowed->constScanLine(y);
-            const uchar* was = mask.constScanLine(y);
-            for (int x = 0; x < w; ++x)
-                if (!ok[x] && !was[x]) out[x] = 0;
-        }
     return result;
 }
 
@@ -106,14 +98,48 @@ QImage region(const QImage& lines, QPoint seed, int gap) {
         }
     }
     if (gap <= 0) return filled;
-    // Grow back over the thickened rim, up to the real line but never onto it.
-    QImage free(lines.size(), QImage::Format_Grayscale8);
+    // The thickened rim goes back to the regions on either side of it: each rim pixel (not a line
+    // itself) to the region whose open part is nearest to it through pixels that are not lines, all
+    // regions growing at once. So the paint follows the drawn line into every corner, and in a closed
+    // opening it stops halfway, where the other side's paint starts. Growing this region alone by the
+    // rim's width, square by square, left narrow corners white and cut straight edges across the
+    // openings, reaching into the next region.
+    enum : uchar { Unset = 0, Ours = 1, Theirs = 2 };
+    std::vector<uchar> owner(size_t(w) * size_t(h), Unset);
+    std::vector<int> queue;
+    queue.reserve(size_t(w) * size_t(h) / 4);
     for (int y = 0; y < h; ++y) {
-        const uchar* in = lines.constScanLine(y);
-        uchar* out = free.scanLine(y);
-        for (int x = 0; x < w; ++x) out[x] = in[x] ? 0 : 255;
+        const uchar* bar = barrier.constScanLine(y);
+        const uchar* fil = filled.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            if (bar[x]) continue;
+            owner[size_t(y) * w + x] = fil[x] ? Ours : Theirs;
+            // Only the open pixels next to the rim can start growing into it.
+            const bool edge = (x > 0 && bar[x - 1]) || (x + 1 < w && bar[x + 1]) ||
+                              (y > 0 && barrier.constScanLine(y - 1)[x]) ||
+                              (y + 1 < h && barrier.constScanLine(y + 1)[x]);
+            if (edge) queue.push_back(y * w + x);
+        }
     }
-    return dilate(filled, gap, &free);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        const int x = at % w, y = at / w;
+        const uchar who = owner[size_t(at)];
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+            const int i = n[1] * w + n[0];
+            if (owner[size_t(i)] != Unset || lines.constScanLine(n[1])[n[0]]) continue;
+            owner[size_t(i)] = who;
+            queue.push_back(i);
+        }
+    }
+    QImage result(lines.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+        uchar* out = result.scanLine(y);
+        for (int x = 0; x < w; ++x) out[x] = owner[size_t(y) * w + x] == Ours ? 255 : 0;
+    }
+    return result;
 }
 
 void paint(QImage& target, const QImage& region, const QColor& colour) {

@@ -2,6 +2,7 @@
 #pragma once
 // Memory (翻翻乐): cards face down in pairs; turn two, keep a match, the others turn back.
 #include <random>
+#include <set>
 #include <vector>
 
 namespace zlkfs::memory {
@@ -27,10 +28,16 @@ public:
     bool finished() const;
     // 3 stars for at most 1.5 tries per pair, 2 for 2.5, else 1: every finished game earns a star.
     int stars() const;
+    // Whether the child forgot where a kind's other card lay: its first card was turned while the
+    // other had been seen already, and the second card turned was not it. Guessing while the other
+    // card was still unseen is no miss: there was nothing to remember.
+    bool missed(int kind) const { return m_missedKinds.count(kind) > 0; }
 
 private:
     std::vector<int> m_cards;
-    std::vector<bool> m_up, m_matched;
+    std::vector<bool> m_up, m_matched, m_seen;
+    std::set<int> m_missedKinds;
+    bool m_partnerKnown = false;
     std::vector<int> m_open;
     int m_tries = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "keys.h"
 #include "levels.h"
 #include "sliding.h"
 #include "sudoku.h"
@@ -16,9 +17,10 @@ namespace {
 
 void showMenu(kit::Activity& a, std::vector<Named> pictures);
 
-class SlidingPage : public QWidget {
+class SlidingPage : public ChoicePage {
 public:
-    SlidingPage(kit::Activity& a, bool withPicture) : QWidget(&a), m_a(a), m_withPicture(withPicture) {
+    SlidingPage(kit::Activity& a, bool withPicture) : ChoicePage(&a), m_a(a), m_withPicture(withPicture) {
+        setAccessibleName(QStringLiteral("九宫格"));
         m_help = new kit::PictureButton(QStringLiteral("light-bulb"), QStringLiteral("帮帮我"), this);
         connect(m_help, &kit::PictureButton::clicked, this, [this] { showMe(); });
         m_frame.setInterval(16);
@@ -137,6 +139,18 @@ private:
         slideAt(static_cast<int>(rel.y()) * 3 + static_cast<int>(rel.x()));
     }
 
+    // The keys ring the nine places of the board; Space or Enter slides the tile there.
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int i = 0; i < 9; ++i)
+            out.push_back(QRectF(boardTopLeft() + QPointF(i % 3, i / 3) * cell(), QSizeF(cell(), cell())));
+        return out;
+    }
+    void takeChoice(int i) override {
+        if (m_steps.isActive()) m_steps.stop();
+        slideAt(i);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -185,12 +199,15 @@ private:
                 p.drawText(r, Qt::AlignCenter, QString::number(v));
             }
         }
+        paintKeyRing(p, 14);
     }
 };
 
-class SudokuPage : public QWidget {
+class SudokuPage : public ChoicePage {
 public:
-    SudokuPage(kit::Activity& a, const std::vector<Named>& pictures) : QWidget(&a), m_a(a), m_all(pictures) {
+    SudokuPage(kit::Activity& a, const std::vector<Named>& pictures)
+        : ChoicePage(&a), m_a(a), m_all(pictures) {
+        setAccessibleName(QStringLiteral("图片数独"));
         start();
     }
 
@@ -227,16 +244,31 @@ private:
         return QRectF(width() - 300 + (i % 2) * 130, height() / 2 - 130 + (i / 2) * 130, 116, 116);
     }
 
-    void mousePressEvent(QMouseEvent* e) override {
+    void mousePressEvent(QMouseEvent* e) override { touch(e->position()); }
+
+    // The keys ring the sixteen squares, then the four pictures to put in them.
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int i = 0; i < 16; ++i)
+            out.push_back(QRectF(gridTopLeft() + QPointF(i % 4, i / 4) * cell(), QSizeF(cell(), cell())));
+        for (int i = 0; i < 4; ++i) out.push_back(choiceRect(i));
+        return out;
+    }
+    void takeChoice(int i) override { touch(choices()[static_cast<size_t>(i)].center()); }
+    QString choiceName(int i) const override {
+        return i >= 16 ? m_symbols[static_cast<size_t>(i - 16)].hanzi : QString();
+    }
+
+    void touch(QPointF point) {
         for (int i = 0; i < 4; ++i)
-            if (choiceRect(i).contains(e->position())) {
+            if (choiceRect(i).contains(point)) {
                 m_chosen = i + 1;
                 kit::voice().say(kit::zh(m_symbols[static_cast<size_t>(i)].hanzi,
                                          m_symbols[static_cast<size_t>(i)].pinyin));
                 update();
                 return;
             }
-        const QPointF rel = (e->position() - gridTopLeft()) / cell();
+        const QPointF rel = (point - gridTopLeft()) / cell();
         if (rel.x() < 0 || rel.y() < 0 || rel.x() >= 4 || rel.y() >= 4 || m_chosen == 0) return;
         const int at = static_cast<int>(rel.y()) * 4 + static_cast<int>(rel.x());
         if (m_grid[static_cast<size_t>(at)] != 0) return;
@@ -324,6 +356,7 @@ private:
             p.setFont(kit::style::font(size, true));
             p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, m_why);
         }
+        paintKeyRing(p, 14);
     }
 };
 

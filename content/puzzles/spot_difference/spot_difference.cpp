@@ -9,6 +9,7 @@
 
 #include "activity_info.h"
 #include "common.h"
+#include "keys.h"
 #include "spotdiff.h"
 
 namespace zlkfs {
@@ -16,9 +17,26 @@ namespace {
 
 constexpr double kPanelW = 425, kPanelH = 480, kPanelTop = 76;
 
-class DifferencesPage : public QWidget {
+QString changeName(spotdiff::Change change) {
+    switch (change) {
+        case spotdiff::Change::Missing:
+            return QStringLiteral("少了一样");
+        case spotdiff::Change::Added:
+            return QStringLiteral("多了一样");
+        case spotdiff::Change::Swapped:
+            return QStringLiteral("换了一样");
+        case spotdiff::Change::Resized:
+            return QStringLiteral("变小了");
+        case spotdiff::Change::Turned:
+            return QStringLiteral("倒过来了");
+    }
+    return {};
+}
+
+class DifferencesPage : public ChoicePage {
 public:
-    DifferencesPage(kit::Activity& a, const std::vector<Named>& pictures) : QWidget(&a), m_a(a) {
+    DifferencesPage(kit::Activity& a, const std::vector<Named>& pictures) : ChoicePage(&a), m_a(a) {
+        setAccessibleName(QStringLiteral("找出不同"));
         for (const Named& n : pictures) m_names << n.picture;
         m_pulse.setInterval(16);
         connect(&m_pulse, &QTimer::timeout, this, [this] {
@@ -33,6 +51,8 @@ private:
     kit::Activity& m_a;
     QStringList m_names;
     spotdiff::Scene m_scene;
+    int m_place = 0;
+    unsigned m_placeSeed = 1;
     std::vector<bool> m_found;
     std::mt19937 m_rng{std::random_device{}()};
     QTimer m_pulse;
@@ -48,11 +68,14 @@ private:
     void start() {
         m_scene = spotdiff::makeScene(m_names, m_a.progress().level(), QSizeF(kPanelW, kPanelH), m_rng);
         m_found.assign(m_scene.differences.size(), false);
+        m_place = std::uniform_int_distribution<int>(0, kScenePlaces - 1)(m_rng);
+        m_placeSeed = static_cast<unsigned>(m_rng());
         m_touches = 0;
         m_missesInARow = 0;
         m_hint = -1;
         m_hinted = false;
         m_sides = {};
+        keys().reset();
         m_a.instruct(say({{"两幅图有五个地方不一样，", "liǎng fú tú yǒu wǔ gè dì fang bù yí yàng"},
                           {"你能找出来吗？", "nǐ néng zhǎo chū lai ma"}}));
         update();
@@ -62,18 +85,38 @@ private:
         return QRectF(side == 0 ? 16 : width() - 16 - kPanelW, kPanelTop, kPanelW, kPanelH);
     }
 
-    void mousePressEvent(QMouseEvent* e) override {
+    void mousePressEvent(QMouseEvent* e) override { touch(e->position()); }
+
+    // The keys ring each picture of both scenes, left then right; Space or Enter touches it.
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int side = 0; side < 2; ++side)
+            for (const spotdiff::Item& it : side == 0 ? m_scene.left : m_scene.right)
+                out.push_back(
+                    QRectF(it.centre.x() - it.size / 2, it.centre.y() - it.size / 2, it.size, it.size)
+                        .translated(panel(side).topLeft()));
+        return out;
+    }
+    void takeChoice(int i) override {
+        const auto all = choices();
+        touch(all[static_cast<size_t>(i)].center());
+    }
+
+    void touch(QPointF point) {
         for (int side = 0; side < 2; ++side) {
             const QRectF r = panel(side);
-            if (!r.contains(e->position())) continue;
+            if (!r.contains(point)) continue;
             ++m_touches;
-            const QPointF at = e->position() - r.topLeft();
+            const QPointF at = point - r.topLeft();
             const int d = spotdiff::differenceAt(m_scene, at);
             if (d < 0 || m_found[static_cast<size_t>(d)]) {
                 missed(at);
                 return;
             }
             m_missesInARow = 0;
+            // Each difference is an item of the child's record, by its kind of change (the scenes
+            // are new every time): found alone, or only after the hint showed it.
+            m_a.mastery().record(changeName(m_scene.differences[static_cast<size_t>(d)].change), m_hint != d);
             m_hint = -1;
             m_found[static_cast<size_t>(d)] = true;
             m_lastFound = static_cast<size_t>(d);
@@ -129,7 +172,8 @@ private:
             QPainter q(&cached);
             q.setRenderHint(QPainter::Antialiasing);
             q.setRenderHint(QPainter::SmoothPixmapTransform);
-            drawBackdrop(q, QRectF(QPointF(0, 0), r.size()), m_scene.backdrop);
+            // An illustrated place under the pictures, drawn alike on both sides (one seed per round).
+            drawScenePlace(q, QRectF(QPointF(0, 0), r.size()), m_place, m_placeSeed);
             for (const spotdiff::Item& it : side == 0 ? m_scene.left : m_scene.right) {
                 const int s = static_cast<int>(it.size);
                 q.save();
@@ -186,6 +230,7 @@ private:
             p.setBrush(i < found ? QColor(0xFF, 0xCA, 0x28) : QColor(255, 255, 255));
             p.drawEllipse(c, 18, 18);
         }
+        paintKeyRing(p, 10);
     }
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QPainter>
 
 #include "floodfill.h"
@@ -65,6 +67,59 @@ TEST(FloodFill, GapsTable) {
             EXPECT_TRUE(set(outside, 63, 0));
         }
     }
+}
+
+// The closing follows the drawn lines: with the rim thickened by 3 pixels, touching each region in
+// turn leaves no pixel white anywhere (neither in a narrow corner nor in a closed opening), and the
+// paint of two regions meets in the middle of the opening they share. Each case: the outline, and
+// where to touch.
+TEST(FloodFill, ClosingLeavesNothingWhiteAndMeetsHalfway) {
+    // A sharp wedge: two lines from a common tip, closed on the right.
+    QImage wedge(80, 40, QImage::Format_Grayscale8);
+    wedge.fill(0);
+    for (int x = 4; x < 70; ++x) {
+        const int spread = (x - 4) / 3;
+        for (int t = 0; t < 2; ++t) {
+            wedge.scanLine(std::max(0, 20 - spread - t))[x] = 255;
+            wedge.scanLine(std::min(39, 20 + spread + t))[x] = 255;
+        }
+    }
+    for (int y = 20 - 22; y <= 20 + 22; ++y)
+        if (y >= 0 && y < 40) wedge.scanLine(y)[70] = wedge.scanLine(y)[71] = 255;
+    const struct {
+        const char* what;
+        QImage lines;
+        std::vector<QPoint> touches;
+    } cases[] = {
+        {"a closed opening of 4 px", squareWithGap(4), {QPoint(30, 30), QPoint(3, 3)}},
+        {"a sharp corner", wedge, {QPoint(50, 20), QPoint(2, 2), QPoint(78, 2)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int w = c.lines.width(), h = c.lines.height();
+        std::vector<int> who(size_t(w * h), -1);
+        for (size_t k = 0; k < c.touches.size(); ++k) {
+            const QImage r = region(c.lines, c.touches[k], 3);
+            ASSERT_FALSE(r.isNull());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (set(r, x, y)) {
+                        ASSERT_EQ(who[size_t(y * w + x)], -1) << "two regions paint " << x << "," << y;
+                        who[size_t(y * w + x)] = int(k);
+                    }
+        }
+        int white = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) white += !c.lines.constScanLine(y)[x] && who[size_t(y * w + x)] < 0;
+        EXPECT_EQ(white, 0) << "pixels left white";
+    }
+    // In the closed opening (rows 10 and 11 of the square's top side) the inside's paint stops
+    // halfway: never above row 9, and the outside's never below row 12.
+    const QImage lines = squareWithGap(4);
+    const QImage in = region(lines, QPoint(30, 30), 3), out = region(lines, QPoint(3, 3), 3);
+    EXPECT_EQ(count(in, QRect(0, 0, 64, 9)), 0);
+    EXPECT_EQ(count(out, QRect(12, 12, 36, 36)), 0);
+    EXPECT_GT(count(in, QRect(28, 10, 4, 2)) + count(out, QRect(28, 10, 4, 2)), 0);
 }
 
 TEST(FloodFill, SeedOnALineOrBesideIt) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "puzzle.h"
 
@@ -121,5 +122,60 @@ TEST(PuzzleTable, TrayShowsEveryPieceWhole) {
             EXPECT_EQ(table.placed(), table.pieces());
             EXPECT_EQ(finished.count(), 1);
         }
+    }
+}
+
+// Played with key events alone: Tab rings a piece in the tray, Space carries it onto the board, the
+// arrows walk it home a cell at a time, Space lets go and it snaps in; square and shaped pieces.
+TEST(PuzzleTable, PlayedWithTheKeysAlone) {
+    if (!qApp) new QApplication(argc, argv);
+    for (bool shaped : {false, true}) {
+        SCOPED_TRACE(shaped ? "shaped" : "square");
+        zlkfs::PuzzleTable table;
+        table.resize(900, 579);
+        zlkfs::PuzzleSetup s = setup(3, shaped);
+        s.joining = false;  // each piece goes home on its own, so every drop is judged alone
+        s.board = QRectF(20, 20, 480, 360);
+        s.tray = QRectF(525, 12, 365, 556);
+        table.start(picture(), s, 5);
+        table.show();
+        QSignalSpy finished(&table, &zlkfs::PuzzleTable::finished);
+        const QSizeF cell(480.0 / 3, 360.0 / 3);
+        int guard = 0;
+        while (table.placed() < table.pieces() && ++guard < 40) {
+            QTest::keyClick(&table, Qt::Key_Tab);  // the next loose piece (wrapping past the end)
+            int held = -1;
+            for (int i = 0; i < table.pieces(); ++i)
+                if (!table.inTray(i) && table.position(i) != table.home(i)) held = i;
+            ASSERT_EQ(held, -1) << "a piece left lying on the table";
+            QTest::keyClick(&table, Qt::Key_Space);
+            for (int i = 0; i < table.pieces(); ++i)
+                if (!table.inTray(i) && table.position(i) != table.home(i)) held = i;
+            if (held < 0) continue;  // Tab went on to nothing: the next Tab comes back round
+            EXPECT_TRUE(s.board.contains(QRectF(table.position(held), cell).adjusted(1, 1, -1, -1)))
+                << "a carried piece is on the board";
+            // Walk it home, then a wall: an arrow past the board's edge does not move it.
+            while (table.position(held).x() > table.home(held).x() + 1) QTest::keyClick(&table, Qt::Key_Left);
+            while (table.position(held).x() < table.home(held).x() - 1)
+                QTest::keyClick(&table, Qt::Key_Right);
+            while (table.position(held).y() > table.home(held).y() + 1) QTest::keyClick(&table, Qt::Key_Up);
+            while (table.position(held).y() < table.home(held).y() - 1) QTest::keyClick(&table, Qt::Key_Down);
+            const int placed = table.placed();
+            QTest::keyClick(&table, Qt::Key_Space);
+            EXPECT_EQ(table.placed(), placed + 1);
+            EXPECT_EQ(table.position(held), table.home(held));
+        }
+        EXPECT_EQ(table.placed(), table.pieces());
+        EXPECT_EQ(finished.count(), 1);
+        // Carried to the edge and on: the wall holds it.
+        table.start(picture(), s, 6);
+        QTest::keyClick(&table, Qt::Key_Tab);
+        QTest::keyClick(&table, Qt::Key_Space);
+        int held = -1;
+        for (int i = 0; i < table.pieces(); ++i)
+            if (!table.inTray(i)) held = i;
+        ASSERT_GE(held, 0);
+        for (int k = 0; k < 5; ++k) QTest::keyClick(&table, Qt::Key_Right);
+        EXPECT_NEAR(table.position(held).x(), s.board.left() + 2 * cell.width(), 0.01);
     }
 }

@@ -5,6 +5,8 @@
 #include <random>
 #include <tuple>
 
+#include <set>
+
 #include "memory.h"
 #include "moles.h"
 #include "sudoku.h"
@@ -99,6 +101,37 @@ TEST(PictureSudoku, RefusalWordsNameThePicture) {
             sudoku::clashWords(c.place, QString::fromUtf8(c.name), QString::fromUtf8(c.namePinyin));
         EXPECT_EQ(words.hanzi, QString::fromUtf8(c.hanzi));
         EXPECT_EQ(words.pinyin, QString::fromUtf8(c.pinyin));
+    }
+}
+
+// Which kinds count as missed: only a first card whose partner had been seen, followed by a wrong
+// second card. Each case: the deal, the cards turned in pairs, the kinds missed.
+TEST(MemoryCards, MissedKindsTable) {
+    const struct {
+        const char* what;
+        std::vector<int> deal;
+        std::vector<int> turns;
+        std::set<int> missed;
+    } cases[] = {
+        {"all matched at once", {0, 0, 1, 1}, {0, 1, 2, 3}, {}},
+        {"a guess with nothing seen is no miss", {0, 1, 0, 1}, {0, 1, 0, 2, 1, 3}, {}},
+        {"partner seen, wrong card turned", {0, 1, 2, 0, 1, 2}, {0, 1, 3, 2, 3, 0, 1, 4, 2, 5}, {0}},
+        {"forgot twice, both kinds", {0, 1, 1, 0}, {0, 1, 1, 0, 3, 1, 2, 0, 2, 1, 0, 3}, {0, 1}},
+        {"the second card known but the first new", {0, 1, 2, 1, 2, 0}, {1, 2, 0, 4, 4, 2, 0, 5, 1, 3}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        memory::Game g(c.deal);
+        for (size_t i = 0; i + 1 < c.turns.size(); i += 2) {
+            g.turn(c.turns[i]);
+            g.turn(c.turns[i + 1]);
+            g.turnBack();
+        }
+        EXPECT_TRUE(g.finished());
+        std::set<int> missed;
+        for (int k = 0; k < static_cast<int>(c.deal.size()) / 2; ++k)
+            if (g.missed(k)) missed.insert(k);
+        EXPECT_EQ(missed, c.missed);
     }
 }
 

@@ -237,7 +237,15 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
         }
         ts += std::max(2.0, step);
     }
-    for (int i = 0; i < n; ++i) samples[i] = std::int16_t(std::clamp(std::lround(out[i]), -32767L, 32767L));
+    // The re-pitched grains add up above the voice's own peaks (espeak-ng already speaks near full
+    // scale): a soft knee keeps them below it, where clamping cut dozens of samples flat per sentence.
+    const auto limit = [](float x) {
+        constexpr float knee = 24000.0f, room = 32000.0f - knee;
+        const float a = std::abs(x);
+        if (a <= knee) return x;
+        return std::copysign(knee + room * std::tanh((a - knee) / room), x);
+    };
+    for (int i = 0; i < n; ++i) samples[i] = std::int16_t(std::lround(limit(out[i])));
 }
 
 }  // namespace kit::tones

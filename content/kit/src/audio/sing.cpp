@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kit/sing.h"
+
+#include "voice/pitch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+// The voice's period (in samples) at every point of the syllable, from the kit's pitch tracker (YIN),
+// 0 where it is not voiced. An autocorrelation peak picker of its own lost the voicing in syllables
+// whose pitch falls fast (lè) or sits high (yī), and those parts kept the spoken pitch.
+std::vector<int> periodsOf(const std::vector<std::int16_t>& s, int sampleRate, int hop) {
+    const auto frames = pitch::track(s.data(), int(s.size()), sampleRate, hop, 70, 400);
+    std::vector<int> periods(s.size(), 0);
+    for (const pitch::Frame& f : frames) {
+        if (f.f0 <= 0) continue;
+        const int from = std::max(0, f.centre - hop / 2),
+                  to = std::min(int(s.size()), f.centre + hop / 2 + 1);
+        for (int i = from; i < to; ++i) periods[size_t(i)] = int(std::lround(sampleRate / f.f0));
+    }
+    return periods;
+}
+
+// The sound without its silent lead-in and tail.
+std::vector<std::int16_t> trimmed(const std::vector<std::int16_t>& s) {
+    int first = 0, last = int(s.size()) - 1;
+    while (first < last && std::abs(s[first]) < 300) ++first;
+    while (last > first && std::abs(s[last]) < 300) --last;
+    return std::vector<std::int16_t>(s.begin() + first, s.begin() + last + 1);
+}
+
+}  // namespace
+
+double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+std::vector<std::int16_t> singNote(const std::vector<std::int16_t>& source, int sampleRate, double hz,
+                                   int samples) {
+    std::vector<std::int16_t> result(std::max(0, samples), 0);
+    const std::vector<std::int16_t> s = trimmed(source);
+    const int n = int(s.size());
+    if (n < sampleRate / 50 || samples <= 0 || hz <= 0) return result;
+
+    // Analysis marks: one a period apart in voiced stretches (from the waveform's peak), every 5 ms
+    // elsewhere.
+    struct Mark {
+        int at, period;
+        bool voiced;
+    };
+    std::vector<Mark> marks;
+    const int step = sampleRate / 200;
+    const std::vector<int> periods = periodsOf(s, sampleRate, step);
+    for (int pos = 0; pos < n;) {
+        const int period = periods[size_t(pos)];
+        if (period == 0) {
+            marks.push_back({pos, step, false});
+            pos += step;
+            continue;
+        }
+        // The first mark of a voiced stretch on its period's peak; each next one a period on, moved to
+        // the peak within a quarter period of there. Searching a whole period ahead let the marks hop
+        // between two near-equal peaks of a period (the vowel i has them), and the sung pitch wobbled.
+        const bool onFromVoiced = !marks.empty() && marks.back().voiced;
+        const int from = onFromVoiced ? std::max(0, pos - period / 4) : pos;
+        const int to = std::min(n, onFromVoiced ? pos + period / 4 + 1 : pos + period);
+        int at = from;
+        for (int i = from; i < to; ++i)
+            if (s[i] > s[at]) at = i;
+        // Within a voiced stretch the distance from the last mark is the period the waveform really
+        // has; the tracker's estimate can be a few per cent off on close vowels (i).
+        const int spacing = onFromVoiced ? at - marks.back().at : 0;
+        const int real = spacing > period * 3 / 4 && spacing < period * 5 / 4 ? spacing : period;
+        marks.push_back({at, real, true});
+        pos = std::max(at + real, pos + 1);
+    }
+
+    // Synthesis: out time t maps to source time t·n/samples; the nearest mark's grain (two of its
+    // periods, Hann-windowed) is laid every target period in voiced stretches, every 5 ms elsewhere.
+    std::vector<float> out(samples, 0.0f);
+    const double targetPeriod = sampleRate / hz;
+    const double map = double(n) / double(samples);
+    std::size_t j = 0;
+    for (double t = 0; t < samples;) {
+        const double src = t * map;
+        while (j + 1 < marks.size() && std::abs(marks[j + 1].at - src) <= std::abs(marks[j].at - src)) ++j;
+        const Mark& m = marks[j];
+        const int half = m.period;
+        // Unvoiced grains overlap by half; voiced ones keep their level when the pitch rises.
+        const double gain = m.voiced ? std::min(1.0, targetPeriod / m.period) : 1.0;
+        for (int i = -half; i < half; ++i) {
+            const int from = m.at + i, to = int(t) + i;
+            if (from < 0 || from >= n || to < 0 || to >= samples) continue;
+            const double w = 0.5 + 0.5 * std::cos(M_PI * double(i) / double(half));
+            out[to] += float(s[from] * w * gain);
+        }
+        t += m.voiced ? targetPeriod : step;
+    }
+    // 10 ms fades, so that notes join without clicks.
+    const int fade = std::min(samples / 4, sampleRate / 100);
+    for (int i = 0; i < fade; ++i) {
+        out[i] *= float(i) / fade;
+        out[samples - 1 - i] *= float(i) / fade;
+    }
+    for (int i = 0; i < samples; ++i)
+        result[i] = std::int16_t(std::clamp(std::lround(out[i]), -32767L, 32767L));
+    return result;
+}
+
+std::vector<NoteSpan> noteSpans(const Tune& tune, int sampleRate) {
+    std::vector<NoteSpan> spans;
+    const double beat = 60.0 / std::max(1, tune.tempo) * sampleRate;
+    double at = 0;
+    for (const Note& note : tune.melody) {
+        spans.push_back({int(std::lround(at)), int(std::lround(note.beats * beat))});
+        at += note.beats * beat;
+    }
+    return spans;
+}
+
+Pcm singTune(const Tune& tune, int transpose, const std::function<Pcm(int)>& say) {
+    Pcm song;
+    song.sampleRate = 22050;
+    const auto spans = noteSpans(tune, song.sampleRate);
+    if (spans.empty()) return song;
+    song.samples.assign(spans.back().start + spans.back().length, 0);
+    for (std::size_t k = 0; k < tune.melody.size(); ++k) {
+        const Note& note = tune.melody[k];
+        if (note.lyric < 0 || note.pitch <= 0) continue;
+        const Pcm spoken = say(note.lyric);
+        if (spoken.samples.empty()) continue;
+        std::vector<std::int16_t> source = spoken.samples;
+        if (spoken.sampleRate != song.sampleRate) {
+            // Linear resampling to the song's rate; the voice speaks at 22050 Hz already.
+            std::vector<std::int16_t> r(
+                std::size_t(double(source.size()) * song.sampleRate / spoken.sampleRate));
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                const double x = double(i) * spoken.sampleRate / song.sampleRate;
+                const std::size_t a = std::min(source.size() - 1, std::size_t(x));
+                const std::size_t b = std::min(source.size() - 1, a + 1);
+                r[i] = std::int16_t(source[a] + (source[b] - source[a]) * (x - double(a)));
+            }
+            source = std::move(r);
+        }
+        // A breath between notes: the sung part is nine tenths of the note.
+        const int length = spans[k].length * 9 / 10;
+        const auto sung = singNote(source, song.sampleRate, noteHz(note.pitch + transpose), length);
+        std::copy(sung.begin(), sung.end(), song.samples.begin() + spans[k].start);
+    }
+    return song;
+}
+
+}  // namespace kit
