@@ -242,8 +242,8 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
     if (marks.empty()) return;
 
     // Synthesis: grains of two analysis periods, Hann-windowed, laid at the wanted periods, at
-    // fractional positions (read between samples); the grain taken is always the one nearest in
-    // time, so the timing is kept.
+    // fractional positions (read between samples); the grains taken are those nearest in time, so
+    // the timing is kept.
     std::vector<float> out(n, 0.0f);
     auto sampleAt = [&](double x) {
         const int i = int(std::floor(x));
@@ -274,17 +274,34 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
             scale = std::clamp(step / m.period, 0.6, 1.4);
         }
         scale *= gain[f];
-        const double half = m.period;
+        double half = m.period;
         // Unvoiced sound keeps its own time: a grain read from the nearest 10 ms mark but laid up
         // to 5 ms away from it would repeat the last pulses of a vowel's tail as a ghost period.
-        const double source = m.voiced ? m.at : ts;
+        double source = m.voiced ? m.at : ts;
+        // A voiced grain is the two analysis periods either side of the output's moment, mixed by
+        // how near each is. The nearest alone changes abruptly wherever the new pitch repeats or
+        // skips a period, and neighbouring output periods then differ more than the voice's own
+        // do (harmonics-to-noise 2-3 dB below the plain voice's on a gliding tone). The marks sit
+        // at the same point of each period, so the two mix without blurring the pulse.
+        double next = source, alpha = 0;
+        if (m.voiced) {
+            const std::size_t a = ts >= m.at ? j : (j > 0 ? j - 1 : j);
+            const std::size_t b = std::min(a + 1, marks.size() - 1);
+            if (a != b && marks[a].voiced && marks[b].voiced) {
+                alpha = std::clamp((ts - marks[a].at) / (marks[b].at - marks[a].at), 0.0, 1.0);
+                source = marks[a].at;
+                next = marks[b].at;
+                half = marks[a].period * (1 - alpha) + marks[b].period * alpha;
+            }
+        }
         const int first = std::max(0, int(std::ceil(ts - half)));
         const int last = std::min(n - 1, int(std::floor(ts + half)));
         for (int dst = first; dst <= last; ++dst) {
             const double offset = double(dst) - ts;
             if (std::abs(offset) >= half) continue;
             const double w = 0.5 + 0.5 * std::cos(M_PI * offset / half);
-            out[dst] += float(sampleAt(source + offset) * w * scale);
+            const double v = sampleAt(source + offset) * (1 - alpha) + sampleAt(next + offset) * alpha;
+            out[dst] += float(v * w * scale);
         }
         ts += std::max(2.0, step);
     }
