@@ -31,8 +31,10 @@ Pair layoutPair(const yyxxs::Letter& l, const QRectF& grid) {
     return {left, left + l.upperForm.width * unit + gap, width};
 }
 
-void sayLetter(const yyxxs::Letter& l) {
-    kit::voice().say({kit::enLetters(l.upper), kit::en(yyxxs::phonemeText(l.sound)), kit::en(l.word)});
+void sayLetter(const yyxxs::Letter& l, QObject* owner = nullptr,
+               kit::Voice::Turn turn = kit::Voice::Turn::Next) {
+    kit::voice().say({kit::enLetters(l.upper), kit::en(yyxxs::phonemeText(l.sound)), kit::en(l.word)}, owner,
+                     turn);
 }
 
 class HomePage : public QWidget {
@@ -123,7 +125,9 @@ private:
         }
         m_solved = true;
         m_activity.celebrate(m_grid->button(i));
-        sayLetter((*m_letters)[m_answer]);
+        // The found letter's name, sound and word, heard whole after the praise: the next question
+        // (said two seconds on) waits for it instead of cutting it.
+        sayLetter((*m_letters)[m_answer], this, kit::Voice::Turn::Whole);
         QTimer::singleShot(2000, this, [this] {
             if (!m_round.done()) return ask();
             const int stars = m_round.stars();
