@@ -252,18 +252,23 @@ struct Klpy {
             round->answer(true);
             a.mastery().record(item.hanzi, !state->missed);
             a.celebrate(built);
-            // Said whole after the praise (the voice queues it): the next question waits for its end.
-            kit::voice().say(kit::zh(item.hanzi, item.pinyin), built, kit::Voice::Turn::Whole);
-            if (!round->done()) {
-                QTimer::singleShot(2300, built, [this, round] { showPicture(round); });
-                return;
-            }
-            QTimer::singleShot(2300, built, [this, round] {
+            // Said whole after the praise (the voice queues it), and the next question waits for its
+            // end: a fixed 2.3 s took the page, and the name with it, while a long praise still sounded.
+            kit::SpeechJob* name =
+                kit::voice().say(kit::zh(item.hanzi, item.pinyin), built, kit::Voice::Turn::Whole);
+            auto goOn = [this, round] {
+                if (!round->done()) {
+                    showPicture(round);
+                    return;
+                }
                 a.addStars(round->stars());
                 if (round->levelUp() && a.progress().level() < activity::kLevels)
                     a.setLevel(a.progress().level() + 1);
                 a.roundFinished(round->stars(), &a, [this] { pictureGame(); });
-            });
+            };
+            auto afterName = [built, goOn] { QTimer::singleShot(400, built, goOn); };
+            QObject::connect(name, &kit::SpeechJob::finished, built, afterName);
+            QObject::connect(name, &kit::SpeechJob::cut, built, afterName);
         };
 
         auto others = [&](const QStringList& all, const QString& right, int count) {

@@ -32,8 +32,10 @@ Pair layoutPair(const yyxxs::Letter& l, const QRectF& grid) {
     return {left, left + l.upperForm.width * unit + gap, width};
 }
 
-void sayLetter(const yyxxs::Letter& l) {
-    kit::voice().say({kit::enLetters(l.upper), kit::en(yyxxs::phonemeText(l.sound)), kit::en(l.word)});
+void sayLetter(const yyxxs::Letter& l, QObject* owner = nullptr,
+               kit::Voice::Turn turn = kit::Voice::Turn::Next) {
+    kit::voice().say({kit::enLetters(l.upper), kit::en(yyxxs::phonemeText(l.sound)), kit::en(l.word)}, owner,
+                     turn);
 }
 
 class HomePage : public QWidget {
@@ -104,7 +106,9 @@ protected:
         kit::voice().say({kit::zh("找一找：", "zhǎo yi zhǎo"), kit::enLetters((*m_letters)[m_answer].upper)});
     }
     kit::Speech hint() const override { return yyxxs::letterHint((*m_letters)[m_answer]); }
-    void solved(int) override { sayLetter((*m_letters)[m_answer]); }
+    // The found letter's name, sound and word, heard whole after the praise: the next question
+    // waits for it instead of cutting it.
+    void solved(int) override { sayLetter((*m_letters)[m_answer], this, kit::Voice::Turn::Whole); }
 
 private:
     Letters m_letters;

@@ -105,11 +105,10 @@ protected:
             return;
         }
         const yyxxs::Word& w = m_words[m_answer];
-        // The game praises in its own words (the word said again), so the record hears of the right
-        // answer here rather than through celebrate().
-        kit::Record::shared().answer(QString::fromUtf8(kInfo.id), true);
-        kit::playCue(kit::Cue::Success);
-        kit::voice().say({kit::en(w.en), kit::zh(w.zh)});
+        // Praised like every other quiz's right answer, and the word said whole after the praise:
+        // the next question (2.2 s on) waits for it instead of cutting a long one.
+        m_activity.celebrate(where);
+        kit::voice().say({kit::en(w.en), kit::zh(w.zh)}, this, kit::Voice::Turn::Whole);
         m_solved = true;
         update();
         QTimer::singleShot(2200, this, [this] { next(); });

@@ -83,6 +83,7 @@ public:
         connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int index) { choose(index); });
         m_next = new kit::PictureButton(QString(), QString(), this);
         m_next->setPainter([](QPainter& p, const QRectF& r) { paintArrow(p, r, true); });
+        m_next->setAccessibleName(QStringLiteral("下一个"));
         m_next->setGeometry(width() - 150, height() - 100, 96, 84);
         m_next->hide();
         connect(m_next, &kit::PictureButton::clicked, this, [this] { m_answered(!m_missed); });

@@ -109,7 +109,9 @@ protected:
         } else {
             return;
         }
-        QTimer::singleShot(1000, this, [words] { kit::voice().say(say(words)); });
+        // Whole, after the praise: the next question waits for it rather than cutting it.
+        QTimer::singleShot(1000, this,
+                           [this, words] { kit::voice().say(say(words), this, kit::Voice::Turn::Whole); });
     }
 
 private:

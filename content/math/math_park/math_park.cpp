@@ -110,7 +110,9 @@ protected:
     void confirm() override {
         const Words words =
             w("现在是", "xiàn zài shì") + clockTime(m_q.shown.hour, m_q.shown.minute) + w("。", "");
-        QTimer::singleShot(1000, this, [words] { kit::voice().say(say(words)); });
+        // Whole, after the praise: the next question waits for it rather than cutting it.
+        QTimer::singleShot(1000, this,
+                           [this, words] { kit::voice().say(say(words), this, kit::Voice::Turn::Whole); });
     }
 
 private:
@@ -257,7 +259,8 @@ protected:
     void confirm() override {
         const Words words =
             w("一共是", "yí gòng shì") + money(m_paying ? m_toPay : moneyTotal(m_q)) + w("。", "");
-        QTimer::singleShot(1000, this, [words] { kit::voice().say(say(words)); });
+        QTimer::singleShot(1000, this,
+                           [this, words] { kit::voice().say(say(words), this, kit::Voice::Turn::Whole); });
     }
 
 private:

@@ -114,6 +114,10 @@ signals:
     void unitStarted(int utterance, int unit);
     // The current job was heard whole (not emitted when it is cut).
     void finished();
+    // Every say() as it is asked for, before it starts or queues: the job (follow its own signals),
+    // its words and its turn. The voice's job log for tools and tests: what was said in which order,
+    // and whether each was heard whole.
+    void said(kit::SpeechJob* job, const kit::Speech& speech, kit::Voice::Turn turn);
 
 private:
     friend Voice& voice();

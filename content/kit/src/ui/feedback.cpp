@@ -183,17 +183,27 @@ private:
 
 void starBurst(QWidget* window, const QPointF& centre) { new StarBurst(window, centre); }
 
+namespace {
+
+struct Words {
+    const char* hanzi;
+    const char* pinyin;
+};
+const std::array<Words, 6> kPraise{{{"真棒！", "zhēn bàng"},
+                                    {"太好了！", "tài hǎo le"},
+                                    {"你真厉害！", "nǐ zhēn lì hai"},
+                                    {"答对了！", "dá duì le"},
+                                    {"好极了！", "hǎo jí le"},
+                                    {"真聪明！", "zhēn cōng ming"}}};
+
+}  // namespace
+
+bool isPraise(const QString& hanzi) {
+    return std::any_of(kPraise.begin(), kPraise.end(),
+                       [&](const Words& w) { return hanzi == QString::fromUtf8(w.hanzi); });
+}
+
 Utterance praise() {
-    struct Praise {
-        const char* hanzi;
-        const char* pinyin;
-    };
-    static const std::array<Praise, 6> kPraise{{{"真棒！", "zhēn bàng"},
-                                                {"太好了！", "tài hǎo le"},
-                                                {"你真厉害！", "nǐ zhēn lì hai"},
-                                                {"答对了！", "dá duì le"},
-                                                {"好极了！", "hǎo jí le"},
-                                                {"真聪明！", "zhēn cōng ming"}}};
     static std::mt19937 rng(std::random_device{}());
     static int last = -1;
     std::uniform_int_distribution<int> pick(0, static_cast<int>(kPraise.size()) - 1);

@@ -18,6 +18,8 @@ void starBurst(QWidget* window, const QPointF& centre);
 
 // One of a few short praises, never the same twice in a row.
 Utterance praise();
+// `hanzi` is one of those praises (for tests that listen for it among everything said).
+bool isPraise(const QString& hanzi);
 // One of a few short, kind hints after a wrong choice ("再想一想。"), never the same twice in a row.
 Utterance hint();
 

@@ -133,12 +133,13 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
         return std::clamp((sample + hop / 2) / hop, 0, int(frames.size()) - 1);
     };
 
-    // Analysis marks: one per glottal period, at the waveform's main peak, in voiced stretches;
-    // every 10 ms elsewhere. Each mark is looked for near where the measured period puts it and
-    // set on the peak found there, to a fraction of a sample: marks that only followed the period
-    // drifted off the voice's own pulses, and whole-sample marks and grains alone add up to a sample
-    // of random error a period, both heard as roughness (jitter). The peak is picked on a smoothed
-    // copy, so that the two humps of a period do not take turns.
+    // Analysis marks: one per glottal period in voiced stretches, every 10 ms elsewhere. A voiced
+    // stretch's first mark sits on the waveform's main peak (picked on a smoothed copy, so that
+    // the two humps of a period do not take turns); each next one where the period after the last
+    // mark matches the one around it best, near where the measured period puts it, to a fraction
+    // of a sample. Marks that only followed the period drifted off the voice's own pulses, and
+    // peaks alone move between humps as a vowel changes: both left each grain's pulse off its
+    // centre by a different amount, heard (and measured) as roughness, jitter.
     std::vector<float> smoothWave(n);
     {
         float state = 0;
@@ -162,6 +163,45 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
         }
         return at;
     };
+    // The lag near `expected` at which the period after the mark `previous` looks most like the
+    // period around `previous` itself (normalised cross-correlation over one period, to a fraction
+    // of a sample). Marks from the waveform's peak alone wander between a period's humps by a
+    // sample or more, which the output then carries as jitter.
+    struct Aligned {
+        double at;
+        bool found;
+    };
+    auto alignNear = [&](double previous, double expected, double period) -> Aligned {
+        const int p = int(previous);
+        const int halfWidth = std::max(2, int(period / 2));
+        const int reach = std::max(1, int(std::ceil(0.12 * period)));
+        const int base = int(std::lround(expected));
+        if (p - halfWidth < 0 || base - reach - halfWidth < 0 || base + reach + halfWidth >= n)
+            return {expected, false};
+        std::vector<double> score(2 * reach + 1, -1.0);
+        double ea = 0;
+        for (int i = -halfWidth; i <= halfWidth; ++i) ea += double(samples[p + i]) * samples[p + i];
+        for (int k = -reach; k <= reach; ++k) {
+            const int q = base + k;
+            double cross = 0, eb = 0;
+            for (int i = -halfWidth; i <= halfWidth; ++i) {
+                cross += double(samples[p + i]) * samples[q + i];
+                eb += double(samples[q + i]) * samples[q + i];
+            }
+            if (ea > 0 && eb > 0) score[k + reach] = cross / std::sqrt(ea * eb);
+        }
+        int best = 0;
+        for (int k = 1; k <= 2 * reach; ++k) {
+            if (score[k] > score[best]) best = k;
+        }
+        double at = base + best - reach + (previous - p);
+        if (best > 0 && best < 2 * reach) {
+            const double s0 = score[best - 1], s1 = score[best], s2 = score[best + 1];
+            const double denom = s0 - 2 * s1 + s2;
+            if (denom < 0) at += std::clamp(0.5 * (s0 - s2) / denom, -0.5, 0.5);
+        }
+        return {at, true};
+    };
     struct Mark {
         double at;
         double period;
@@ -183,9 +223,17 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
         if (!continuing) {
             at = peakNear(int(pos), int(pos + period));
         } else {
-            // Within a tenth of a period of where the last period puts it.
-            at = peakNear(int(std::lround(pos - 0.1 * period)), int(std::lround(pos + 0.1 * period)));
-            if (at <= marks.back().at + 0.5 * period) at = pos;
+            // Where the next period looks most like the last one: a mark at the same point of
+            // each period, so each grain's pulse sits at its centre.
+            const Aligned aligned = alignNear(marks.back().at, pos, period);
+            if (aligned.found) {
+                at = aligned.at;
+            } else {
+                // Too near either end of the sound to compare: within a tenth of a period of
+                // where the last period puts it.
+                at = peakNear(int(std::lround(pos - 0.1 * period)), int(std::lround(pos + 0.1 * period)));
+                if (at <= marks.back().at + 0.5 * period) at = pos;
+            }
         }
         if (at >= n) break;
         marks.push_back({at, std::max(2.0, period), true});
@@ -194,8 +242,8 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
     if (marks.empty()) return;
 
     // Synthesis: grains of two analysis periods, Hann-windowed, laid at the wanted periods, at
-    // fractional positions (read between samples); the grain taken is always the one nearest in
-    // time, so the timing is kept.
+    // fractional positions (read between samples); the grains taken are those nearest in time, so
+    // the timing is kept.
     std::vector<float> out(n, 0.0f);
     auto sampleAt = [&](double x) {
         const int i = int(std::floor(x));
@@ -226,14 +274,34 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
             scale = std::clamp(step / m.period, 0.6, 1.4);
         }
         scale *= gain[f];
-        const double half = m.period;
+        double half = m.period;
+        // Unvoiced sound keeps its own time: a grain read from the nearest 10 ms mark but laid up
+        // to 5 ms away from it would repeat the last pulses of a vowel's tail as a ghost period.
+        double source = m.voiced ? m.at : ts;
+        // A voiced grain is the two analysis periods either side of the output's moment, mixed by
+        // how near each is. The nearest alone changes abruptly wherever the new pitch repeats or
+        // skips a period, and neighbouring output periods then differ more than the voice's own
+        // do (harmonics-to-noise 2-3 dB below the plain voice's on a gliding tone). The marks sit
+        // at the same point of each period, so the two mix without blurring the pulse.
+        double next = source, alpha = 0;
+        if (m.voiced) {
+            const std::size_t a = ts >= m.at ? j : (j > 0 ? j - 1 : j);
+            const std::size_t b = std::min(a + 1, marks.size() - 1);
+            if (a != b && marks[a].voiced && marks[b].voiced) {
+                alpha = std::clamp((ts - marks[a].at) / (marks[b].at - marks[a].at), 0.0, 1.0);
+                source = marks[a].at;
+                next = marks[b].at;
+                half = marks[a].period * (1 - alpha) + marks[b].period * alpha;
+            }
+        }
         const int first = std::max(0, int(std::ceil(ts - half)));
         const int last = std::min(n - 1, int(std::floor(ts + half)));
         for (int dst = first; dst <= last; ++dst) {
             const double offset = double(dst) - ts;
             if (std::abs(offset) >= half) continue;
             const double w = 0.5 + 0.5 * std::cos(M_PI * offset / half);
-            out[dst] += float(sampleAt(m.at + offset) * w * scale);
+            const double v = sampleAt(source + offset) * (1 - alpha) + sampleAt(next + offset) * alpha;
+            out[dst] += float(v * w * scale);
         }
         ts += std::max(2.0, step);
     }

@@ -500,6 +500,7 @@ SpeechJob* Voice::say(const Speech& speech, QObject* owner, Turn turn, int delay
             }
         }
     };
+    emit said(job, speech, turn);
     Pending pending{job, speech, turn == Turn::Whole, std::max(0, delayMs)};
     const bool currentWhole = s.playback.active && s.playback.whole;
     if (turn == Turn::Now || !currentWhole) {

@@ -308,7 +308,10 @@ void ChantQuizPage::confirm() {
     m_art->update();
     const int line = m_line;
     QTimer::singleShot(900, this, [this, line] {
-        if (line == m_line) kit::voice().say(lineUtterance((*m_setup.lines)[line], 200));
+        // Whole, after the praise: the next question (1.6 s after the answer) waits for it
+        // instead of cutting the line as it begins.
+        if (line == m_line)
+            kit::voice().say(lineUtterance((*m_setup.lines)[line], 200), this, kit::Voice::Turn::Whole);
     });
 }
 

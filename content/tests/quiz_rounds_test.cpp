@@ -1,0 +1,416 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One whole round of each kind of quiz the activities ask, played through the activity's real entry
+// the way a child plays it: the test listens until the voice is quiet, then presses a choice; a wrong
+// one is met with a kind hint and the next choice is tried, a right one with praise. The voice's own
+// job log (Voice::said and each job's finished/cut) is kept, and the sound goes to SDL's disk audio
+// driver as it would to a speaker. Since every press falls in silence, nothing the activity says may
+// be cut: not the praise, not the answer's name, not the star phrase, not the next question. After
+// the last answer the praise, the star phrase and the next question are each heard whole, in order.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "kit/activity.h"
+#include "kit/voice.h"
+#include "kit/widgets.h"
+#include "ui/feedback.h"
+
+namespace {
+
+// What the voice was asked to say, and what became of it.
+struct Heard {
+    QString text;
+    kit::Voice::Turn turn;
+    qint64 saidMs = -1, startedMs = -1, endedMs = -1;
+    bool whole = false, cut = false;
+    bool ended() const { return endedMs >= 0; }
+};
+
+QString textOf(const kit::Speech& speech) {
+    // A copy of its own: a module's literals go when the module is unloaded.
+    QString text;
+    text.reserve(64);
+    for (const kit::Utterance& u : speech) text += u.text.isEmpty() ? u.pinyin : u.text;
+    return text;
+}
+
+// The kit's words at a round's end (Activity::roundFinished), one for each count of stars.
+bool isStarPhrase(const QString& text) {
+    static const QStringList kPhrases{QStringLiteral("太棒了！三颗星！"), QStringLiteral("真不错！两颗星！"),
+                                      QStringLiteral("很好！一颗星！"), QStringLiteral("我们再试一次吧！")};
+    return kPhrases.contains(text);
+}
+
+class JobLog : public QObject {
+public:
+    JobLog() {
+        m_clock.start();
+        connect(&kit::voice(), &kit::Voice::said, this,
+                [this](kit::SpeechJob* job, const kit::Speech& speech, kit::Voice::Turn turn) {
+                    if (closing) return;
+                    const std::size_t i = jobs.size();
+                    jobs.push_back({textOf(speech), turn, m_clock.elapsed()});
+                    connect(job, &kit::SpeechJob::started, this, [this, i] { jobs[i].startedMs = now(); });
+                    connect(job, &kit::SpeechJob::finished, this, [this, i] {
+                        jobs[i].endedMs = now();
+                        jobs[i].whole = true;
+                    });
+                    // Closing the window ends what is still said: not a cut heard in the round.
+                    connect(job, &kit::SpeechJob::cut, this, [this, i] {
+                        if (closing) return;
+                        jobs[i].endedMs = now();
+                        jobs[i].cut = true;
+                    });
+                });
+    }
+    qint64 now() const { return m_clock.elapsed(); }
+    // The first job said from `from` on that `test` accepts; -1 if none.
+    int find(std::size_t from, const std::function<bool(const Heard&)>& test) const {
+        for (std::size_t i = from; i < jobs.size(); ++i)
+            if (test(jobs[i])) return int(i);
+        return -1;
+    }
+    std::string dump() const {
+        std::string out;
+        for (const Heard& h : jobs) {
+            out += "  " + std::to_string(h.saidMs) + " said, " + std::to_string(h.startedMs) + " started, " +
+                   std::to_string(h.endedMs) +
+                   (h.whole ? " whole"
+                    : h.cut ? " CUT"
+                            : " not ended") +
+                   (h.turn == kit::Voice::Turn::Whole ? " [whole turn] " : " ") + h.text.toStdString() + "\n";
+        }
+        return out;
+    }
+    std::vector<Heard> jobs;
+    bool closing = false;
+
+private:
+    QElapsedTimer m_clock;
+};
+
+kit::Activity* openActivity() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<kit::Activity*>(w); a && a->isVisible()) return a;
+    return nullptr;
+}
+
+bool under(const QWidget* w, const char* className) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (QByteArray(p->metaObject()->className()).endsWith(className)) return true;
+    return false;
+}
+
+// The page's visible buttons (the header's are the window's, not the page's).
+std::vector<kit::PictureButton*> pageButtons(kit::Activity* a) {
+    std::vector<kit::PictureButton*> found;
+    if (!a || !a->page()) return found;
+    for (kit::PictureButton* b : a->page()->findChildren<kit::PictureButton*>())
+        if (b->isVisibleTo(a) && b->isEnabled()) found.push_back(b);
+    return found;
+}
+
+std::string names(const std::vector<kit::PictureButton*>& buttons) {
+    std::string out;
+    for (auto* b : buttons) out += "[" + b->spokenName().toStdString() + "] ";
+    return out;
+}
+
+// Presses a button with the pointer, as a child does.
+void press(kit::PictureButton* button) {
+    QWidget* window = button->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(window, button->rect().center()));
+}
+
+// Polls until `done` holds or `ms` have passed.
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The voice has been silent, with nothing queued, for `ms` on end.
+bool quietFor(int ms, int timeoutMs = 30000) {
+    QElapsedTimer t, silent;
+    t.start();
+    silent.start();
+    while (silent.elapsed() < ms) {
+        if (t.elapsed() > timeoutMs) return false;
+        if (kit::voice().speaking()) silent.restart();
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// How a quiz's choices are found on its page.
+enum class Choices {
+    Grid,  // the buttons of a kit::ChoiceGrid or a tile grid
+    Pad,   // a number pad: values entered and confirmed
+};
+
+struct Case {
+    const char* name;               // the kind of quiz, for the test's name
+    const char* file;               // module in the run directory
+    const char* entry;              // its entry
+    std::vector<const char*> path;  // buttons pressed from the first page to the quiz, by spoken name
+    Choices choices = Choices::Grid;
+    const char* next = nullptr;  // a button that goes on to the next question, where the child moves on
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all{
+        {"picture_find", "rsdw.dll", "ktrws_rsdw", {"找一找"}},
+        {"initials_listen", "cxsm.dll", "ywxxs_cxsm", {"听一听"}},
+        {"finals_tones", "cxym.dll", "ywxxs_cxym", {"声调游戏"}},
+        {"character_pictures", "qwyw.dll", "ywxxs_qwyw", {"看图选字"}},
+        {"pinyin_build", "klpy.dll", "ywxxs_klpy", {"看图拼音"}},
+        {"sums_pad", "cjss.dll", "sxxxs_cjss", {"10以内加法"}, Choices::Pad},
+        {"chant_quiz", "jfkj.dll", "sxxxs_jfkj", {"考一考", "5以内的口诀"}, Choices::Pad},
+        {"letters_find", "ywzm.dll", "yyxxs_ywzm", {"找字母"}},
+        {"phonetics_listen", "xxyb.dll", "yyxxs_xxyb", {"听音游戏"}},
+        {"english_words", "yyly.dll", "yyxxs_yyly", {"听音选图", "动物 Animals"}},
+        {"classics_gaps", "szj.dll", "jdsds_szj", {"填一填"}},
+        {"riddles", "yemy.dll", "ylzhs_yemy", {}, Choices::Grid, "下一个"},
+        {"missing_stroke", "qwyw.dll", "ywxxs_qwyw", {"找笔画"}},
+        {"character_pinyin", "qwyw.dll", "ywxxs_qwyw", {"字音配对"}},
+        {"compare_numbers", "sbsz.dll", "sxxxs_sbsz", {"比大小"}},
+        {"clock", "sxly.dll", "sxxxs_sxly", {"认钟表", "整点"}},
+        {"word_problems", "qwsx.dll", "sxxxs_qwsx", {"10以内"}, Choices::Pad},
+        {"phrases_play", "qwyy.dll", "yyxxs_qwyy", {"玩一玩"}},
+
+    };
+    return all;
+}
+
+class QuizRound : public ::testing::TestWithParam<std::size_t> {};
+
+// A number written in hanzi, 0-99 ("十二", "二十", "七"); -1 if `text` is not one.
+int hanziNumber(const QString& text) {
+    static const QString kDigits = QStringLiteral("零一二三四五六七八九");
+    if (text.isEmpty()) return -1;
+    const int ten = text.indexOf(u'十');
+    auto digit = [&](QStringView d) { return d.size() == 1 ? int(kDigits.indexOf(d[0])) : -1; };
+    if (ten < 0) return text.size() == 1 ? digit(text) : -1;
+    const int tens = ten == 0 ? 1 : digit(QStringView(text).left(ten));
+    const int ones = ten + 1 == text.size() ? 0 : digit(QStringView(text).mid(ten + 1));
+    return tens < 0 || ones < 0 ? -1 : tens * 10 + ones;
+}
+
+// The answer to a sum the voice asked ("七加五等于几？"); -1 where the words are not such a sum.
+int sumAsked(const QString& question) {
+    const QString text = question.section(QStringLiteral("等于"), 0, 0);
+    for (const QChar op : {u'加', u'减', u'乘', u'除'}) {
+        const int at = text.indexOf(op);
+        if (at <= 0) continue;
+        const int a = hanziNumber(text.left(at)), b = hanziNumber(text.mid(at + 1));
+        if (a < 0 || b < 0) return -1;
+        if (op == u'加') return a + b;
+        if (op == u'减') return a - b;
+        if (op == u'乘') return a * b;
+        return b > 0 ? a / b : -1;
+    }
+    return -1;
+}
+
+TEST(QuizRoundOracle, ReadsTheSumsTheVoiceAsks) {
+    const struct {
+        const char* words;
+        int answer;
+    } table[] = {{"七加五等于几？", 12}, {"十二减五等于几？", 7}, {"二十减十等于几？", 10},
+                 {"三乘四等于几？", 12}, {"十加零等于几？", 10},  {"小狗在哪里？", -1}};
+    for (const auto& row : table) EXPECT_EQ(sumAsked(QString::fromUtf8(row.words)), row.answer) << row.words;
+}
+
+kit::PictureButton* buttonNamed(kit::Activity* a, const QString& name) {
+    for (auto* b : pageButtons(a))
+        if (b->spokenName() == name) return b;
+    return nullptr;
+}
+
+std::vector<kit::PictureButton*> choiceButtons(kit::Activity* a) {
+    std::vector<kit::PictureButton*> found;
+    for (auto* b : pageButtons(a))
+        if (under(b, "ChoiceGrid") || under(b, "TileGrid")) found.push_back(b);
+    return found;
+}
+
+// Plays the round of `c` in the open activity. Returns the index of the last praise in the log.
+void playRound(const Case& c, JobLog& log, int& lastPraise) {
+    kit::Activity* a = openActivity();
+    ASSERT_NE(a, nullptr);
+    for (const char* step : c.path) {
+        kit::PictureButton* b = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000))
+            << "no button " << step << " among " << names(pageButtons(a));
+        ASSERT_TRUE(quietFor(400));
+        press(b);
+    }
+    auto saidPraise = [&](std::size_t from) {
+        return log.find(from, [](const Heard& h) { return kit::feedback::isPraise(h.text); });
+    };
+    for (int question = 0; question < 40; ++question) {
+        // The question is asked (said, and heard out) before the child answers.
+        ASSERT_TRUE(quietFor(600)) << "the voice never fell quiet\n" << log.dump();
+        if (log.find(0, [](const Heard& h) { return isStarPhrase(h.text); }) >= 0) return;
+        bool right = false;
+        std::vector<kit::PictureButton*> tried;
+        for (int attempt = 0; attempt < 60 && !right; ++attempt) {
+            const std::size_t before = log.jobs.size();
+            // The words of the question now asked: a choice named in them is tried first.
+            const int asked = [&] {
+                for (int i = int(log.jobs.size()) - 1; i >= 0; --i)
+                    if (log.jobs[std::size_t(i)].turn != kit::Voice::Turn::Whole) return i;
+                return -1;
+            }();
+            const QString asking = asked >= 0 ? log.jobs[std::size_t(asked)].text : QString();
+            if (c.choices == Choices::Pad) {
+                auto* pad = a->page() ? a->page()->findChild<kit::NumberPad*>() : nullptr;
+                ASSERT_NE(pad, nullptr) << "no number pad";
+                pad->clear();
+                const int sum = sumAsked(asking);
+                const QString value = QString::number(attempt == 0 && sum >= 0 ? sum : attempt);
+                for (QChar digit : value) {
+                    auto* key = buttonNamed(a, QString(digit));
+                    ASSERT_NE(key, nullptr)
+                        << "no key " << digit.toLatin1() << " among " << names(pageButtons(a));
+                    press(key);
+                }
+                auto* ok = buttonNamed(a, QStringLiteral("好了"));
+                ASSERT_NE(ok, nullptr) << "no OK key among " << names(pageButtons(a));
+                press(ok);
+            } else {
+                kit::PictureButton* choice = nullptr;
+                for (auto* b : choiceButtons(a)) {
+                    if (std::find(tried.begin(), tried.end(), b) != tried.end()) continue;
+                    const QString name = b->spokenName();
+                    const bool named = !name.isEmpty() && asking.contains(name, Qt::CaseInsensitive);
+                    if (!choice || named) choice = b;
+                    if (named) break;
+                }
+                ASSERT_NE(choice, nullptr) << "question " << question << ": no choice left to try among "
+                                           << names(pageButtons(a)) << "\n"
+                                           << log.dump();
+                tried.push_back(choice);
+                press(choice);
+            }
+            // Praise, a hint, or (a step of a longer answer taken) nothing said.
+            waitFor([&] { return log.jobs.size() > before; }, 1500);
+            right = saidPraise(before) >= 0;
+            ASSERT_TRUE(quietFor(400)) << log.dump();
+        }
+        ASSERT_TRUE(right) << "question " << question << " was never answered\n" << log.dump();
+        lastPraise = saidPraise(std::size_t(std::max(0, lastPraise + 1)));
+        if (c.next) {
+            ASSERT_TRUE(quietFor(600));
+            if (log.find(0, [](const Heard& h) { return isStarPhrase(h.text); }) >= 0) return;
+            kit::PictureButton* b = nullptr;
+            ASSERT_TRUE(
+                waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(c.next))) != nullptr; }, 5000))
+                << "no button " << c.next << " among " << names(pageButtons(a));
+            press(b);
+        }
+    }
+    FAIL() << "no round ended in 40 questions\n" << log.dump();
+}
+
+TEST_P(QuizRound, PraiseStarPhraseAndNextQuestionAreHeardWhole) {
+    const Case& c = cases()[GetParam()];
+    const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);
+    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto entry = reinterpret_cast<void (*)()>(dlsym(library, c.entry));
+    ASSERT_NE(entry, nullptr) << c.entry;
+
+    JobLog log;
+    int lastPraise = -1;
+    int starPhrase = -1, nextQuestion = -1;
+    bool played = false;
+    // The round is played from inside the activity's own modal loop, as the child's presses are.
+    QTimer::singleShot(0, [&] {
+        playRound(c, log, lastPraise);
+        starPhrase = log.find(0, [](const Heard& h) { return isStarPhrase(h.text); });
+        if (starPhrase >= 0) {
+            // What comes after the round board: the next question, heard out. Where the game goes
+            // back to its first page without a word, the child starts it again.
+            auto nextAsked = [&] {
+                nextQuestion = log.find(std::size_t(starPhrase + 1), [](const Heard& h) {
+                    return h.turn != kit::Voice::Turn::Whole && !isStarPhrase(h.text);
+                });
+                return nextQuestion >= 0 && log.jobs[std::size_t(nextQuestion)].ended();
+            };
+            if (!waitFor(nextAsked, 10000) && quietFor(600)) {
+                for (const char* step : c.path) {
+                    kit::PictureButton* b = nullptr;
+                    if (waitFor([&] { return (b = buttonNamed(openActivity(), QString::fromUtf8(step))); },
+                                3000))
+                        press(b);
+                }
+                waitFor(nextAsked, 20000);
+            }
+        }
+        played = true;
+        log.closing = true;
+        if (kit::Activity* a = openActivity()) a->reject();
+    });
+    entry();
+    // The module stays loaded: what it made may still be deleted later, and its code with it.
+    ASSERT_TRUE(played);
+    if (HasFatalFailure()) return;
+
+    SCOPED_TRACE(log.dump());
+    // Every press fell in silence: nothing said in the round may have been cut.
+    for (const Heard& h : log.jobs) EXPECT_FALSE(h.cut) << "cut: " << h.text.toStdString();
+    ASSERT_GE(lastPraise, 0);
+    ASSERT_GE(starPhrase, 0) << "no star phrase";
+    ASSERT_GE(nextQuestion, 0) << "nothing said after the star phrase";
+    const Heard& praise = log.jobs[std::size_t(lastPraise)];
+    const Heard& stars = log.jobs[std::size_t(starPhrase)];
+    const Heard& next = log.jobs[std::size_t(nextQuestion)];
+    EXPECT_TRUE(praise.whole) << praise.text.toStdString();
+    EXPECT_TRUE(stars.whole) << stars.text.toStdString();
+    EXPECT_TRUE(next.whole) << next.text.toStdString();
+    // In order, each after the one before has ended.
+    EXPECT_GE(stars.startedMs, praise.endedMs);
+    EXPECT_GE(next.startedMs, stars.endedMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QuizRound, ::testing::Range<std::size_t>(0, cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(cases()[info.param].name);
+                         });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A home, a runtime folder and a sound file of its own: cases run side by side.
+    QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    for (const char* sub : {"data", "config", "state", "cache", "runtime"}) QDir(home.path()).mkpath(sub);
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(QStringLiteral("runtime"))));
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(home.filePath(QStringLiteral("sound.raw"))));
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
