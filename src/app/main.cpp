@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
     platform::setScreenFit(Prefs.fullScreen ? platform::ScreenFit::FullScreen : platform::ScreenFit::Natural);
     platform::initialize(argc, argv);
     // A second start in the same session shows the copy that runs and ends, before any window opens.
-    if (platform::handOverToRunningCopy(BringMainWindowForward)) platform::exitProcess(0);
+    const auto comeForward = [](const std::string& activationToken) {
+        platform::useActivationToken(activationToken);
+        BringMainWindowForward();
+    };
+    if (platform::handOverToRunningCopy(comeForward)) platform::exitProcess(0);
     media::registerAssetsWithPlatform();
     platform::setLibraryReleaser(ReleaseAllModules);
     const int code = ProgramEntry();

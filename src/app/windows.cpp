@@ -57,10 +57,10 @@ bool LoadMainWindow() {
     MainWindow = new (std::nothrow) platform::Window(kMainWindowDefinition);
     if (!MainWindow) return false;
     platform::Window::setMainWindow(MainWindow);
-    if (Prefs.fullScreen) {
-        MainWindow->setFullScreen(true);
-        MainWindow->setBackdrop(kMenuBackdrop);
-    }
+    // The backdrop shows around the scene in full screen, and around the windows shown over the menu
+    // where the compositor places windows.
+    MainWindow->setBackdrop(kMenuBackdrop);
+    if (Prefs.fullScreen) MainWindow->setFullScreen(true);
     MainWindow->setIconFromFile(media::program_icon);
     MainWindow->setBackgroundMusic(media::music_main);
 

@@ -425,7 +425,14 @@ TEST(ActivityDeclarations, AgreeWithTheTableAndTheRunDirectory) {
         EXPECT_EQ(activity["subject"].toString().toStdString(), row->window);
         EXPECT_FALSE(activity["pinyin"].toString().isEmpty());
         EXPECT_FALSE(activity["games"].toArray().isEmpty());
-        EXPECT_GE(activity["levels"].toInt(-1), 0);
+        // A top level from 1, levels without a top, or none at all: never a number that could mean
+        // either (the header shows "第1关" only where there are levels).
+        const QJsonValue levels = activity["levels"];
+        if (levels.isString())
+            EXPECT_TRUE(levels.toString() == "none" || levels.toString() == "open")
+                << levels.toString().toStdString();
+        else
+            EXPECT_GE(levels.toInt(0), 1);
         const QJsonArray ages = activity["ages"].toArray();
         ASSERT_EQ(ages.size(), 2);
         EXPECT_GE(ages[0].toInt(), 3);

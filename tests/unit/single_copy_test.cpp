@@ -72,6 +72,61 @@ bool closedByServer(int fd, int ms, std::size_t flood) {
     return false;
 }
 
+// Sends `request` on a fresh connection and pumps the event loop until the server has closed it (or
+// `ms` have passed); returns what the server answered.
+std::string exchange(const std::string& path, const std::string& request, int ms) {
+    const int fd = connectTo(path);
+    if (fd < 0) return "<no connection>";
+    std::size_t sent = 0;
+    std::string answer;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (sent < request.size()) {
+            const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+        }
+        char buffer[256];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0) answer.append(buffer, static_cast<std::size_t>(got));
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) break;
+        QTest::qWait(5);
+    }
+    ::close(fd);
+    return answer;
+}
+
+TEST(ActivationToken, OnlyWhatATokenIsMadeOfAndNoLongerThanItsCap) {
+    struct Case {
+        std::string token;
+        bool plausible;
+    };
+    const std::vector<Case> table = {
+        {"kalindo-1234_TIME5678", true},
+        {"a1b2:c3/d4+e5=f6.g7", true},
+        {std::string(512, 'x'), true},
+        {std::string(513, 'x'), false},
+        {"", false},
+        {"with space", false},
+        {"new\nline", false},
+        {"semi;colon", false},
+        {"$(reboot)", false},
+        {"quote'd", false},
+        {"\xe4\xb8\xad", false},  // 中
+        {std::string("nul\0byte", 8), false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.token.substr(0, 40) + " (" + std::to_string(c.token.size()) + " bytes)");
+        EXPECT_EQ(platform::plausibleActivationToken(c.token), c.plausible);
+        // A second start sends a token only when it is plausible, and plain "forward" otherwise (the
+        // environment cannot hold a NUL: that case is for the listening side only).
+        if (c.token.find('\0') != std::string::npos) continue;
+        EXPECT_EQ(platform::singleCopyRequest(c.token.c_str()),
+                  c.plausible ? "forward-token " + c.token + "\n" : std::string("forward\n"));
+    }
+    EXPECT_EQ(platform::singleCopyRequest(nullptr), "forward\n");
+}
+
 class SingleCopy : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -185,7 +240,11 @@ TEST_F(SingleCopy, TheListeningCopyDropsFloodsAndSilentPeersAndCleansUp) {
     ::chmod(m_tmp.path().toUtf8().constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", m_tmp.path().toUtf8());
     static int forwarded = 0;
-    ASSERT_FALSE(platform::handOverToRunningCopy([] { ++forwarded; }));
+    static std::string lastToken;
+    ASSERT_FALSE(platform::handOverToRunningCopy([](const std::string& token) {
+        ++forwarded;
+        lastToken = token;
+    }));
     const std::string socketPath = platform::singleCopySocketPath();
     struct stat info;
     ASSERT_EQ(::lstat(socketPath.c_str(), &info), 0);
@@ -202,15 +261,53 @@ TEST_F(SingleCopy, TheListeningCopyDropsFloodsAndSilentPeersAndCleansUp) {
     EXPECT_TRUE(closedByServer(silent, 8000, 0));
     ::close(silent);
 
-    // A real second start is still answered (asked from another thread: this one answers).
+    // Requests as they arrive on the socket: each kind within its own cap, a token only of what tokens
+    // are made of. Only an accepted one is answered and brings the window forward.
+    struct Request {
+        const char* what;
+        std::string bytes;
+        bool accepted;
+        std::string token;
+    };
+    const std::string longest(platform::kMaxActivationTokenBytes, 'T');
+    const std::vector<Request> table = {
+        {"plain", "forward\n", true, ""},
+        {"with a token", "forward-token abc-123_X.y:z/+=\n", true, "abc-123_X.y:z/+="},
+        {"with the longest token", "forward-token " + longest + "\n", true, longest},
+        {"a token one byte too long", "forward-token " + longest + "T\n", false, ""},
+        {"a long token never ended", "forward-token " + longest + longest, false, ""},
+        {"an empty token", "forward-token \n", false, ""},
+        {"a token with a space", "forward-token ab cd\n", false, ""},
+        {"a token with a shell's characters", "forward-token a;b$(c)\n", false, ""},
+        {"a token of other letters", "forward-token \xe4\xb8\xad\n", false, ""},
+        {"a plain request past its own cap", "forward" + std::string(40, ' ') + "\n", false, ""},
+        {"something else", "hello\n", false, ""},
+    };
+    for (const Request& r : table) {
+        SCOPED_TRACE(r.what);
+        const int before = forwarded;
+        lastToken = "<unchanged>";
+        const std::string answer = exchange(socketPath, r.bytes, 5000);
+        EXPECT_EQ(answer, r.accepted ? "ok\n" : "");
+        QTest::qWait(20);
+        EXPECT_EQ(forwarded - before, r.accepted ? 1 : 0);
+        EXPECT_EQ(lastToken, r.accepted ? r.token : std::string("<unchanged>"));
+    }
+
+    // A real second start is still answered (asked from another thread: this one answers), and passes
+    // on the token its desktop gave it.
+    qputenv("XDG_ACTIVATION_TOKEN", "given-by-the-desktop_42");
+    const int before = forwarded;
     bool answered = false;
     std::thread second([&] { answered = platform::askRunningCopy(socketPath, 3000); });
     QElapsedTimer clock;
     clock.start();
-    while (forwarded == 0 && clock.elapsed() < 5000) QTest::qWait(10);
+    while (forwarded == before && clock.elapsed() < 5000) QTest::qWait(10);
     second.join();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     EXPECT_TRUE(answered);
-    EXPECT_EQ(forwarded, 1);
+    EXPECT_EQ(forwarded - before, 1);
+    EXPECT_EQ(lastToken, "given-by-the-desktop_42");
 
     platform::releaseSingleCopy();
     EXPECT_NE(::lstat(socketPath.c_str(), &info), 0) << "socket left behind";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The activity window and the widgets, driven by pointer and keys as a child would.
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
@@ -421,3 +423,135 @@ TEST(Widgets, NumberPadTypesDeletesAndEnters) {
 }
 
 }  // namespace
+
+namespace {
+
+// An activity shown and active, with a page of `n` choices, as a child meets it.
+struct KeyboardActivity {
+    explicit KeyboardActivity(int n, bool withBack) : a(kInfo) {
+        auto* page = new QWidget;
+        grid = new kit::ChoiceGrid(page);
+        grid->setGeometry(QRect(QPoint(0, 0), kit::kStageSize));
+        std::vector<kit::ChoiceGrid::Choice> choices(n);
+        for (int i = 0; i < n; ++i) choices[i].caption = QString::number(i + 1);
+        grid->setChoices(choices);
+        a.setPage(page);
+        if (withBack) a.setBackAction([this] { ++backs; });
+        a.show();
+        a.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&a));
+    }
+    // The header's round buttons by where they sit: listen at the left, back and exit at the right.
+    QWidget* listen() { return a.childAt(14 + 34, kit::kHeaderHeight / 2); }
+    QWidget* back() { return a.childAt(kit::kWindowWidth - 130, kit::kHeaderHeight / 2); }
+    QWidget* exit() { return a.childAt(kit::kWindowWidth - 54, kit::kHeaderHeight / 2); }
+    kit::Activity a;
+    kit::ChoiceGrid* grid = nullptr;
+    int backs = 0;
+};
+
+}  // namespace
+
+TEST_F(ActivityTest, TabGoesThroughTheChoicesThenTheHeadersButtons) {
+    for (const bool withBack : {false, true}) {
+        SCOPED_TRACE(withBack ? "with a back arrow" : "without a back arrow");
+        KeyboardActivity k(3, withBack);
+        ASSERT_NE(k.listen(), nullptr);
+        ASSERT_NE(k.exit(), nullptr);
+        // The window's first key moves among the choices: the keyboard's place starts on the page.
+        EXPECT_EQ(QApplication::focusWidget(), k.grid->button(0));
+        std::vector<QWidget*> expected = {k.grid->button(1), k.grid->button(2), k.listen()};
+        if (withBack) expected.push_back(k.back());
+        expected.push_back(k.exit());
+        expected.push_back(k.grid->button(0));  // and round again
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "after " << i + 1 << " Tab presses";
+        }
+        // Backwards from the first choice: the header's last button.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), k.exit());
+    }
+}
+
+TEST_F(ActivityTest, SpaceAndEnterPressTheHeadersButtons) {
+    struct Case {
+        const char* button;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"back", Qt::Key_Space}, {"back", Qt::Key_Return}, {"exit", Qt::Key_Space}, {"exit", Qt::Key_Enter}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.key));
+        KeyboardActivity k(2, true);
+        QWidget* target = std::string(c.button) == "back" ? k.back() : k.exit();
+        ASSERT_NE(target, nullptr);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, c.key);
+        if (std::string(c.button) == "back") {
+            EXPECT_EQ(k.backs, 1);
+            EXPECT_TRUE(k.a.isVisible());
+        } else {
+            EXPECT_EQ(k.backs, 0);
+            EXPECT_FALSE(k.a.isVisible());
+        }
+    }
+}
+
+TEST_F(ActivityTest, TheHeadersButtonsAreNamedPushButtonsThatCanBePressed) {
+    KeyboardActivity k(2, true);
+    const struct {
+        QWidget* button;
+        QString name;
+    } cases[] = {{k.listen(), QStringLiteral("再听一遍")},
+                 {k.back(), QStringLiteral("返回")},
+                 {k.exit(), QStringLiteral("退出")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_NE(c.button, nullptr);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_EQ(face->text(QAccessible::Name), c.name);
+        QAccessibleActionInterface* actions = face->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    // The press comes from the event loop, so the tool's call is answered first.
+    QAccessible::queryAccessibleInterface(k.back())->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(k.backs, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(k.backs, 1);
+}
+
+TEST_F(ActivityTest, AnActivityWithoutLevelsShowsNoLevel) {
+    // The header's text colour: the level's "第N关" and the star count are written in it.
+    const auto inked = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == kit::style::kInk;
+        return n;
+    };
+    kit::ActivityInfo levelled = kInfo;
+    levelled.id = "kit_test_levelled";
+    kit::ActivityInfo unlevelled = kInfo;
+    unlevelled.id = "kit_test_unlevelled";
+    unlevelled.hasLevels = false;
+    const auto header = [](kit::Activity& a) {
+        return a.grab(QRect(0, 0, kit::kWindowWidth, kit::kHeaderHeight)).toImage();
+    };
+    kit::Activity withLevels(levelled);
+    kit::Activity without(unlevelled);
+    withLevels.show();
+    without.show();
+    const QImage levelOne = header(withLevels);
+    const QImage none = header(without);
+    // The level is written where there are levels, and only there (the stars are in both).
+    EXPECT_GT(inked(levelOne), 2 * inked(none));
+    EXPECT_GT(inked(none), 0) << "the star count is still shown";
+    withLevels.setLevel(2);
+    without.setLevel(2);
+    EXPECT_NE(header(withLevels), levelOne);
+    EXPECT_EQ(header(without), none) << "a level shown for an activity without levels";
+}

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A child's round of 认识动物's 找一找 played with the keyboard alone: the arrow keys and Tab move a blue
-ring over the choices, Space takes one, and the round ends and is written down as with the pointer;
-and the way there from the main menu, through the subject window, with the keys too."""
+"""A child's round played with the keyboard alone in one activity of each subject: the arrow keys and Tab
+move a blue ring over the choices, Space takes one, and the round ends and is written down as with the
+pointer; and the way to 认识动物's 找一找 from the main menu, through the subject window, with the keys
+too. Tab also reaches the header's buttons (listen again, back, exit) after the choices: the blind
+player below passes over them, as a child who wants to go on playing would."""
 import os
 import sqlite3
 import subprocess
@@ -11,6 +13,7 @@ import time
 import harness
 
 RING = (0x1E, 0x6F, 0xD9)  # the kit's focus ring
+HEADER_HEIGHT = 96  # the activity's header band, where its round buttons are
 
 
 def ring_pixels(session, window, keep=None):
@@ -32,16 +35,37 @@ def finished_rounds(home):
         return 0
 
 
-# Activities whose round is a choice among kit buttons, one subject each where its first game is one:
-# the window's title, its module and entry, and the keys that lead from its first page into the game.
+# One activity of each subject whose round is played on kit buttons: the window's title, its module and
+# entry, and the keys that lead from its first page into the game (the keyboard's place starts, unshown,
+# on the page's first button; a key that cannot move it still shows the ring there).
 ACTIVITIES = [
-    ("认识动物", "rsdw.dll", "ktrws_rsdw", ["Right"]),  # 看一看 | 找一找: the second
-    ("英语乐园", "yyly.dll", "yyxxs_yyly", []),  # 听音选图 is the first game
+    ("认识动物", "rsdw.dll", "ktrws_rsdw", ["Right"]),  # 看图识物: 看一看 | 找一找, the second
+    ("初学声母", "cxsm.dll", "ywxxs_cxsm", ["Down", "Down", "Down"] + ["Right"] * 5),  # 语文: 听一听, last
+    ("识别数字", "sbsz.dll", "sxxxs_sbsz", ["Left"]),  # 数学: the first level, 哪边多
+    ("英语乐园", "yyly.dll", "yyxxs_yyly", []),  # 英语: Tab, then Space
+    ("三字经", "szj.dll", "jdsds_szj", ["Down"] + ["Right"] * 5),  # 经典诵读: 填一填, bottom right
+    ("超级方块", "cjfk.dll", "zlkfs_cjfk", ["Tab"]),  # 智力开发: the board's pad; Space drops a block
+    ("幼儿谜语", "yemy.dll", "ylzhs_yemy", ["Left"]),  # 娱乐综合: the first picture of the riddle
 ]
+
+
+def ring_in_header(session, window):
+    band = session.screenshot((window.x, window.y, window.width, HEADER_HEIGHT))
+    return band.count_colour(RING) > 100
 
 
 def play_round(checks, session, window, proc, data_home, lead=("Right",)):
     key = lambda name: session.xdotool("key", "--window", str(window.id), name)  # noqa: E731
+
+    def next_choice():
+        # Tab, and on past the header's buttons (at most three) back to the page's choices.
+        key("Tab")
+        time.sleep(0.15)
+        for _ in range(3):
+            if not ring_in_header(session, window):
+                break
+            key("Tab")
+            time.sleep(0.15)
     before = ring_pixels(session, window)
     for name in lead or ["Tab"]:
         key(name)
@@ -62,8 +86,7 @@ def play_round(checks, session, window, proc, data_home, lead=("Right",)):
         if finished_rounds(data_home):
             finished = True
             break
-        key("Tab")
-        time.sleep(0.15)
+        next_choice()
     checks.check(finished, "a round played with Space and Tab alone ends and is written down",
                  f"{finished_rounds(data_home)} finished rounds in the record")
     checks.check(proc.poll() is None, "the activity is still open", f"exit {proc.poll()}")

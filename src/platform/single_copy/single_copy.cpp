@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,12 +36,18 @@ constexpr int kOwnerStartingMs = 3000;
 constexpr int kOneTryMs = 700;
 constexpr int kRetryMs = 50;
 constexpr char kRequest[] = "forward\n";
+// The same request carrying the activation token this start was given ("forward-token TOKEN\n"): on
+// Wayland only a token lets the running copy bring its window forward, since the compositor decides
+// which program may take the focus.
+constexpr char kTokenRequest[] = "forward-token ";
 constexpr char kAnswer[] = "ok\n";
-// A request is one short line: anything longer, or a peer that says nothing, is dropped.
+// A request is one short line: anything longer, or a peer that says nothing, is dropped. A request that
+// announces a token may be longer, up to the token's own cap, and no more.
 constexpr qint64 kMaxRequestBytes = 32;
+constexpr qint64 kMaxTokenRequestBytes = qint64(sizeof kTokenRequest - 1) + kMaxActivationTokenBytes + 1;
 constexpr int kIdlePeerMs = 2000;
 
-void (*g_comeForward)() = nullptr;
+void (*g_comeForward)(const std::string&) = nullptr;
 QPointer<QLocalServer> g_server;
 std::string g_lockPath;
 int g_lockFd = -1;
@@ -80,6 +87,24 @@ bool peerIsThisUser(qintptr fd) {
     return peer.uid == ::getuid();
 }
 
+// The cap for what a peer has sent so far: the token request's while it is (or may still become) one.
+qint64 requestCap(const QByteArray& sent) {
+    const QByteArray prefix = QByteArray::fromRawData(kTokenRequest, int(sizeof kTokenRequest - 1));
+    const bool token = sent.size() >= prefix.size() ? sent.startsWith(prefix) : prefix.startsWith(sent);
+    return token ? kMaxTokenRequestBytes : kMaxRequestBytes;
+}
+
+// What a request line asks: nothing (not ours), or to come forward with the token it carries (empty
+// when it carries none).
+std::optional<std::string> requestedToken(const QByteArray& line) {
+    if (line == kRequest) return std::string();
+    if (!line.startsWith(kTokenRequest) || !line.endsWith('\n')) return std::nullopt;
+    const QByteArray token = line.mid(int(sizeof kTokenRequest - 1)).chopped(1);
+    const std::string value(token.constData(), std::size_t(token.size()));
+    if (!plausibleActivationToken(value)) return std::nullopt;
+    return value;
+}
+
 int remainingMs(const QDeadlineTimer& deadline) {
     return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
 }
@@ -100,23 +125,25 @@ void answer(QLocalSocket* socket) {
         socket->deleteLater();
     });
     idle->start(kIdlePeerMs);
-    socket->setReadBufferSize(kMaxRequestBytes * 2);
+    // Qt stops reading from the peer once this much waits unread: a flood is never gathered.
+    socket->setReadBufferSize(kMaxTokenRequestBytes + 1);
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-        if (!socket->canReadLine()) {
+        const qint64 cap = requestCap(socket->peek(kMaxTokenRequestBytes + 1));
+        if (!socket->canReadLine() || socket->peek(cap).indexOf('\n') < 0) {
             // No line within the cap: not one of ours. Nothing more is read or kept.
-            if (socket->bytesAvailable() >= kMaxRequestBytes) {
+            if (socket->bytesAvailable() >= cap) {
                 socket->abort();
                 socket->deleteLater();
             }
             return;
         }
-        const bool wanted = socket->readLine(kMaxRequestBytes) == kRequest;
-        if (wanted) {
+        const std::optional<std::string> token = requestedToken(socket->readLine(cap + 1));
+        if (token) {
             socket->write(kAnswer);
             socket->flush();
         }
         socket->disconnectFromServer();
-        if (wanted && g_comeForward) g_comeForward();
+        if (token && g_comeForward) g_comeForward(*token);
     });
 }
 
@@ -134,6 +161,28 @@ int takeOwnerLock(const std::string& path) {
 }
 
 }  // namespace
+
+bool plausibleActivationToken(const std::string& token) {
+    if (token.empty() || token.size() > std::size_t(kMaxActivationTokenBytes)) return false;
+    return std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_' || c == '.' || c == ':' || c == '/' || c == '+' || c == '=';
+    });
+}
+
+std::string singleCopyRequest(const char* activationToken) {
+    const std::string token = activationToken ? activationToken : "";
+    if (!plausibleActivationToken(token)) return kRequest;
+    return kTokenRequest + token + "\n";
+}
+
+void useActivationToken(const std::string& token) {
+    // Qt's Wayland shell hands this variable's token to the compositor at the next activation request
+    // and then forgets it; elsewhere it would only linger for the programs started from here.
+    if (plausibleActivationToken(token) &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
+}
 
 std::string singleCopyFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -163,7 +212,7 @@ bool askRunningCopy(const std::string& socketPath, int timeoutMs) {
     if (!socket.waitForConnected(remainingMs(deadline))) return false;
     // Only a copy run by this user is believed.
     if (!peerIsThisUser(socket.socketDescriptor())) return false;
-    socket.write(kRequest);
+    socket.write(QByteArray::fromStdString(singleCopyRequest(std::getenv("XDG_ACTIVATION_TOKEN"))));
     if (!socket.waitForBytesWritten(remainingMs(deadline))) return false;
     // A copy that still listens but no longer runs its event loop never answers: not an owner.
     while (!socket.canReadLine()) {
@@ -173,7 +222,7 @@ bool askRunningCopy(const std::string& socketPath, int timeoutMs) {
     return socket.readLine(kMaxRequestBytes) == kAnswer;
 }
 
-bool handOverToRunningCopy(void (*comeForward)()) {
+bool handOverToRunningCopy(void (*comeForward)(const std::string& activationToken)) {
     const std::string socketPath = singleCopySocketPath();
     if (socketPath.empty()) return false;  // nowhere safe to meet: this copy runs on its own
     const QString path = QString::fromStdString(socketPath);

@@ -72,6 +72,12 @@ Qt::WindowFlags flagsFor(const WindowDefinition& definition) {
 
 bool mainWindowCoversScreen();
 
+// A Wayland compositor places every window itself and tells the program nothing of where: a window
+// cannot be centred over the main window, and weston, for one, cascades them beside it.
+bool compositorPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // Where windows are centred: the part of the screen panels leave free, or the whole screen while the
 // main window covers it, so that a window of the scene's size lies exactly over the scene.
 QRect screenArea(const QWidget* widget) {
@@ -135,6 +141,10 @@ struct Window::Impl {
     bool closeQueued = false;
     bool destroying = false;
     bool fullScreen = false;
+    // Shown over the main window where the compositor places windows: the whole free part of the
+    // screen (maximized), or the whole screen while the main window covers it, with the stage centred
+    // on the backdrop, so that it covers the menu wherever the compositor put either window.
+    bool coversMenu = false;
     QSize stageSize;
     QPoint stageOffset;
     std::vector<BackdropStop> backdrop;
@@ -212,6 +222,7 @@ void Window::load(Modality modality) {
             owner->create();
             if (windowHandle() && owner->windowHandle())
                 windowHandle()->setTransientParent(owner->windowHandle());
+            d->coversMenu = compositorPlacesWindows() && presenterOf(this) == this;
         }
         for (Window* other : g_windows) {
             if (other == this || !other->isEnabled()) continue;
@@ -230,6 +241,10 @@ void Window::load(Modality modality) {
         default:
             if (d->fullScreen) {
                 showOverScreen();
+                break;
+            }
+            if (d->coversMenu) {
+                showOverMenu();
                 break;
             }
             d->centre(this);
@@ -339,6 +354,10 @@ void Window::setWindowPlacement(int value) {
         showOverScreen();
         return;
     }
+    if (d->coversMenu && d->placement <= 1) {
+        showOverMenu();
+        return;
+    }
     // A window drawn through a presenter is minimized and restored as its presenter: its own native
     // window must never be mapped.
     if (QWidget* shown = presenterOf(this); shown != this) {
@@ -411,20 +430,33 @@ void Window::showOverScreen() {
     placeStage();
 }
 
+void Window::showOverMenu() {
+    if (mainWindowCoversScreen()) {
+        showOverScreen();
+        return;
+    }
+    showMaximized();
+    placeStage();
+}
+
 void Window::setBackdrop(std::vector<BackdropStop> stops) {
     d->backdrop = std::move(stops);
     update();
 }
 
 void Window::paintEvent(QPaintEvent* event) {
-    if (!d->fullScreen || d->backdrop.empty()) {
+    // A window over the menu without a backdrop of its own continues the menu's.
+    const Window* main = g_mainWindow.data();
+    const std::vector<BackdropStop>& backdrop =
+        d->backdrop.empty() && d->coversMenu && main ? main->d->backdrop : d->backdrop;
+    if (!(d->fullScreen || d->coversMenu) || backdrop.empty()) {
         QWidget::paintEvent(event);
         return;
     }
     QPainter painter(this);
     const int top = d->stageOffset.y();
     QLinearGradient blend(0, top, 0, top + d->stageSize.height());
-    for (const BackdropStop& stop : d->backdrop) blend.setColorAt(stop.at, QColor::fromRgb(stop.rgb));
+    for (const BackdropStop& stop : backdrop) blend.setColorAt(stop.at, QColor::fromRgb(stop.rgb));
     blend.setSpread(QGradient::PadSpread);
     painter.fillRect(event->rect(), blend);
     // A soft shadow where the bands meet the controls' area, so the picture reads as laid on top. A band
@@ -458,7 +490,7 @@ void Window::paintEvent(QPaintEvent* event) {
 
 void Window::placeStage() {
     QPoint offset;
-    if (d->fullScreen) {
+    if (d->fullScreen || d->coversMenu) {
         offset = QPoint(std::max(0, (width() - d->stageSize.width()) / 2),
                         std::max(0, (height() - d->stageSize.height()) / 2));
     }
@@ -480,7 +512,7 @@ void Window::resizeEvent(QResizeEvent* event) {
 
 bool Window::event(QEvent* event) {
     // A control made after the window took the screen joins the others where they stand.
-    if (event->type() == QEvent::ChildPolished && d && d->fullScreen) placeStage();
+    if (event->type() == QEvent::ChildPolished && d && (d->fullScreen || d->coversMenu)) placeStage();
     return QWidget::event(event);
 }
 

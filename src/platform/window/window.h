@@ -131,6 +131,7 @@ private:
     // Keeps every control at its own coordinates plus the offset that centres the controls' area.
     void placeStage();
     void showOverScreen();
+    void showOverMenu();
     friend struct WindowAccess;
     struct Impl;
     std::unique_ptr<Impl> d;

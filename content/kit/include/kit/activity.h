@@ -12,6 +12,8 @@
 //   |                                                                                      |
 //   +--------------------------------------------------------------------------------------+
 //
+// The header's buttons (listen again, back, exit) take the keyboard too: Tab goes through the page's
+// choices first, then listen, back and exit, with the kit's focus ring; Space or Enter presses them.
 // Exit (and Escape) closes the activity from any page. The dots are the round's progress
 // (showRound): one per question, filled for each one answered. The window draws with vector painting and
 // renders pictures at the screen's device pixel ratio, so it stays crisp at QT_SCALE_FACTOR=2.
@@ -42,6 +44,9 @@ struct ActivityInfo {
     const char* id;           // stable key for the remembered progress, e.g. "ktrws_rsdw"
     const char* title;        // the button's caption, e.g. "认识动物"
     const char* titlePinyin;  // proofread, tone-marked: "rèn shi dòng wù"
+    // False where the activity has no levels at all ("levels": "none" in its activity.json): its header
+    // then shows the stars alone, no "第1关".
+    bool hasLevels = true;
 };
 
 class ActivityWindowPrivate;
@@ -111,6 +116,7 @@ public:
     void handlerFailed(const char* what);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

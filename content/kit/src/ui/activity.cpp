@@ -3,6 +3,8 @@
 
 #include <QtGui/private/qfont_p.h>
 #include <malloc.h>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -64,7 +66,12 @@ QRegion roundedRegion(int width, int height) {
     return region;
 }
 
-// The round buttons of the header: listen again, back and exit.
+// The focus ring of the kit's buttons (widgets.cpp): a blue no face uses, with a white rim.
+const QColor kFocusRing{0x1E, 0x6F, 0xD9};
+
+// The round buttons of the header: listen again, back and exit. The keys reach them after the page's
+// choices (Activity::focusNextPrevChild); as with the picture buttons, the ring shows only once a key
+// has brought the focus, never for a window that just opened.
 class HeaderButton : public QWidget {
 public:
     enum class Kind { Listen, Back, Exit };
@@ -72,7 +79,15 @@ public:
         : QWidget(parent), m_kind(kind), m_action(std::move(action)) {
         setFixedSize(kHeaderButton, kHeaderButton);
         setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(kind == Kind::Exit   ? QStringLiteral("退出")
+                          : kind == Kind::Back ? QStringLiteral("返回")
+                                               : QStringLiteral("再听一遍"));
+    }
+    void press() {
+        playCue(Cue::Tap);
+        // The action may close the window or replace the page under this button: run a copy.
+        if (auto action = m_action) action();
     }
 
 protected:
@@ -90,6 +105,13 @@ protected:
         p.setBrush(fill);
         p.setPen(QPen(QColor(255, 255, 255), 3));
         p.drawEllipse(face);
+        if (hasFocus() && m_focusShown) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::white, 7));
+            p.drawEllipse(face.adjusted(1, 1, -1, -1));
+            p.setPen(QPen(kFocusRing, 4));
+            p.drawEllipse(face.adjusted(1, 1, -1, -1));
+        }
         const QRectF glyph = face.adjusted(12, 12, -12, -12);
         switch (m_kind) {
             case Kind::Exit:
@@ -105,8 +127,31 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
-        playCue(Cue::Tap);
-        if (m_action) m_action();
+        press();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!m_focusShown) {
+            m_focusShown = true;
+            update();
+        }
+        switch (event->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (!event->isAutoRepeat()) press();
+                return;
+            default:
+                QWidget::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        m_focusShown = event->reason() != Qt::ActiveWindowFocusReason;
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void enterEvent(QEnterEvent*) override {
         m_hover = true;
@@ -121,7 +166,52 @@ private:
     Kind m_kind;
     std::function<void()> m_action;
     bool m_hover = false;
+    bool m_focusShown = false;
 };
+
+// A header button as assistive tools see it: a push button with its name, pressed by their "press"
+// action as by a click (later, from the event loop: the tool waits for the answer to its call, and the
+// press may close the window).
+class HeaderButtonAccessible : public QAccessibleWidget {
+public:
+    explicit HeaderButtonAccessible(HeaderButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            QMetaObject::invokeMethod(
+                widget(),
+                [button = QPointer<QWidget>(widget())] {
+                    if (button) static_cast<HeaderButton*>(button.data())->press();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* headerButtonAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
+    if (auto* button = dynamic_cast<HeaderButton*>(object)) return new HeaderButtonAccessible(button);
+    return nullptr;
+}
+
+// What Tab goes through, in order: the choices of the page (and of a board over it) as the focus
+// chain holds them, then the header's buttons left to right. Only what is shown and enabled.
+std::vector<QWidget*> keyboardOrder(QWidget* window, std::initializer_list<QWidget*> header) {
+    std::vector<QWidget*> order;
+    const auto takesTab = [window](QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window);
+    };
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (std::find(header.begin(), header.end(), w) == header.end() && takesTab(w)) order.push_back(w);
+    }
+    for (QWidget* w : header)
+        if (w && takesTab(w)) order.push_back(w);
+    return order;
+}
 
 void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress, int rightEdge, int asked,
                  int questions) {
@@ -144,12 +234,13 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
         style::drawRuby(p, QPointF(kHeaderMargin + kHeaderButton + 22, 10), title, syllables, 40);
     const qreal titleRight = glyphs.empty() ? kHeaderMargin + kHeaderButton + 22 : glyphs.back().right();
 
-    // Level and stars in a pill to the left of the header buttons.
-    const QString level = QStringLiteral("第%1关").arg(progress.level());
+    // Level and stars in a pill to the left of the header buttons; the stars alone where the activity
+    // has no levels.
+    const QString level = info.hasLevels ? QStringLiteral("第%1关").arg(progress.level()) : QString();
     const QString stars = QString::number(progress.stars());
     const QFont levelFont = style::font(26, true);
     const QFont starsFont = style::latinFont(28, true);
-    const qreal levelWidth = QFontMetricsF(levelFont).horizontalAdvance(level);
+    const qreal levelWidth = level.isEmpty() ? -24 : QFontMetricsF(levelFont).horizontalAdvance(level);
     const qreal starsWidth = QFontMetricsF(starsFont).horizontalAdvance(stars);
     const qreal pillWidth = levelWidth + starsWidth + 110;
     const QRectF pill(rightEdge - 16 - pillWidth, 22, pillWidth, 52);
@@ -158,7 +249,9 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
     p.drawRoundedRect(pill, 26, 26);
     p.setFont(levelFont);
     p.setPen(style::kInk);
-    p.drawText(QRectF(pill.left() + 20, pill.top(), levelWidth + 4, pill.height()), Qt::AlignVCenter, level);
+    if (!level.isEmpty())
+        p.drawText(QRectF(pill.left() + 20, pill.top(), levelWidth + 4, pill.height()), Qt::AlignVCenter,
+                   level);
     art::drawStar(p, QPointF(pill.left() + levelWidth + 58, pill.center().y()), 19);
     p.setFont(starsFont);
     p.drawText(QRectF(pill.left() + levelWidth + 82, pill.top(), starsWidth + 4, pill.height()),
@@ -248,6 +341,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             auto* window = static_cast<QWidget*>(watched);
+            // The keyboard's place starts on the page, never on the header: the window's first key
+            // then moves among the choices, as before the header took keys. (Given for the window's
+            // activation, so no ring is drawn until a key is pressed.)
+            QWidget* focus = window->focusWidget();
+            if (!focus || dynamic_cast<HeaderButton*>(focus)) {
+                const std::vector<QWidget*> order = keyboardOrder(window, {});
+                const auto first = std::find_if(order.begin(), order.end(),
+                                                [](QWidget* w) { return !dynamic_cast<HeaderButton*>(w); });
+                if (first != order.end()) (*first)->setFocus(Qt::ActiveWindowFocusReason);
+            }
             window->raise();
             window->activateWindow();
         }
@@ -328,6 +431,11 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
     });
     d->back->move(d->exit->x() - 10 - kHeaderButton, d->exit->y());
     d->back->hide();
+    static const bool accessible = [] {
+        QAccessible::installFactory(headerButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
 
     // Centred on the screen the subject window is on (the subject windows are centred too).
     QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
@@ -506,6 +614,30 @@ void Activity::fail(const QString& message) {
         Voice::Turn::Now);
 }
 
+bool Activity::focusNextPrevChild(bool next) {
+    QWidget* current = focusWidget();
+    // The focus leaves a page that is being hidden: it goes to the next page's choices when they are
+    // there, never to the header (which would light a ring nobody asked for).
+    const bool leavingAPage = current && !current->isVisibleTo(this);
+    std::vector<QWidget*> order = keyboardOrder(this, {d->listen, d->back, d->exit});
+    if (leavingAPage) {
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [](QWidget* w) { return dynamic_cast<HeaderButton*>(w) != nullptr; }),
+                    order.end());
+    }
+    if (order.empty()) return false;
+    const auto at = std::find(order.begin(), order.end(), current);
+    QWidget* target = nullptr;
+    if (at == order.end())
+        target = next ? order.front() : order.back();
+    else if (next)
+        target = std::next(at) == order.end() ? order.front() : *std::next(at);
+    else
+        target = at == order.begin() ? order.back() : *std::prev(at);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void Activity::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         reject();
@@ -587,6 +719,18 @@ void runActivity(const ActivityInfo& info, const std::function<void(Activity&)>&
             activity.fail(QStringLiteral("这个活动暂时打不开。"));
         }
         if (timeForARest()) restNow(activity);
+        // A Wayland compositor places windows itself: over a window that covers the screen it puts
+        // this one below its panel and, at the full-screen scale, cuts it off. Full screen too, it
+        // stays over the scene (centred by the compositor).
+        // (The program's windows are all full screen or none: the one pressed may not yet be the
+        // active one, since the compositor hands out activation when it pleases.)
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            if (std::any_of(windows.begin(), windows.end(), [&activity](QWidget* w) {
+                    return w != &activity && w->isVisible() && (w->windowState() & Qt::WindowFullScreen);
+                }))
+                activity.setWindowState(activity.windowState() | Qt::WindowFullScreen);
+        }
         activity.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kalindo activity %s: %s\n", info.id, e.what());
