@@ -371,11 +371,11 @@ public:
 
 protected:
     void setWidgetsFor(bool putting) {
-        m_art->setVisible(!putting);
-        m_grid->setVisible(!putting);
-        m_wanted->setVisible(putting);
-        m_done->setVisible(putting);
-        m_basket->setVisible(putting);
+        setShown(m_art, !putting);
+        setShown(m_grid, !putting);
+        setShown(m_wanted, putting);
+        setShown(m_done, putting);
+        setShown(m_basket, putting);
     }
     void ask() override {
         if (round().asked() % 2 == 1) {
