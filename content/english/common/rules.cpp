@@ -111,7 +111,12 @@ int MasteryDeck::next(const QStringList& keys) {
     }
     const QString chosen = left.at(m_mastery.pick(left));
     m_used << chosen;
-    return static_cast<int>(keys.indexOf(chosen));
+    // Two items with one key (orange the fruit and orange the colour, all topics together) share
+    // its record; either may be the one asked.
+    std::vector<int> same;
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys[i] == chosen) same.push_back(i);
+    return same[std::uniform_int_distribution<size_t>(0, same.size() - 1)(m_mastery.rng())];
 }
 
 namespace {

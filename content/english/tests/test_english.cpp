@@ -457,6 +457,17 @@ TEST(Mastery, AMissedLetterComesFirstInTheNextRound) {
     EXPECT_GT(otherAt / kSeeds, 8.0);
     kit::Mastery empty("yyxxs_test_deck_empty", {}, 1);
     EXPECT_EQ(yyxxs::MasteryDeck(empty).next({}), -1);
+    // Two words with one key: both come round, each cycle asks the key once.
+    kit::Mastery twice("yyxxs_test_deck_twice", {}, 2);
+    yyxxs::MasteryDeck deck(twice);
+    const QStringList words = {"orange", "red", "orange", "blue"};
+    std::set<int> asked;
+    for (int i = 0; i < 60; ++i) {
+        const int k = deck.next(words);
+        ASSERT_TRUE(k >= 0 && k < 4);
+        asked.insert(k);
+    }
+    EXPECT_EQ(asked.size(), 4u);
 }
 
 TEST(Rules, HintsHelpWithThisVeryQuestion) {

@@ -64,11 +64,11 @@ public:
 
 protected:
     void setWidgetsFor(bool setting) {
-        m_art->setVisible(!setting);
-        m_grid->setVisible(!setting);
-        m_setter->setVisible(setting);
-        m_target->setVisible(setting);
-        m_done->setVisible(setting);
+        setShown(m_art, !setting);
+        setShown(m_grid, !setting);
+        setShown(m_setter, setting);
+        setShown(m_target, setting);
+        setShown(m_done, setting);
     }
     void ask() override {
         if (round().asked() % 2 == 1) {
@@ -212,14 +212,14 @@ public:
 protected:
     void setWidgetsFor(bool paying) {
         m_paying = paying;
-        m_art->setVisible(!paying);
-        if (m_pad) m_pad->setVisible(!paying);
-        if (m_answerBox) m_answerBox->setVisible(!paying);
-        if (m_unit) m_unit->setVisible(!paying);
-        if (m_grid) m_grid->setVisible(!paying);
-        m_price->setVisible(paying);
-        m_done->setVisible(paying);
-        m_tray->setVisible(paying);
+        setShown(m_art, !paying);
+        setShown(m_pad, !paying);
+        setShown(m_answerBox, !paying);
+        setShown(m_unit, !paying);
+        setShown(m_grid, !paying);
+        setShown(m_price, paying);
+        setShown(m_done, paying);
+        setShown(m_tray, paying);
     }
     void ask() override {
         if (round().asked() % 2 == 1) {

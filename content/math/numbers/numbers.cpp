@@ -371,11 +371,11 @@ public:
 
 protected:
     void setWidgetsFor(bool putting) {
-        m_art->setVisible(!putting);
-        m_grid->setVisible(!putting);
-        m_wanted->setVisible(putting);
-        m_done->setVisible(putting);
-        m_basket->setVisible(putting);
+        setShown(m_art, !putting);
+        setShown(m_grid, !putting);
+        setShown(m_wanted, putting);
+        setShown(m_done, putting);
+        setShown(m_basket, putting);
     }
     void ask() override {
         if (round().asked() % 2 == 1) {
@@ -385,8 +385,14 @@ protected:
             m_q.value =
                 pickQuestion(values, [](int v) { return QString::fromUtf8("放 ") + QString::number(v); });
             m_q.choices.clear();
-            m_thing =
-                &things()[static_cast<size_t>(uniform(m_rng, 0, static_cast<int>(things().size()) - 1))];
+            // Things one puts in a basket: fruit, carrots and flowers, not fish or butterflies.
+            std::vector<const Thing*> basketable;
+            for (const Thing& t : things())
+                for (const char* name : {"red-apple", "strawberry", "carrot", "blossom"})
+                    if (QByteArray(t.picture) == name) basketable.push_back(&t);
+            m_thing = basketable.empty() ? &things()[0]
+                                         : basketable[static_cast<size_t>(
+                                               uniform(m_rng, 0, static_cast<int>(basketable.size()) - 1))];
             const QString picture = QString::fromUtf8(m_thing->picture);
             m_basket->setKinds({{QString::fromUtf8(m_thing->name), 1, 1.0,
                                  [picture](QPainter& p, const QRectF& r) { drawThings(p, r, picture, 1); }}},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -105,6 +106,13 @@ void QuizPage::seed(unsigned seed) {
 kit::Mastery& QuizPage::mastery() { return m_ownMastery ? *m_ownMastery : m_activity.mastery(); }
 
 void QuizPage::hint(const Words& words) { kit::voice().say(say(words), this); }
+
+void QuizPage::setShown(QWidget* w, bool shown) {
+    if (!w) return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (!shown && focus && (focus == w || w->isAncestorOf(focus))) setFocus(Qt::OtherFocusReason);
+    w->setVisible(shown);
+}
 
 void QuizPage::setItem(const QString& key) {
     m_item = key;

@@ -98,6 +98,9 @@ protected:
     }
     // Says `hint` after the kit's short kind word (a wrong answer's help for this very question).
     void hint(const Words& hint);
+    // Shows or hides `w`. A widget that goes away with the focus gives it to the page first: else
+    // Qt hands it on to the next button, whose ring then shows for a child who never used the keys.
+    void setShown(QWidget* w, bool shown);
     // Sets the current item where a page picks it itself (one choice only, or a list of its own).
     void setItem(const QString& key);
     kit::Mastery& mastery();
