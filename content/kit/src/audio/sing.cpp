@@ -67,8 +67,21 @@ std::vector<std::int16_t> singNote(const std::vector<std::int16_t>& source, int 
         const int from = onFromVoiced ? std::max(0, pos - period / 4) : pos;
         const int to = std::min(n, onFromVoiced ? pos + period / 4 + 1 : pos + period);
         int at = from;
-        for (int i = from; i < to; ++i)
-            if (s[i] > s[at]) at = i;
+        if (onFromVoiced) {
+            // Where the coming period best matches the one before it: a peak alone can hop between
+            // two near-equal peaks of a period, and every hop is a period of the wrong length.
+            const int last = marks.back().at;
+            double best = -1e300;
+            for (int i = from; i < to; ++i) {
+                double dot = 0;
+                for (int k = 0; k < period && i + k < n && last + k < n; ++k)
+                    dot += double(s[size_t(last + k)]) * double(s[size_t(i + k)]);
+                if (dot > best) best = dot, at = i;
+            }
+        } else {
+            for (int i = from; i < to; ++i)
+                if (s[i] > s[at]) at = i;
+        }
         // Within a voiced stretch the distance from the last mark is the period the waveform really
         // has; the tracker's estimate can be a few per cent off on close vowels (i).
         const int spacing = onFromVoiced ? at - marks.back().at : 0;
@@ -77,24 +90,50 @@ std::vector<std::int16_t> singNote(const std::vector<std::int16_t>& source, int 
         pos = std::max(at + real, pos + 1);
     }
 
-    // Synthesis: out time t maps to source time t·n/samples; the nearest mark's grain (two of its
-    // periods, Hann-windowed) is laid every target period in voiced stretches, every 5 ms elsewhere.
+    // Synthesis: out time t maps to source time t·n/samples; a grain (two of a mark's periods,
+    // Hann-windowed) is laid every target period in voiced stretches, every 5 ms elsewhere. A voiced
+    // grain mixes the two marks either side of its source time by nearness, and lies at its exact,
+    // fractional place: taking the nearest mark alone, at whole samples, repeats a pattern every two
+    // periods when the target period is a half-integer (196 Hz here), and the ear hears an octave down.
     std::vector<float> out(samples, 0.0f);
     const double targetPeriod = sampleRate / hz;
     const double map = double(n) / double(samples);
+    auto lay = [&](const Mark& m, double t, double weight) {
+        const int half = m.period;
+        // Unvoiced grains overlap by half; voiced ones keep their level when the pitch rises.
+        const double gain = weight * (m.voiced ? std::min(1.0, targetPeriod / m.period) : 1.0);
+        const int base = int(std::floor(t));
+        const double frac = t - base;
+        for (int i = -half; i <= half; ++i) {
+            // Output sample base + i takes the grain at source offset i - frac.
+            const double x = double(i) - frac;
+            if (x <= -half || x >= half) continue;
+            const int k = int(std::floor(x));
+            const double f = x - k;
+            const int from = m.at + k, to = base + i;
+            if (from < 0 || from + 1 >= n || to < 0 || to >= samples) continue;
+            const double v = s[size_t(from)] * (1 - f) + s[size_t(from + 1)] * f;
+            const double w = 0.5 + 0.5 * std::cos(M_PI * x / double(half));
+            out[size_t(to)] += float(v * w * gain);
+        }
+    };
     std::size_t j = 0;
     for (double t = 0; t < samples;) {
         const double src = t * map;
-        while (j + 1 < marks.size() && std::abs(marks[j + 1].at - src) <= std::abs(marks[j].at - src)) ++j;
+        while (j + 1 < marks.size() && marks[j + 1].at <= src) ++j;
         const Mark& m = marks[j];
-        const int half = m.period;
-        // Unvoiced grains overlap by half; voiced ones keep their level when the pitch rises.
-        const double gain = m.voiced ? std::min(1.0, targetPeriod / m.period) : 1.0;
-        for (int i = -half; i < half; ++i) {
-            const int from = m.at + i, to = int(t) + i;
-            if (from < 0 || from >= n || to < 0 || to >= samples) continue;
-            const double w = 0.5 + 0.5 * std::cos(M_PI * double(i) / double(half));
-            out[to] += float(s[from] * w * gain);
+        const bool between = j + 1 < marks.size() && m.voiced && marks[j + 1].voiced && src >= m.at;
+        if (between) {
+            const Mark& next = marks[j + 1];
+            const double w = std::clamp((src - m.at) / double(std::max(1, next.at - m.at)), 0.0, 1.0);
+            lay(m, t, 1 - w);
+            lay(next, t, w);
+        } else {
+            // Before the first mark, or beside an unvoiced one: the nearest alone.
+            const Mark& near = j + 1 < marks.size() && std::abs(marks[j + 1].at - src) < std::abs(m.at - src)
+                                   ? marks[j + 1]
+                                   : m;
+            lay(near, t, 1.0);
         }
         t += m.voiced ? targetPeriod : step;
     }
