@@ -112,7 +112,7 @@ void TextView::paintEvent(QPaintEvent*) {
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(band, 18, 18);
         }
-        if (i == m_keyLine && hasFocus()) {
+        if (i == m_keyLine && hasFocus() && m_focusShown) {
             // The keyboard's place, in the ring colour of the kit's buttons.
             p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 4, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
@@ -139,6 +139,7 @@ void TextView::paintEvent(QPaintEvent*) {
 void TextView::keyPressEvent(QKeyEvent* e) {
     const int n = int(m_lines.size());
     if (n == 0) return QWidget::keyPressEvent(e);
+    m_focusShown = true;
     int line = m_keyLine < 0 ? m_first : m_keyLine;
     switch (e->key()) {
         case Qt::Key_Up:
@@ -167,6 +168,7 @@ void TextView::keyPressEvent(QKeyEvent* e) {
 
 void TextView::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
+    m_focusShown = e->reason() != Qt::ActiveWindowFocusReason;
     if (m_keyLine < 0 && !m_lines.empty())
         m_keyLine = std::clamp(m_litLine, m_first, int(m_lines.size()) - 1);
     update();

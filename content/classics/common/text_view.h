@@ -60,6 +60,8 @@ private:
     int m_litLine = -1, m_litChar = -1, m_litLength = 1;
     int m_selected = -1;
     int m_keyLine = -1;
+    // The focus came from the keys, not from a window that just opened: only then is the ring drawn.
+    bool m_focusShown = false;
     int m_turnLine = -1, m_turnMs = 0;
     QElapsedTimer m_turnClock;
     QTimer m_tick;
