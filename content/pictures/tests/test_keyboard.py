@@ -37,16 +37,22 @@ def finished_rounds(home):
 
 # One activity of each subject whose round is played on kit buttons: the window's title, its module and
 # entry, and the keys that lead from its first page into the game (the keyboard's place starts, unshown,
-# on the page's first button; a key that cannot move it still shows the ring there).
+# on the page's first button; a key that cannot move it still shows the ring there). A board game takes
+# Space itself and is played with it alone (see BOARD_GAMES).
 ACTIVITIES = [
     ("认识动物", "rsdw.dll", "ktrws_rsdw", ["Right"]),  # 看图识物: 看一看 | 找一找, the second
     ("初学声母", "cxsm.dll", "ywxxs_cxsm", ["Down", "Down", "Down"] + ["Right"] * 5),  # 语文: 听一听, last
     ("识别数字", "sbsz.dll", "sxxxs_sbsz", ["Left"]),  # 数学: the first level, 哪边多
     ("英语乐园", "yyly.dll", "yyxxs_yyly", []),  # 英语: Tab, then Space
     ("三字经", "szj.dll", "jdsds_szj", ["Down"] + ["Right"] * 5),  # 经典诵读: 填一填, bottom right
-    ("超级方块", "cjfk.dll", "zlkfs_cjfk", ["Tab"]),  # 智力开发: the board's pad; Space drops a block
+    ("超级方块", "cjfk.dll", "zlkfs_cjfk", ["Tab"]),  # 智力开发: the pad's first button, then the board
     ("幼儿谜语", "yemy.dll", "ylzhs_yemy", ["Left"]),  # 娱乐综合: the first picture of the riddle
 ]
+
+
+# Games whose board keeps the keyboard and drops a block on Space: the pad's buttons would move the blocks
+# about and clear rows for ever, so the round (until the well is full) is played with Space alone.
+BOARD_GAMES = {"超级方块"}
 
 
 def ring_in_header(session, window):
@@ -54,7 +60,7 @@ def ring_in_header(session, window):
     return band.count_colour(RING) > 100
 
 
-def play_round(checks, session, window, proc, data_home, lead=("Right",)):
+def play_round(checks, session, window, proc, data_home, lead=("Right",), space_alone=False):
     key = lambda name: session.xdotool("key", "--window", str(window.id), name)  # noqa: E731
 
     def next_choice():
@@ -86,8 +92,9 @@ def play_round(checks, session, window, proc, data_home, lead=("Right",)):
         if finished_rounds(data_home):
             finished = True
             break
-        next_choice()
-    checks.check(finished, "a round played with Space and Tab alone ends and is written down",
+        if not space_alone:
+            next_choice()
+    checks.check(finished, "a round played with the keys alone (Space, Tab) ends and is written down",
                  f"{finished_rounds(data_home)} finished rounds in the record")
     checks.check(proc.poll() is None, "the activity is still open", f"exit {proc.poll()}")
 
@@ -105,7 +112,7 @@ def play(checks, title, module, entry, lead):
         window = session.wait_for_window(title, timeout=30)
         session.xdotool("windowfocus", "--sync", str(window.id), check=False)
         time.sleep(1.0)
-        play_round(checks, session, window, proc, data_home, lead)
+        play_round(checks, session, window, proc, data_home, lead, space_alone=title in BOARD_GAMES)
         # The round's board may have taken the keyboard: Escape goes to whatever window has it.
         session.xdotool("key", "Escape", check=False)
         time.sleep(0.5)
