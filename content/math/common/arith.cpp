@@ -295,7 +295,7 @@ Words hintFor(const Arith& q) {
                    counted(q.a, ge, gePinyin) +
                    w("，一行一行地数，一共有几个？", "yì háng yì háng de shǔ yí gòng yǒu jǐ gè");
         case Op::Div:
-            return counted(q.a, ge, gePinyin) + w("平平地分成", "píng píng de fēn chéng") +
+            return counted(q.a, ge, gePinyin) + w("平均分成", "píng jūn fēn chéng") +
                    counted(q.b, hang, hangPinyin) + w("，数一数一行有几个？", "shǔ yi shǔ yì háng yǒu jǐ gè");
     }
     return {};
