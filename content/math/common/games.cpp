@@ -381,7 +381,9 @@ Words senseHint(const SenseQuestion& q) {
             return w("从零开始数，先数到的小，后数到的大。",
                      "cóng líng kāi shǐ shǔ xiān shǔ dào de xiǎo hòu shǔ dào de dà") +
                    number(q.numbers[0]) + w("和", "hé") + number(q.numbers[1]) +
-                   w("，哪个先数到？", "nǎ ge xiān shǔ dào");
+                   // One question in five compares a number with itself: neither is counted first.
+                   (q.numbers[0] == q.numbers[1] ? w("，是不是同一个数？", "shì bu shì tóng yí gè shù")
+                                                 : w("，哪个先数到？", "nǎ ge xiān shǔ dào"));
         case SenseKind::MissingNumber: {
             const int step = q.numbers.size() > 2
                                  ? (q.gap <= 1 ? q.numbers[3] - q.numbers[2] : q.numbers[1] - q.numbers[0])

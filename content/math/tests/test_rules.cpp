@@ -362,6 +362,8 @@ TEST(Generators, HintsOfTheOtherKinds) {
     const Case cases[] = {
         {senseHint({SenseKind::CompareNumbers, {7, 9}}),
          "从零开始数，先数到的小，后数到的大。七和九，哪个先数到？"},
+        {senseHint({SenseKind::CompareNumbers, {6, 6}}),
+         "从零开始数，先数到的小，后数到的大。六和六，是不是同一个数？"},
         {senseHint({SenseKind::MissingNumber, {5, 6, 7, 8, 9}, 2}), "每个数都比前面的多一。六加一是几？"},
         {senseHint({SenseKind::MissingNumber, {5, 6, 7, 8, 9}, 0}), "每个数都比前面的多一。六减一是几？"},
         {senseHint({SenseKind::MissingNumber, {50, 40, 30, 20, 10}, 3}),
