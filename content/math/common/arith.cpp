@@ -287,15 +287,15 @@ Words hintFor(const Arith& q) {
                        number(10 - q.b) + w("，再加上", "zài jiā shàng") + number(q.a - 10) +
                        w("，等于几？", "děng yú jǐ");
             }
-            return w("一共有", "yí gòng yǒu") + counted(q.a, ge, gePinyin) + w("，划掉了", "huá diào le") +
+            return w("一共有", "yí gòng yǒu") + counted(q.a, ge, gePinyin) + w("，划掉了", "huà diào le") +
                    counted(q.b, ge, gePinyin) +
-                   w("，数一数没有划掉的，还剩几个？", "shǔ yi shǔ méi yǒu huá diào de hái shèng jǐ gè");
+                   w("，数一数没有划掉的，还剩几个？", "shǔ yi shǔ méi yǒu huà diào de hái shèng jǐ gè");
         case Op::Mul:
             return w("有", "yǒu") + counted(q.b, hang, hangPinyin) + w("，每行", "měi háng") +
                    counted(q.a, ge, gePinyin) +
                    w("，一行一行地数，一共有几个？", "yì háng yì háng de shǔ yí gòng yǒu jǐ gè");
         case Op::Div:
-            return counted(q.a, ge, gePinyin) + w("平平地分成", "píng píng de fēn chéng") +
+            return counted(q.a, ge, gePinyin) + w("平均分成", "píng jūn fēn chéng") +
                    counted(q.b, hang, hangPinyin) + w("，数一数一行有几个？", "shǔ yi shǔ yì háng yǒu jǐ gè");
     }
     return {};

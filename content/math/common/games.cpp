@@ -381,7 +381,9 @@ Words senseHint(const SenseQuestion& q) {
             return w("从零开始数，先数到的小，后数到的大。",
                      "cóng líng kāi shǐ shǔ xiān shǔ dào de xiǎo hòu shǔ dào de dà") +
                    number(q.numbers[0]) + w("和", "hé") + number(q.numbers[1]) +
-                   w("，哪个先数到？", "nǎ ge xiān shǔ dào");
+                   // One question in five compares a number with itself: neither is counted first.
+                   (q.numbers[0] == q.numbers[1] ? w("，是不是同一个数？", "shì bu shì tóng yí gè shù")
+                                                 : w("，哪个先数到？", "nǎ ge xiān shǔ dào"));
         case SenseKind::MissingNumber: {
             const int step = q.numbers.size() > 2
                                  ? (q.gap <= 1 ? q.numbers[3] - q.numbers[2] : q.numbers[1] - q.numbers[0])
@@ -443,8 +445,11 @@ Words clockHint(const ClockTime& t) {
             longHand = w("先看长针指着哪里", "xiān kàn cháng zhēn zhǐ zhe nǎ lǐ");
             break;
     }
-    return longHand + (t.minute == 0 ? w("；再看短针指着几。", "zài kàn duǎn zhēn zhǐ zhe jǐ")
-                                     : w("；再看短针刚走过几。", "zài kàn duǎn zhēn gāng zǒu guò jǐ"));
+    // At half past the short hand stands midway and at three quarters nearly on the next number, so
+    // only a quarter past is "just passed"; later the hour is the number it has already passed.
+    if (t.minute == 0) return longHand + w("；再看短针指着几。", "zài kàn duǎn zhēn zhǐ zhe jǐ");
+    if (t.minute == 15) return longHand + w("；再看短针刚走过几。", "zài kàn duǎn zhēn gāng zǒu guò jǐ");
+    return longHand + w("；再看短针已经走过了几。", "zài kàn duǎn zhēn yǐ jīng zǒu guò le jǐ");
 }
 
 QString clockKey(const ClockTime& t) {
@@ -517,6 +522,10 @@ std::vector<Money> paySupply(int level) {
 }
 
 Words payHint(int paid, int price) {
+    // Nothing on the tray yet: "放了零元" is not how anyone speaks; say where the money goes.
+    if (paid <= 0)
+        return w("要付", "yào fù") + money(price) +
+               w("，托盘里还是空的，把钱放上去吧。", "tuō pán lǐ hái shì kōng de bǎ qián fàng shàng qù ba");
     if (paid > price)
         return w("多了！要付", "duō le yào fù") + money(price) + w("，现在放了", "xiàn zài fàng le") +
                money(paid) +

@@ -181,7 +181,7 @@ Words storyHint(const StoryTemplate& t, const Story& s) {
                    number(s.a) + w("加", "jiā") + number(s.b) + w("等于几？", "děng yú jǐ");
         case '-':
             return (compare ? w("比一比谁多，用大数减小数：", "bǐ yi bǐ shéi duō yòng dà shù jiǎn xiǎo shù")
-                            : w("拿走了一些，用减法：", "ná zǒu le yì xiē yòng jiǎn fǎ")) +
+                            : w("少了一些，用减法：", "shǎo le yì xiē yòng jiǎn fǎ")) +
                    number(s.a) + w("减", "jiǎn") + number(s.b) + w("等于几？", "děng yú jǐ");
         case '*':
             return counted(s.b, QString::fromUtf8("个"), QStringLiteral("gè")) + number(s.a) +

@@ -337,7 +337,7 @@ TEST(Generators, HintsForThisVeryQuestion) {
         {{17, 9, Op::Sub}, "十七减九：先用十减九，得一，再加上七，等于几？"},
         {{15, 3, Op::Sub}, "一共有十五个，划掉了三个，数一数没有划掉的，还剩几个？"},
         {{4, 3, Op::Mul}, "有三行，每行四个，一行一行地数，一共有几个？"},
-        {{12, 2, Op::Div}, "十二个平平地分成两行，数一数一行有几个？"},
+        {{12, 2, Op::Div}, "十二个平均分成两行，数一数一行有几个？"},
     };
     for (const auto& [q, text] : cases) {
         EXPECT_EQ(hintFor(q).hanzi, QString::fromUtf8(text));
@@ -362,6 +362,8 @@ TEST(Generators, HintsOfTheOtherKinds) {
     const Case cases[] = {
         {senseHint({SenseKind::CompareNumbers, {7, 9}}),
          "从零开始数，先数到的小，后数到的大。七和九，哪个先数到？"},
+        {senseHint({SenseKind::CompareNumbers, {6, 6}}),
+         "从零开始数，先数到的小，后数到的大。六和六，是不是同一个数？"},
         {senseHint({SenseKind::MissingNumber, {5, 6, 7, 8, 9}, 2}), "每个数都比前面的多一。六加一是几？"},
         {senseHint({SenseKind::MissingNumber, {5, 6, 7, 8, 9}, 0}), "每个数都比前面的多一。六减一是几？"},
         {senseHint({SenseKind::MissingNumber, {50, 40, 30, 20, 10}, 3}),
@@ -371,8 +373,9 @@ TEST(Generators, HintsOfTheOtherKinds) {
         {senseHint({SenseKind::OddEven, {7}}),
          "七个，两个两个地分，分到最后，剩下一个的是单数，一个不剩的是双数。"},
         {clockHint({3, 0}), "长针指着十二，是整点；再看短针指着几。"},
-        {clockHint({3, 30}), "长针指着六，是半点；再看短针刚走过几。"},
-        {clockHint({2, 45}), "长针指着九，是三刻；再看短针刚走过几。"},
+        {clockHint({3, 30}), "长针指着六，是半点；再看短针已经走过了几。"},
+        {clockHint({2, 45}), "长针指着九，是三刻；再看短针已经走过了几。"},
+        {clockHint({4, 15}), "长针指着三，是一刻；再看短针刚走过几。"},
         {moneyHint({1, {{50, true}, {10, false}}}), "从最大的五元数起，再把后面的一个一个加上去。"},
         {moneyHint({2, {{5, false}, {1, false}}}), "一个五角就是五个一角。先数五角，再接着一角一角地数。"},
         {moneyHint({2, {{1, false}, {1, false}}}), "一个一个地数，一个是一角。"},
@@ -508,6 +511,9 @@ TEST(Acting, PricesSupplyAndHints) {
     EXPECT_EQ(payHint(17, 15).hanzi,
               QString::fromUtf8("多了！要付一元五角，现在放了一元七角。点一点托盘里的钱，拿回来一些。"));
     EXPECT_EQ(payHint(10, 15).hanzi, QString::fromUtf8("要付一元五角，现在放了一元，还差一些。"));
+    // An empty tray is not "零元 put".
+    EXPECT_EQ(payHint(0, 15).hanzi, QString::fromUtf8("要付一元五角，托盘里还是空的，把钱放上去吧。"));
+    EXPECT_TRUE(speakable(payHint(0, 15)));
     EXPECT_EQ(basketHint(3, 5, QString::fromUtf8("只"), QStringLiteral("zhī")).hanzi,
               QString::fromUtf8("一个一个地数一数篮子里的，还要放几只才够五只？"));
     EXPECT_EQ(basketHint(7, 5, QString::fromUtf8("只"), QStringLiteral("zhī")).hanzi,
@@ -809,7 +815,7 @@ TEST(Stories, ReadAloudWithMeasureWords) {
         const char* hint;
     };
     const HintCase hints[] = {
-        {'-', "take", 5, 2, "拿走了一些，用减法：五减二等于几？"},
+        {'-', "take", 5, 2, "少了一些，用减法：五减二等于几？"},
         {'+', "join", 3, 4, "合在一起，用加法：三加四等于几？"},
         {'+', "compare", 6, 2, "多几个，就再加上几个，用加法：六加二等于几？"},
         {'-', "compare", 9, 4, "比一比谁多，用大数减小数：九减四等于几？"},
