@@ -92,7 +92,8 @@ QPainterPath shapePath(PaintingPage::Shape shape, const QRectF& r) {
 
 }  // namespace
 
-PaintingPage::PaintingPage(kit::Activity& activity) : QWidget(&activity), m_a(activity) {
+PaintingPage::PaintingPage(kit::Activity& activity) : ChoicePage(&activity), m_a(activity) {
+    setAccessibleName(QStringLiteral("画画"));
     m_folder = painting::picturesFolder();
     const qreal dpr = activity.devicePixelRatioF();
     m_canvas = QImage((QSizeF(kCanvasW, kCanvasH) * dpr).toSize(), QImage::Format_RGB32);
@@ -129,6 +130,72 @@ PaintingPage::~PaintingPage() {
 }
 
 QRectF PaintingPage::canvasRect() const { return QRectF(118, (height() - kCanvasH) / 2, kCanvasW, kCanvasH); }
+
+QRectF PaintingPage::keyCell(int k) const {
+    const QRectF c = canvasRect();
+    const double w = c.width() / kKeyGrid, h = c.height() / kKeyGrid;
+    return QRectF(c.left() + (k % kKeyGrid) * w, c.top() + (k / kKeyGrid) * h, w, h);
+}
+
+std::vector<QRectF> PaintingPage::choices() const {
+    std::vector<QRectF> out;
+    for (const Spot& s : m_spots) out.push_back(s.rect);
+    for (int k = 0; k < kKeyGrid * kKeyGrid; ++k) out.push_back(keyCell(k).adjusted(1, 1, -1, -1));
+    return out;
+}
+
+void PaintingPage::takeChoice(int index) {
+    if (index < static_cast<int>(m_spots.size())) {
+        m_penDown = false;
+        m_spots[static_cast<size_t>(index)].action();
+        invalidate();
+        return;
+    }
+    const QPointF at = toCanvas(keyCell(index - static_cast<int>(m_spots.size())).center());
+    const bool pen =
+        m_tool == Tool::Brush || m_tool == Tool::Rainbow || m_tool == Tool::Eraser || m_tool == Tool::Line;
+    if (pen && m_penDown) {  // the pen comes up
+        if (m_tool == Tool::Line) placeLine(m_shapeFrom, at);
+        m_penDown = false;
+        kit::playCue(kit::Cue::Pop);
+        update();
+        return;
+    }
+    m_history.remember(m_canvas);
+    m_message.clear();
+    if (pen) {
+        m_penDown = true;
+        m_penAt = at;
+        m_shapeFrom = at;
+        if (m_tool != Tool::Line) paintSegment(at, at);
+    } else if (m_tool == Tool::Stamp) {
+        placeStamp(at);
+    } else if (m_tool == Tool::Fill) {
+        pour(at);
+    } else {
+        const double side = keyCell(0).width() * 1.6 * m_canvas.width() / kCanvasW;
+        placeShape(QRectF(at - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    }
+    kit::playCue(kit::Cue::Pop);
+    update();
+}
+
+void PaintingPage::keyPressEvent(QKeyEvent* e) {
+    ChoicePage::keyPressEvent(e);
+    if (!m_penDown) return;
+    const int spots = static_cast<int>(m_spots.size());
+    const int k = keys().current();
+    if (k < spots) {  // the ring left the canvas: the pen comes up
+        m_penDown = false;
+        return;
+    }
+    const QPointF at = toCanvas(keyCell(k - spots).center());
+    if (at == m_penAt) return;
+    if (m_tool != Tool::Line) paintSegment(m_penAt, at);
+    m_penAt = at;
+    m_lineTo = at;
+    update();
+}
 
 QPointF PaintingPage::toCanvas(QPointF p) const {
     return (p - canvasRect().topLeft()) * (m_canvas.width() / kCanvasW);
@@ -340,6 +407,7 @@ void PaintingPage::stroke(const std::vector<QPointF>& points) {
 }
 
 void PaintingPage::mousePressEvent(QMouseEvent* e) {
+    m_penDown = false;
     for (const Spot& s : m_spots)
         if (s.rect.contains(e->position())) {
             s.action();
@@ -560,7 +628,7 @@ void PaintingPage::paintEvent(QPaintEvent*) {
         p.drawPath(shapePath(m_shape, r));
         p.setOpacity(1.0);
     }
-    if (m_dragging && m_tool == Tool::Line) {
+    if ((m_dragging || m_penDown) && m_tool == Tool::Line) {
         const double scale = m_canvas.width() / kCanvasW;
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(0.6);
@@ -576,6 +644,7 @@ void PaintingPage::paintEvent(QPaintEvent*) {
         p.drawText(box.adjusted(12, 4, -12, -4), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
                    m_message);
     }
+    paintKeyRing(p, 14);
 }
 
 }  // namespace zlkfs

@@ -9,11 +9,15 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "keys.h"
 #include "painting.h"
 
 namespace zlkfs {
 
-class PaintingPage : public QWidget {
+// With the keys: the ring goes over the tools, colours, sizes and actions, then over the canvas in a
+// grid of squares. Space on a square stamps, pours or draws a shape there; with a brush or the ruler,
+// Space puts the pen down, the arrows draw from square to square, and Space lifts it.
+class PaintingPage : public ChoicePage {
 public:
     enum class Tool { Brush, Rainbow, Line, Fill, Eraser, Stamp, Shape };
     enum class Shape { Circle, Square, Star, Heart };
@@ -53,6 +57,9 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    std::vector<QRectF> choices() const override;
+    void takeChoice(int index) override;
 
 private:
     kit::Activity& m_a;
@@ -88,6 +95,10 @@ private:
     void placeLine(QPointF a, QPointF b);
     void pour(QPointF at);
     QPointF m_lineTo;
+    static constexpr int kKeyGrid = 10;
+    QRectF keyCell(int k) const;
+    bool m_penDown = false;  // drawing with the keys
+    QPointF m_penAt;         // canvas coordinates
     QPointF toCanvas(QPointF widgetPoint) const;
 };
 

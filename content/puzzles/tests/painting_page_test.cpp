@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 #include <set>
 
@@ -235,4 +236,40 @@ TEST_F(PaintingPageTest, PaintPotFillsOneAreaAndLinesGoStraight) {
     EXPECT_NE(at(260, 40), QColor(Qt::white)) << "the line's middle";
     EXPECT_EQ(at(300, 300), onThePath) << "the line bent through the finger's path";
     EXPECT_EQ(at(260, 70), QColor(Qt::white)) << "beside the line";
+}
+
+// Drawing with the keys alone: from the brush the ring steps onto the canvas, Space puts the pen
+// down, three arrows draw along a row of squares, Space lifts it; the next arrows move without
+// drawing, and Space with a stamp chosen places it.
+TEST_F(PaintingPageTest, DrawnWithKeyEventsOnly) {
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    page->resize(kit::kStageSize);
+    page->newPage();
+    page->setColour(10);
+    const QImage blank = page->canvas();
+    const double k = page->canvas().width() / 520.0;
+    const auto inked = [&](double x, double y) {
+        return page->canvas().pixelColor(int(x * k), int(y * k)).lightness() < 128;
+    };
+    QTest::keyClick(page, Qt::Key_Right);  // the ring shows on the brush
+    QTest::keyClick(page, Qt::Key_Right);  // onto the canvas's first square
+    QTest::keyClick(page, Qt::Key_Space);  // pen down
+    for (int i = 0; i < 3; ++i) QTest::keyClick(page, Qt::Key_Right);
+    QTest::keyClick(page, Qt::Key_Space);  // pen up
+    // Squares of 52 units: the pen went from the middle of the first (26, 26) to the fourth (182, 26).
+    for (double x : {26.0, 80.0, 130.0, 182.0}) EXPECT_TRUE(inked(x, 26)) << "no ink at " << x;
+    EXPECT_FALSE(inked(26, 130)) << "ink below the row";
+    EXPECT_FALSE(inked(260, 26)) << "ink past the last square";
+    // Moving with the pen up draws nothing.
+    const QImage drawn = page->canvas();
+    EXPECT_NE(drawn, blank);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    EXPECT_EQ(page->canvas(), drawn);
+    // A stamp where the ring is.
+    page->setTool(zlkfs::PaintingPage::Tool::Stamp);
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_NE(page->canvas(), drawn) << "no stamp";
 }
