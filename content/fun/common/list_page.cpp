@@ -67,7 +67,9 @@ void ListPage::show(int screen) {
 }
 
 void ListPage::resizeEvent(QResizeEvent*) {
-    const bool arrows = m_prev->isVisible() || m_next->isVisible();
+    // Whether the arrows are meant to show (isHidden): before the page itself is shown, isVisible()
+    // is false for both, and the buttons were laid over the arrow to the next screen.
+    const bool arrows = !m_prev->isHidden() || !m_next->isHidden();
     const int side = arrows ? 80 : 30;
     const QRect area(side, 24, width() - 2 * side, height() - 70);
     const int rows = 3;
@@ -81,6 +83,8 @@ void ListPage::resizeEvent(QResizeEvent*) {
     }
     m_prev->setGeometry(8, height() / 2 - 40, 64, 80);
     m_next->setGeometry(width() - 72, height() / 2 - 40, 64, 80);
+    m_prev->raise();
+    m_next->raise();
 }
 
 void ListPage::paintEvent(QPaintEvent*) {

@@ -21,6 +21,7 @@
 #include <kit/record.h>
 
 #include "book_page.h"
+#include "list_page.h"
 #include "origami.h"
 #include "riddles.h"
 #include "scene.h"
@@ -176,6 +177,29 @@ TEST(Riddles, AMissedRiddleComesBackBeforeSolvedOnesRepeat) {
         EXPECT_EQ(again.stats(riddles[static_cast<size_t>(missed)].answer).misses, 0);
         EXPECT_GE(nextRiddle(again, riddles), 0);
         kit::Record::setClock({});
+    }
+}
+
+// A list longer than a screen shows the arrow to the next one clear of every button, laid out as the
+// page is made (before it is shown): the buttons used to be spread over it, so the thirteenth folding
+// model and every story past the first screen could not be reached.
+TEST(Lists, TheArrowToTheNextScreenIsNeverUnderAButton) {
+    for (int count : {12, 13, 30}) {
+        SCOPED_TRACE(count);
+        std::vector<ListItem> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back({QStringLiteral("star"), QStringLiteral("第%1").arg(i), {}});
+        ListPage page(items, [](int) {});
+        std::set<QWidget*> buttons;
+        for (int i = 0; page.button(i); ++i) buttons.insert(page.button(i));
+        int arrows = 0;
+        for (auto* arrow : page.findChildren<kit::PictureButton*>()) {
+            if (arrow->isHidden() || buttons.count(arrow)) continue;
+            ++arrows;
+            for (int i = 0; page.button(i); ++i)
+                EXPECT_FALSE(page.button(i)->geometry().intersects(arrow->geometry())) << "button " << i;
+        }
+        EXPECT_EQ(arrows, count > 12 ? 1 : 0);
     }
 }
 

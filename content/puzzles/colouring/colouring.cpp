@@ -13,6 +13,7 @@
 #include "activity_info.h"
 #include "common.h"
 #include "floodfill.h"
+#include "keys.h"
 #include "painting.h"
 
 namespace zlkfs {
@@ -53,9 +54,10 @@ QImage renderOutline(const QString& picture, int pixels, QString* error) {
 
 void showPages(kit::Activity& a, const std::vector<Page>& pages);
 
-class ColouringPage : public QWidget {
+class ColouringPage : public ChoicePage {
 public:
-    ColouringPage(kit::Activity& a, const Page& page) : QWidget(&a), m_a(a), m_page(page) {
+    ColouringPage(kit::Activity& a, const Page& page) : ChoicePage(&a), m_a(a), m_page(page) {
+        setAccessibleName(QStringLiteral("涂色"));
         m_undo = new kit::PictureButton(QStringLiteral("counterclockwise-arrows-button"),
                                         QStringLiteral("撤销"), this);
         m_save = new kit::PictureButton(QStringLiteral("floppy-disk"), QStringLiteral("保存"), this);
@@ -118,14 +120,58 @@ private:
     void mousePressEvent(QMouseEvent* e) override {
         for (int i = 0; i < 12; ++i)
             if (potRect(i).contains(e->position())) {
-                m_pot = i;
-                kit::playCue(kit::Cue::Tap);
-                update();
+                choosePot(i);
                 return;
             }
+        pourAt(e->position());
+    }
+
+    void choosePot(int i) {
+        m_pot = i;
+        kit::playCue(kit::Cue::Tap);
+        update();
+    }
+
+    // The keys: the twelve pots, then the picture in a grid of squares; Space on a square pours
+    // the paint there (on the part of the square nearest its middle that is not a line).
+    static constexpr int kKeyGrid = 8;
+    QRectF keyCell(int k) const {
         const QRectF c = canvasRect();
-        if (m_colour.isNull() || !c.contains(e->position())) return;
-        const QPointF local = (e->position() - c.topLeft()) * (m_colour.width() / kCanvas);
+        const double side = c.width() / kKeyGrid;
+        return QRectF(c.left() + (k % kKeyGrid) * side, c.top() + (k / kKeyGrid) * side, side, side);
+    }
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int i = 0; i < 12; ++i) out.push_back(potRect(i));
+        for (int k = 0; k < kKeyGrid * kKeyGrid; ++k) out.push_back(keyCell(k).adjusted(2, 2, -2, -2));
+        return out;
+    }
+    void takeChoice(int i) override {
+        if (i < 12) {
+            choosePot(i);
+            return;
+        }
+        const QRectF cell = keyCell(i - 12);
+        const double scale = m_lines.isNull() ? 1.0 : m_lines.width() / kCanvas;
+        for (double r = 0; r < cell.width() / 2; r += 3)
+            for (int a = 0; a < (r > 0 ? 12 : 1); ++a) {
+                const QPointF at =
+                    cell.center() + QPointF(r * std::cos(a * M_PI / 6), r * std::sin(a * M_PI / 6));
+                const QPoint px = ((at - canvasRect().topLeft()) * scale).toPoint();
+                if (m_lines.isNull() || !m_lines.rect().contains(px) || m_lines.constScanLine(px.y())[px.x()])
+                    continue;
+                pourAt(at);
+                return;
+            }
+    }
+    QString choiceName(int i) const override {
+        return i < 12 ? QStringLiteral("颜色%1").arg(i + 1) : QString();
+    }
+
+    void pourAt(QPointF where) {
+        const QRectF c = canvasRect();
+        if (m_colour.isNull() || !c.contains(where)) return;
+        const QPointF local = (where - c.topLeft()) * (m_colour.width() / kCanvas);
         // Small openings in the outline stay closed; a narrow stripe between two lines (thinner than
         // what closes them) is filled on its own.
         QImage region = fill::region(m_lines, local.toPoint(), fill::gapFor(m_lines.width()));
@@ -207,13 +253,15 @@ private:
             p.drawText(box.adjusted(12, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
                        m_message);
         }
+        paintKeyRing(p, 10);
     }
 };
 
 // The page chooser: every outline as a small picture, tinted where the child already coloured.
-class PagesGrid : public QWidget {
+class PagesGrid : public ChoicePage {
 public:
-    PagesGrid(kit::Activity& a, std::vector<Page> pages) : QWidget(&a), m_a(a), m_pages(std::move(pages)) {
+    PagesGrid(kit::Activity& a, std::vector<Page> pages) : ChoicePage(&a), m_a(a), m_pages(std::move(pages)) {
+        setAccessibleName(QStringLiteral("选一张画"));
         QTimer::singleShot(0, this, [this] { render(); });
     }
 
@@ -255,24 +303,37 @@ private:
         update();
     }
 
+    std::vector<QRectF> choices() const override {
+        std::vector<QRectF> out;
+        for (int i = 0; i < static_cast<int>(m_pages.size()); ++i) out.push_back(cell(i));
+        return out;
+    }
+    void takeChoice(int i) override { choose(i); }
+    QString choiceName(int i) const override { return m_pages[static_cast<size_t>(i)].hanzi; }
+
     void mousePressEvent(QMouseEvent* e) override {
         for (int i = 0; i < static_cast<int>(m_pages.size()); ++i)
             if (cell(i).contains(e->position())) {
-                kit::playCue(kit::Cue::Tap);
-                m_a.progress().extra()[QStringLiteral("last")] = i;
-                m_a.progress().save();
-                kit::Activity& a = m_a;
-                const std::vector<Page> pages = m_pages;
-                a.setBackAction([&a, pages] { showPages(a, pages); });
-                a.setPage(new ColouringPage(a, pages[static_cast<size_t>(i)]));
+                choose(i);
                 return;
             }
+    }
+
+    void choose(int i) {
+        kit::playCue(kit::Cue::Tap);
+        m_a.progress().extra()[QStringLiteral("last")] = i;
+        m_a.progress().save();
+        kit::Activity& a = m_a;
+        const std::vector<Page> pages = m_pages;
+        a.setBackAction([&a, pages] { showPages(a, pages); });
+        a.setPage(new ColouringPage(a, pages[static_cast<size_t>(i)]));
     }
 
     void paintEvent(QPaintEvent*) override {
         QPainter out(this);
         if (!m_drawn.isNull() && m_drawn.deviceIndependentSize() == QSizeF(size())) {
             out.drawPixmap(0, 0, m_drawn);
+            paintKeyRing(out, 10);
             return;
         }
         const qreal dpr = devicePixelRatioF();
@@ -293,6 +354,7 @@ private:
                    QStringLiteral("线稿图画：OpenMoji（CC BY-SA 4.0）"));
         p.end();
         out.drawPixmap(0, 0, m_drawn);
+        paintKeyRing(out, 10);
         if (m_thumbs.size() < m_pages.size()) m_drawn = QPixmap();  // not finished yet
     }
 };

@@ -19,7 +19,27 @@ namespace {
 int pairsFor(int level) { return std::min(12, 2 + 2 * level); }
 
 // What makes a pair.
-enum class Pairing { Pictures, PictureAndWord, NumberAndDots };
+enum class Pairing { Pictures, PictureAndWord, NumberAndDots, SoundAndPicture };
+
+// What the animals (and two things) of the picture table say, for the game of sounds: a card that
+// is heard, not seen, pairs with its picture.
+struct Sound {
+    const char* picture;
+    const char* hanzi;
+    const char* pinyin;
+};
+constexpr Sound kSounds[] = {
+    {"dog-face", "汪汪汪", "wāng wāng wāng"},
+    {"cat-face", "喵喵喵", "miāo miāo miāo"},
+    {"pig-face", "哼哼哼", "hēng hēng hēng"},
+    {"cow-face", "哞哞哞", "mōu mōu mōu"},
+    {"frog", "呱呱呱", "guā guā guā"},
+    {"tiger-face", "嗷呜嗷呜", "áo wū áo wū"},
+    {"owl", "咕咕咕", "gū gū gū"},
+    {"monkey-face", "吱吱吱", "zhī zhī zhī"},
+    {"fire-engine", "呜哇呜哇", "wū wā wū wā"},
+    {"bicycle", "叮铃铃", "dīng líng líng"},
+};
 
 struct Number {
     const char* hanzi;
@@ -27,6 +47,12 @@ struct Number {
 };
 constexpr Number kNumbers[] = {{"一", "yī"},  {"二", "èr"}, {"三", "sān"}, {"四", "sì"},  {"五", "wǔ"},
                                {"六", "liù"}, {"七", "qī"}, {"八", "bā"},  {"九", "jiǔ"}, {"十", "shí"}};
+
+const Sound* soundOf(const QString& picture) {
+    for (const Sound& sound : kSounds)
+        if (picture == QLatin1String(sound.picture)) return &sound;
+    return nullptr;
+}
 
 // `n` dots (1–10) laid out as on dominoes and dice, so a small number is seen at a glance.
 std::vector<QPointF> dotPlaces(int n) {
@@ -103,6 +129,12 @@ private:
                                    QString::fromUtf8(kNumbers[n - 1].pinyin)});
             for (int i : pickPictures(m_a.mastery(), numbers, std::min(pairs, 10)))
                 m_deck.push_back(numbers[static_cast<size_t>(i)]);
+        } else if (m_pairing == Pairing::SoundAndPicture) {
+            std::vector<Named> heard;
+            for (const Named& n : m_all)
+                if (soundOf(n.picture)) heard.push_back(n);
+            for (int i : pickPictures(m_a.mastery(), heard, pairs))
+                m_deck.push_back(heard[static_cast<size_t>(i)]);
         } else {
             for (int i : pickPictures(m_a.mastery(), m_all, pairs))
                 m_deck.push_back(m_all[static_cast<size_t>(i)]);
@@ -128,6 +160,11 @@ private:
             case Pairing::PictureAndWord:
                 m_a.instruct(say({{"翻开两张卡片，", "fān kāi liǎng zhāng kǎ piàn"},
                                   {"给每幅图画找到它的名字。", "gěi měi fú tú huà zhǎo dào tā de míng zi"}}));
+                break;
+            case Pairing::SoundAndPicture:
+                m_a.instruct(say({{"翻开两张卡片，", "fān kāi liǎng zhāng kǎ piàn"},
+                                  {"听一听这是什么声音，", "tīng yi tīng zhè shì shén me shēng yīn"},
+                                  {"找到它的图画。", "zhǎo dào tā de tú huà"}}));
                 break;
             case Pairing::NumberAndDots:
                 m_a.instruct(say({{"翻开两张卡片，", "fān kāi liǎng zhāng kǎ piàn"},
@@ -191,7 +228,13 @@ private:
         const memory::Turn turn = m_game->turn(i);
         if (turn == memory::Turn::Ignored) return;
         const Named& n = m_deck[static_cast<size_t>(m_game->kind(i))];
-        kit::voice().say(kit::zh(n.hanzi, n.pinyin));
+        const Sound* sound = m_pairing == Pairing::SoundAndPicture && m_face[static_cast<size_t>(i)] == 1
+                                 ? soundOf(n.picture)
+                                 : nullptr;
+        if (sound)
+            kit::voice().say(kit::zh(QString::fromUtf8(sound->hanzi), QString::fromUtf8(sound->pinyin)));
+        else
+            kit::voice().say(kit::zh(n.hanzi, n.pinyin));
         m_timer.start();
         if (turn == memory::Turn::First) kit::playCue(kit::Cue::Whoosh);
         if (turn == memory::Turn::Match) {
@@ -282,6 +325,10 @@ private:
                     p.drawEllipse(
                         QPointF(inner.left() + at.x() * inner.width(), inner.top() + at.y() * inner.height()),
                         dot, dot);
+            } else if (m_pairing == Pairing::SoundAndPicture && second) {
+                const int side = static_cast<int>(r.width() * 0.6);
+                p.drawPixmap(QPointF(-side / 2.0, -side / 2.0),
+                             kit::picture(QStringLiteral("speaker-high-volume"), side));
             } else if (m_pairing == Pairing::PictureAndWord && second) {
                 QStringList syllables = n.pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 if (syllables.size() != n.hanzi.size()) syllables.clear();
@@ -306,15 +353,16 @@ void showMenu(kit::Activity& a, const std::vector<Named>& pictures) {
     auto* grid = new kit::ChoiceGrid(&a);
     grid->setChoices({{QStringLiteral("framed-picture"), QStringLiteral("图画配对"), {}},
                       {QStringLiteral("memo"), QStringLiteral("图画和名字"), {}},
-                      {QStringLiteral("game-die"), QStringLiteral("数字和圆点"), {}}});
+                      {QStringLiteral("game-die"), QStringLiteral("数字和圆点"), {}},
+                      {QStringLiteral("speaker-high-volume"), QStringLiteral("听声音"), {}}});
     QObject::connect(grid, &kit::ChoiceGrid::chosen, grid, [&a, pictures](int index) {
         a.setBackAction([&a, pictures] { showMenu(a, pictures); });
         a.setPage(new MemoryPage(a, pictures, static_cast<Pairing>(index)));
     });
     a.setPage(grid);
     a.instruct(say({{"选一种翻卡片的游戏吧：", "xuǎn yì zhǒng fān kǎ piàn de yóu xì ba"},
-                    {"图画配对，图画和名字，还是数字和圆点？",
-                     "tú huà pèi duì tú huà hé míng zi hái shì shù zì hé yuán diǎn"}}));
+                    {"图画配对，图画和名字，数字和圆点，还是听声音？",
+                     "tú huà pèi duì tú huà hé míng zi shù zì hé yuán diǎn hái shì tīng shēng yīn"}}));
 }
 
 }  // namespace

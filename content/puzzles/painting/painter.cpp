@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "painter.h"
 
+#include "floodfill.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,7 +92,8 @@ QPainterPath shapePath(PaintingPage::Shape shape, const QRectF& r) {
 
 }  // namespace
 
-PaintingPage::PaintingPage(kit::Activity& activity) : QWidget(&activity), m_a(activity) {
+PaintingPage::PaintingPage(kit::Activity& activity) : ChoicePage(&activity), m_a(activity) {
+    setAccessibleName(QStringLiteral("画画"));
     m_folder = painting::picturesFolder();
     const qreal dpr = activity.devicePixelRatioF();
     m_canvas = QImage((QSizeF(kCanvasW, kCanvasH) * dpr).toSize(), QImage::Format_RGB32);
@@ -128,6 +131,72 @@ PaintingPage::~PaintingPage() {
 
 QRectF PaintingPage::canvasRect() const { return QRectF(118, (height() - kCanvasH) / 2, kCanvasW, kCanvasH); }
 
+QRectF PaintingPage::keyCell(int k) const {
+    const QRectF c = canvasRect();
+    const double w = c.width() / kKeyGrid, h = c.height() / kKeyGrid;
+    return QRectF(c.left() + (k % kKeyGrid) * w, c.top() + (k / kKeyGrid) * h, w, h);
+}
+
+std::vector<QRectF> PaintingPage::choices() const {
+    std::vector<QRectF> out;
+    for (const Spot& s : m_spots) out.push_back(s.rect);
+    for (int k = 0; k < kKeyGrid * kKeyGrid; ++k) out.push_back(keyCell(k).adjusted(1, 1, -1, -1));
+    return out;
+}
+
+void PaintingPage::takeChoice(int index) {
+    if (index < static_cast<int>(m_spots.size())) {
+        m_penDown = false;
+        m_spots[static_cast<size_t>(index)].action();
+        invalidate();
+        return;
+    }
+    const QPointF at = toCanvas(keyCell(index - static_cast<int>(m_spots.size())).center());
+    const bool pen =
+        m_tool == Tool::Brush || m_tool == Tool::Rainbow || m_tool == Tool::Eraser || m_tool == Tool::Line;
+    if (pen && m_penDown) {  // the pen comes up
+        if (m_tool == Tool::Line) placeLine(m_shapeFrom, at);
+        m_penDown = false;
+        kit::playCue(kit::Cue::Pop);
+        update();
+        return;
+    }
+    m_history.remember(m_canvas);
+    m_message.clear();
+    if (pen) {
+        m_penDown = true;
+        m_penAt = at;
+        m_shapeFrom = at;
+        if (m_tool != Tool::Line) paintSegment(at, at);
+    } else if (m_tool == Tool::Stamp) {
+        placeStamp(at);
+    } else if (m_tool == Tool::Fill) {
+        pour(at);
+    } else {
+        const double side = keyCell(0).width() * 1.6 * m_canvas.width() / kCanvasW;
+        placeShape(QRectF(at - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    }
+    kit::playCue(kit::Cue::Pop);
+    update();
+}
+
+void PaintingPage::keyPressEvent(QKeyEvent* e) {
+    ChoicePage::keyPressEvent(e);
+    if (!m_penDown) return;
+    const int spots = static_cast<int>(m_spots.size());
+    const int k = keys().current();
+    if (k < spots) {  // the ring left the canvas: the pen comes up
+        m_penDown = false;
+        return;
+    }
+    const QPointF at = toCanvas(keyCell(k - spots).center());
+    if (at == m_penAt) return;
+    if (m_tool != Tool::Line) paintSegment(m_penAt, at);
+    m_penAt = at;
+    m_lineTo = at;
+    update();
+}
+
 QPointF PaintingPage::toCanvas(QPointF p) const {
     return (p - canvasRect().topLeft()) * (m_canvas.width() / kCanvasW);
 }
@@ -139,17 +208,16 @@ void PaintingPage::buildSpots() {
         Tool tool;
         const char* picture;
     };
-    const ToolRow tools[] = {{Tool::Brush, "paintbrush"},
-                             {Tool::Rainbow, "rainbow"},
-                             {Tool::Eraser, "eraser"},
-                             {Tool::Stamp, "star-struck"},
+    const ToolRow tools[] = {{Tool::Brush, "paintbrush"},    {Tool::Rainbow, "rainbow"},
+                             {Tool::Line, "straight-ruler"}, {Tool::Fill, "droplet"},
+                             {Tool::Eraser, "eraser"},       {Tool::Stamp, "star-struck"},
                              {Tool::Shape, "red-circle"}};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const Tool tool = tools[i].tool;
         const QString picture = QString::fromLatin1(tools[i].picture);
-        m_spots.push_back({QRectF(14, 8 + i * 106, 92, 98), [this, tool] { setTool(tool); },
+        m_spots.push_back({QRectF(14, 6 + i * 81, 92, 76), [this, tool] { setTool(tool); },
                            [picture](QPainter& p, const QRectF& r) {
-                               p.drawPixmap(r.center() - QPointF(32, 32), kit::picture(picture, 64));
+                               p.drawPixmap(r.center() - QPointF(28, 28), kit::picture(picture, 56));
                            },
                            [this, tool] { return m_tool == tool; }});
     }
@@ -281,6 +349,36 @@ void PaintingPage::placeStamp(QPointF at) {
                  kit::picture(QString::fromLatin1(kStamps[m_stamp]), 90, scale), QRectF(0, 0, side, side));
 }
 
+void PaintingPage::placeLine(QPointF a, QPointF b) {
+    const double scale = m_canvas.width() / kCanvasW;
+    QPainter p(&m_canvas);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kColours[m_colour], kSizes[m_size] * scale, Qt::SolidLine, Qt::RoundCap));
+    if (a == b)
+        p.drawPoint(a);
+    else
+        p.drawLine(a, b);
+}
+
+// The paint pot: the area of one colour under the touch (joined edge to edge, its soft rim of a
+// slightly different shade included, up to the next clear change of colour) takes the colour chosen.
+void PaintingPage::pour(QPointF at) {
+    const QPoint seed = at.toPoint();
+    if (!m_canvas.rect().contains(seed)) return;
+    const QColor under = m_canvas.pixelColor(seed);
+    QImage walls(m_canvas.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < m_canvas.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(m_canvas.constScanLine(y));
+        uchar* out = walls.scanLine(y);
+        for (int x = 0; x < m_canvas.width(); ++x) {
+            const int d = std::abs(qRed(in[x]) - under.red()) + std::abs(qGreen(in[x]) - under.green()) +
+                          std::abs(qBlue(in[x]) - under.blue());
+            out[x] = d > 96 ? 255 : 0;
+        }
+    }
+    fill::paint(m_canvas, fill::region(walls, seed, 0), kColours[m_colour]);
+}
+
 void PaintingPage::placeShape(const QRectF& r) {
     if (r.width() < 4 || r.height() < 4) return;
     QPainter p(&m_canvas);
@@ -297,6 +395,10 @@ void PaintingPage::stroke(const std::vector<QPointF>& points) {
         placeStamp(points.back());
     } else if (m_tool == Tool::Shape) {
         placeShape(QRectF(points.front(), points.back()).normalized());
+    } else if (m_tool == Tool::Line) {
+        placeLine(points.front(), points.back());
+    } else if (m_tool == Tool::Fill) {
+        pour(points.back());
     } else {
         for (size_t i = 0; i < points.size(); ++i) paintSegment(points[i ? i - 1 : 0], points[i]);
     }
@@ -305,6 +407,7 @@ void PaintingPage::stroke(const std::vector<QPointF>& points) {
 }
 
 void PaintingPage::mousePressEvent(QMouseEvent* e) {
+    m_penDown = false;
     for (const Spot& s : m_spots)
         if (s.rect.contains(e->position())) {
             s.action();
@@ -315,8 +418,11 @@ void PaintingPage::mousePressEvent(QMouseEvent* e) {
     m_history.remember(m_canvas);
     m_message.clear();
     const QPointF c = toCanvas(e->position());
-    if (m_tool == Tool::Stamp) {
-        placeStamp(c);
+    if (m_tool == Tool::Stamp || m_tool == Tool::Fill) {
+        if (m_tool == Tool::Stamp)
+            placeStamp(c);
+        else
+            pour(c);
         kit::playCue(kit::Cue::Pop);
         update();
         return;
@@ -324,7 +430,8 @@ void PaintingPage::mousePressEvent(QMouseEvent* e) {
     m_dragging = true;
     m_last = c;
     m_shapeFrom = c;
-    if (m_tool != Tool::Shape) paintSegment(c, c);
+    m_lineTo = c;
+    if (m_tool != Tool::Shape && m_tool != Tool::Line) paintSegment(c, c);
     update();
 }
 
@@ -333,6 +440,11 @@ void PaintingPage::mouseMoveEvent(QMouseEvent* e) {
     const QPointF c = toCanvas(e->position());
     if (m_tool == Tool::Shape) {
         m_preview = QRectF(m_shapeFrom, c).normalized();
+        update();
+        return;
+    }
+    if (m_tool == Tool::Line) {
+        m_lineTo = c;
         update();
         return;
     }
@@ -351,6 +463,11 @@ void PaintingPage::mouseReleaseEvent(QMouseEvent*) {
     if (m_tool == Tool::Shape) {
         placeShape(m_preview);
         m_preview = {};
+        kit::playCue(kit::Cue::Pop);
+        update();
+    }
+    if (m_tool == Tool::Line) {
+        placeLine(m_shapeFrom, m_lineTo);
         kit::playCue(kit::Cue::Pop);
         update();
     }
@@ -511,6 +628,14 @@ void PaintingPage::paintEvent(QPaintEvent*) {
         p.drawPath(shapePath(m_shape, r));
         p.setOpacity(1.0);
     }
+    if ((m_dragging || m_penDown) && m_tool == Tool::Line) {
+        const double scale = m_canvas.width() / kCanvasW;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(0.6);
+        p.setPen(QPen(kColours[m_colour], std::max(2.0, kSizes[m_size]), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c.topLeft() + m_shapeFrom / scale, c.topLeft() + m_lineTo / scale);
+        p.setOpacity(1.0);
+    }
     if (!m_message.isEmpty()) {
         const QRectF box(c.left(), c.bottom() - 70, c.width(), 64);
         kit::style::drawPanel(p, box, QColor(0xFF, 0xF3, 0xE0), 12);
@@ -519,6 +644,7 @@ void PaintingPage::paintEvent(QPaintEvent*) {
         p.drawText(box.adjusted(12, 4, -12, -4), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
                    m_message);
     }
+    paintKeyRing(p, 14);
 }
 
 }  // namespace zlkfs

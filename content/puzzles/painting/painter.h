@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// 少儿绘画: the painting page. Brushes of three sizes, twelve colours, a rainbow brush, stamps (Noto
-// pictures), shapes, an eraser, undo and redo, a new page; pictures are saved as PNG into the user's
+// 少儿绘画: the painting page. Brushes of four sizes, twelve colours, a rainbow brush, straight lines,
+// a paint pot that fills an area of one colour, stamps (Noto pictures), shapes, an eraser, undo and
+// redo, a new page; pictures are saved as PNG into the user's
 // pictures folder and can be opened again.
 #include <kit/kit.h>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
+#include "keys.h"
 #include "painting.h"
 
 namespace zlkfs {
 
-class PaintingPage : public QWidget {
+// With the keys: the ring goes over the tools, colours, sizes and actions, then over the canvas in a
+// grid of squares. Space on a square stamps, pours or draws a shape there; with a brush or the ruler,
+// Space puts the pen down, the arrows draw from square to square, and Space lifts it.
+class PaintingPage : public ChoicePage {
 public:
-    enum class Tool { Brush, Rainbow, Eraser, Stamp, Shape };
+    enum class Tool { Brush, Rainbow, Line, Fill, Eraser, Stamp, Shape };
     enum class Shape { Circle, Square, Star, Heart };
 
     explicit PaintingPage(kit::Activity& activity);
@@ -42,7 +47,8 @@ public:
     void setSize(int index);
     void setStamp(int index);
     void setShape(Shape shape);
-    // A stroke (or stamp, or shape) from `from` to `to` in canvas coordinates, as a drag would make.
+    // A stroke (or stamp, shape, line or fill) through `points` in canvas coordinates, as a drag would
+    // make (a line goes from the first point to the last, a fill pours at the last).
     void stroke(const std::vector<QPointF>& points);
     QRectF canvasRect() const;
 
@@ -51,6 +57,9 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    std::vector<QRectF> choices() const override;
+    void takeChoice(int index) override;
 
 private:
     kit::Activity& m_a;
@@ -83,6 +92,13 @@ private:
     void paintSegment(QPointF a, QPointF b);
     void placeStamp(QPointF at);
     void placeShape(const QRectF& r);
+    void placeLine(QPointF a, QPointF b);
+    void pour(QPointF at);
+    QPointF m_lineTo;
+    static constexpr int kKeyGrid = 10;
+    QRectF keyCell(int k) const;
+    bool m_penDown = false;  // drawing with the keys
+    QPointF m_penAt;         // canvas coordinates
     QPointF toCanvas(QPointF widgetPoint) const;
 };
 

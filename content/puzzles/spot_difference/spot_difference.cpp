@@ -17,6 +17,28 @@ namespace {
 
 constexpr double kPanelW = 425, kPanelH = 480, kPanelTop = 76;
 
+// The pictures that belong in each illustrated place (the order of drawScenePlace's places): a farm
+// has its animals, the sea its fish, so the two pictures to compare are a scene, not a heap.
+const QStringList& placePictures(int place) {
+    static const QStringList places[kScenePlaces] = {
+        {"cow-face", "pig-face", "chicken", "baby-chick", "horse", "ewe", "goat", "rooster", "duck",
+         "tractor", "sunflower", "ear-of-corn", "house", "deciduous-tree", "dog", "cat", "rabbit", "carrot"},
+        {"tropical-fish", "fish", "blowfish", "whale", "dolphin", "octopus", "crab", "turtle", "jellyfish",
+         "shrimp", "lobster", "squid", "shark", "spiral-shell", "coral", "seal", "sailboat"},
+        {"deciduous-tree", "fountain", "kite", "dog", "bicycle", "soccer-ball", "tulip", "butterfly", "duck",
+         "balloon", "cherry-blossom", "bird", "rabbit", "sunflower", "flying-disc", "skateboard",
+         "teddy-bear", "playground-slide"},
+        {"umbrella-on-ground", "crab", "spiral-shell", "bucket", "soft-ice-cream", "sunglasses", "seal",
+         "tropical-drink", "palm-tree", "sailboat", "speedboat", "bird", "watermelon", "volleyball",
+         "coconut", "sun-with-face"},
+        {"owl", "deer", "fox", "hedgehog", "mushroom", "rabbit", "bear", "snail", "butterfly", "maple-leaf",
+         "lady-beetle", "evergreen-tree", "chipmunk", "honeybee", "fallen-leaf", "badger", "raccoon", "bird"},
+        {"crescent-moon", "glowing-star", "star", "owl", "house", "cat", "rocket", "comet", "shooting-star",
+         "bat", "evergreen-tree", "full-moon", "flying-saucer", "sparkles"},
+    };
+    return places[((place % kScenePlaces) + kScenePlaces) % kScenePlaces];
+}
+
 QString changeName(spotdiff::Change change) {
     switch (change) {
         case spotdiff::Change::Missing:
@@ -66,10 +88,14 @@ private:
     std::array<QPixmap, 2> m_sides;  // each scene drawn once; the frames only add the circles
 
     void start() {
-        m_scene = spotdiff::makeScene(m_names, m_a.progress().level(), QSizeF(kPanelW, kPanelH), m_rng);
-        m_found.assign(m_scene.differences.size(), false);
         m_place = std::uniform_int_distribution<int>(0, kScenePlaces - 1)(m_rng);
         m_placeSeed = static_cast<unsigned>(m_rng());
+        QStringList names;
+        for (const QString& name : placePictures(m_place))
+            if (kit::hasPicture(name)) names << name;
+        if (names.size() < 12) names = m_names;  // a picture file without them: any pictures will do
+        m_scene = spotdiff::makeScene(names, m_a.progress().level(), QSizeF(kPanelW, kPanelH), m_rng);
+        m_found.assign(m_scene.differences.size(), false);
         m_touches = 0;
         m_missesInARow = 0;
         m_hint = -1;

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
 #include <set>
 
 #include "painter.h"
@@ -176,4 +178,98 @@ TEST_F(PaintingPageTest, GalleryPagesThroughEverySavedPicture) {
         }
         EXPECT_EQ(seen, c.perPage);
     }
+}
+
+// The paint pot fills the area of one colour under the touch and stops at the next colour: inside a
+// drawn ring only the inside, outside it everything else; a straight line goes from where the finger
+// went down to where it came up, and nowhere else. Canvas coordinates are the page's (520 x 520).
+TEST_F(PaintingPageTest, PaintPotFillsOneAreaAndLinesGoStraight) {
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    page->newPage();
+    const double k = page->canvas().width() / 520.0;  // device pixels per canvas unit
+    const auto at = [&](double x, double y) { return page->canvas().pixelColor(int(x * k), int(y * k)); };
+    // A closed ring of the biggest brush in black.
+    page->setTool(zlkfs::PaintingPage::Tool::Brush);
+    page->setColour(10);
+    page->setSize(2);
+    std::vector<QPointF> ring;
+    for (int i = 0; i <= 72; ++i)
+        ring.emplace_back((260 + 120 * std::cos(i * M_PI / 36)) * k,
+                          (260 + 120 * std::sin(i * M_PI / 36)) * k);
+    page->stroke(ring);
+    const struct {
+        const char* what;
+        QPointF pour;
+        int colour;
+        QPointF painted, untouched;
+    } cases[] = {
+        {"inside the ring", {260, 260}, 0, {200, 260}, {30, 30}},
+        {"outside the ring", {20, 500}, 5, {500, 20}, {260, 260}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QColor before = at(c.untouched.x(), c.untouched.y());
+        page->setTool(zlkfs::PaintingPage::Tool::Fill);
+        page->setColour(c.colour);
+        page->setTool(zlkfs::PaintingPage::Tool::Fill);
+        page->stroke({c.pour * k});
+        const QColor painted = at(c.painted.x(), c.painted.y());
+        EXPECT_LT(std::abs(painted.red() - at(c.pour.x(), c.pour.y()).red()) +
+                      std::abs(painted.green() - at(c.pour.x(), c.pour.y()).green()),
+                  4)
+            << "the area did not take one colour";
+        EXPECT_NE(painted, QColor(Qt::white));
+        EXPECT_EQ(at(c.untouched.x(), c.untouched.y()), before) << "paint went past the ring";
+        EXPECT_LT(at(260 + 120, 260).lightness(), 60) << "the ring itself was painted over";
+    }
+    // Undo takes the last pour back.
+    page->undo();
+    EXPECT_EQ(at(500, 20), QColor(Qt::white));
+    // A straight line across the top: the pixels on it are painted, the ones beside it are not.
+    const QColor onThePath = at(300, 300);
+    page->setTool(zlkfs::PaintingPage::Tool::Line);
+    page->setColour(6);
+    page->setSize(1);
+    page->stroke({QPointF(40, 40) * k, QPointF(300, 300) * k, QPointF(480, 40) * k});
+    EXPECT_NE(at(260, 40), QColor(Qt::white)) << "the line's middle";
+    EXPECT_EQ(at(300, 300), onThePath) << "the line bent through the finger's path";
+    EXPECT_EQ(at(260, 70), QColor(Qt::white)) << "beside the line";
+}
+
+// Drawing with the keys alone: from the brush the ring steps onto the canvas, Space puts the pen
+// down, three arrows draw along a row of squares, Space lifts it; the next arrows move without
+// drawing, and Space with a stamp chosen places it.
+TEST_F(PaintingPageTest, DrawnWithKeyEventsOnly) {
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    page->resize(kit::kStageSize);
+    page->newPage();
+    page->setColour(10);
+    const QImage blank = page->canvas();
+    const double k = page->canvas().width() / 520.0;
+    const auto inked = [&](double x, double y) {
+        return page->canvas().pixelColor(int(x * k), int(y * k)).lightness() < 128;
+    };
+    QTest::keyClick(page, Qt::Key_Right);  // the ring shows on the brush
+    QTest::keyClick(page, Qt::Key_Right);  // onto the canvas's first square
+    QTest::keyClick(page, Qt::Key_Space);  // pen down
+    for (int i = 0; i < 3; ++i) QTest::keyClick(page, Qt::Key_Right);
+    QTest::keyClick(page, Qt::Key_Space);  // pen up
+    // Squares of 52 units: the pen went from the middle of the first (26, 26) to the fourth (182, 26).
+    for (double x : {26.0, 80.0, 130.0, 182.0}) EXPECT_TRUE(inked(x, 26)) << "no ink at " << x;
+    EXPECT_FALSE(inked(26, 130)) << "ink below the row";
+    EXPECT_FALSE(inked(260, 26)) << "ink past the last square";
+    // Moving with the pen up draws nothing.
+    const QImage drawn = page->canvas();
+    EXPECT_NE(drawn, blank);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    EXPECT_EQ(page->canvas(), drawn);
+    // A stamp where the ring is.
+    page->setTool(zlkfs::PaintingPage::Tool::Stamp);
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_NE(page->canvas(), drawn) << "no stamp";
 }
