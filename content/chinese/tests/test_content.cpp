@@ -128,7 +128,7 @@ TEST_F(Content, TheFirstTermFollowsTheTextbooksReadingList) {
 TEST_F(Content, IdiomStoriesAreWholeAndBelongToTheirIdioms) {
     const auto idioms = loaded(yw::loadIdioms(&error), error);
     const auto stories = loaded(yw::loadIdiomStories(&error), error);
-    EXPECT_GE(stories.size(), 6u);
+    EXPECT_GE(stories.size(), 30u);
     std::set<QString> told;
     for (const auto& s : stories) {
         SCOPED_TRACE(s.idiom.toStdString());
