@@ -96,11 +96,11 @@ void reportMappings(const std::map<std::string, long>& before) {
 }
 
 // The kit gives the font engines back a while after the last activity closed, when none opened since
-// (content/kit/src/ui/idle_release.h, 3 s): a reading "after it closed" is taken once that is past,
+// (content/kit/src/ui/idle_release.h, 10 s): a reading "after it closed" is taken once that is past,
 // as a child sitting at the menu would find it.
 void sitAtTheMenu() {
     QEventLoop loop;
-    QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(11000, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
