@@ -163,6 +163,13 @@ int main(int argc, char** argv) {
             }
         }
         reportMappings(atStart);
+        // With ACTIVITY_CYCLE_EXIT_NOW set: ended here, before anything is destroyed, so that a heap
+        // profiler (heaptrack) counts everything still held as "leaked": two runs of different pass
+        // counts compared show what grows from pass to pass.
+        if (std::getenv("ACTIVITY_CYCLE_EXIT_NOW")) {
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         app.quit();
     });
     return app.exec();
