@@ -3,7 +3,7 @@
 // What the launcher gives back once a child has left the activities for the menu. Pictures and pixmaps
 // go as an activity closes; the toolkit's font engines (each with its font file mapped and its glyph
 // images) a while later, when no activity has opened meanwhile: making them again costs the next
-// activity's window ~5-10 ms, which a child going from one activity to the next should not pay each
+// activity's window 3-10 ms, which a child going from one activity to the next should not pay each
 // time.
 namespace kit::idle {
 
