@@ -5,7 +5,10 @@ on a 看图识物 button to its activity window fully painted on the screen; the
 (its library loaded) apart from the later ones, and the run's very first one (the kit loaded, its first
 window) apart again. Then the resident memory with an activity open, and over many open/close cycles.
 
-    bench/content/run_activity_open.py [--rounds 24] [--cycles 50] [--json out.json]
+    bench/content/run_activity_open.py [--rounds 24] [--cycles 50] [--pause 0] [--json out.json]
+
+--pause: seconds at the subject window after each close, as a child choosing the next activity (the kit
+gives its font engines back 10 s after the last activity closed; an opening after that makes them again).
 """
 
 import argparse
@@ -82,6 +85,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=24)
     parser.add_argument("--cycles", type=int, default=50)
+    parser.add_argument("--pause", type=float, default=0.0)
     parser.add_argument("--json")
     args = parser.parse_args()
 
@@ -99,6 +103,7 @@ def main():
             result = one_round(session, subject, i % len(ACTIVITIES))
             result["first"] = i < len(ACTIVITIES)
             rounds.append(result)
+            time.sleep(args.pause)
             print(f"#   round {i + 1}: {result['activity']} painted {result['painted_ms']:.0f} ms"
                   f"{' (first opening)' if result['first'] else ''}, RSS {result['rss_open_mb']:.1f} MB")
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -96,11 +97,11 @@ void reportMappings(const std::map<std::string, long>& before) {
 }
 
 // The kit gives the font engines back a while after the last activity closed, when none opened since
-// (content/kit/src/ui/idle_release.h, 3 s): a reading "after it closed" is taken once that is past,
+// (content/kit/src/ui/idle_release.h, 10 s): a reading "after it closed" is taken once that is past,
 // as a child sitting at the menu would find it.
 void sitAtTheMenu() {
     QEventLoop loop;
-    QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(11000, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -131,39 +132,59 @@ int main(int argc, char** argv) {
     parent.resize(900, 675);
     parent.show();
 
-    QTimer::singleShot(300, &parent, [&] {
-        report("start (libraries loaded)");
-        const auto atStart = residentByMapping();
-        for (int pass = 1; pass <= passes; ++pass) {
-            for (size_t i = 0; i < entries.size(); ++i) {
-                parent.activateWindow();
-                const bool first = pass == 1 && i == 0;
-                // Closed from outside once it has settled, as a child's press on its exit would; again
-                // while anything modal (a box the activity opened) is still up.
-                QTimer closer;
-                QObject::connect(&closer, &QTimer::timeout, &app, [first, &closer] {
-                    if (first && closer.property("reported").isNull()) {
-                        report("first activity open");
-                        closer.setProperty("reported", true);
-                    }
-                    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-                });
-                closer.start(openMs);
-                entries[i]();
-                if (first) {
-                    sitAtTheMenu();
-                    report("first activity closed");
-                }
+    // One activity per turn of the main loop, as the launcher calls an entry from a button's click
+    // and then returns to its loop (where what the activity left for deletion goes); a reading due after
+    // an activity is taken at the start of the next turn, after that.
+    std::map<std::string, long> atStart;
+    int pass = 1;
+    size_t next = 0;
+    std::string due;  // a reading to take before the next activity
+    std::function<void()> step = [&] {
+        if (!due.empty()) {
+            sitAtTheMenu();
+            report(due.c_str());
+            due.clear();
+        }
+        if (pass > passes) {
+            reportMappings(atStart);
+            // With ACTIVITY_CYCLE_EXIT_NOW set: ended here, before anything is destroyed, so that a heap
+            // profiler (heaptrack) counts everything still held as "leaked": two runs of different pass
+            // counts compared show what grows from pass to pass.
+            if (std::getenv("ACTIVITY_CYCLE_EXIT_NOW")) {
+                std::fflush(stdout);
+                std::_Exit(0);
             }
+            app.quit();
+            return;
+        }
+        parent.activateWindow();
+        const bool first = pass == 1 && next == 0;
+        // Closed from outside once it has settled, as a child's press on its exit would; again while
+        // anything modal (a box the activity opened) is still up.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &app, [first, &closer] {
+            if (first && closer.property("reported").isNull()) {
+                report("first activity open");
+                closer.setProperty("reported", true);
+            }
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(openMs);
+        entries[next]();
+        if (first) due = "first activity closed";
+        if (++next == entries.size()) {
             char label[64];
             std::snprintf(label, sizeof label, "after pass %d over %zu", pass, entries.size());
-            if (pass == 1 || pass == passes || pass % 5 == 0) {
-                sitAtTheMenu();
-                report(label);
-            }
+            if (pass == 1 || pass == passes || pass % 5 == 0) due = label;
+            next = 0;
+            ++pass;
         }
-        reportMappings(atStart);
-        app.quit();
+        QTimer::singleShot(0, &parent, step);
+    };
+    QTimer::singleShot(300, &parent, [&] {
+        report("start (libraries loaded)");
+        atStart = residentByMapping();
+        step();
     });
     return app.exec();
 }

@@ -2,12 +2,12 @@
 #pragma once
 // What the launcher gives back once a child has left the activities for the menu. Pictures and pixmaps
 // go as an activity closes; the toolkit's font engines (each with its font file mapped and its glyph
-// images) a little later, when no activity has opened meanwhile: making them again costs the next
-// activity's window a few milliseconds, which a child going straight from one activity to the next
-// should not pay each time.
+// images) a while later, when no activity has opened meanwhile: making them again costs the next
+// activity's window 3-10 ms, which a child going from one activity to the next should not pay each
+// time.
 namespace kit::idle {
 
-inline constexpr int kFontsAfterMs = 3000;
+inline constexpr int kFontsAfterMs = 10000;
 
 // Starts (or starts again) the wait after which releaseFonts() runs.
 void scheduleFontRelease();
