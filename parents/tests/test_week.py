@@ -17,6 +17,7 @@ rounds, stars, right and wrong answers. The learning record's days must hold tim
 days played. Screenshots and the PDF's pages are left in build/e2e-artefacts/week/."""
 
 import datetime
+import glob
 import os
 import random
 import re
@@ -28,7 +29,8 @@ import unicodedata
 
 import harness
 
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+# Debian's libfaketime (package faketime), in the machine's own library folder.
+FAKETIME = next(iter(sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))), "libfaketime.so.1")
 MONDAY = datetime.date(2026, 6, 1)
 HEADER = 96                     # the activity header's height
 SIZE = (900, 675)
@@ -330,6 +332,9 @@ def parents_program(checks, session, artefacts, tally_by, total):
 
 
 def a_week(checks, plan):
+    if not checks.check(os.path.exists(FAKETIME), "libfaketime is there for the fake dates (scripts/setup.sh)",
+                        FAKETIME):
+        return
     artefacts = harness.artefact_dir("week")
     rng = random.Random(20260601)
     with harness.Session(audio="dummy", screen=(2048, 1536)) as session:
