@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QDateTime>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QImage>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QUrl>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +49,42 @@ double axisStep(double largest) {
     double step = 1;
     for (int k = 0; std::ceil(largest / step) > 5 && step < 1e12; ++k) step *= k % 3 == 1 ? 2.5 : 2;
     return step;
+}
+
+QChart* makeBarChart(const QString& title, const QStringList& categories,
+                     const std::vector<std::pair<QString, std::vector<double>>>& sets, const QString& unit) {
+    auto* series = new QBarSeries;
+    double most = 1;
+    for (const auto& [name, values] : sets) {
+        auto* set = new QBarSet(name);
+        for (double v : values) {
+            *set << v;
+            most = std::max(most, v);
+        }
+        series->append(set);
+    }
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    // The unit beside the title rather than up the axis: Chinese turned on its side is hard to read.
+    chart->setTitle(unit.isEmpty() ? title : title + QStringLiteral("（") + unit + QStringLiteral("）"));
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    // Whole numbers at a round step: a "nice" range of 0–2 minutes put marks at 0.5 and printed them
+    // as 0, 0, 1, 1, 2.
+    const double step = axisStep(most);
+    auto* y = new QValueAxis;
+    y->setRange(0, step * std::max(1.0, std::ceil(most / step)));
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
+    y->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->legend()->setVisible(sets.size() > 1);
+    return chart;
 }
 
 QString duration(qint64 seconds) {
@@ -202,6 +247,66 @@ bool writeHtml(const Summary& summary, const QString& path) {
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
+namespace {
+
+// A chart drawn into an image at twice its size, so its words print sharp.
+QImage chartImage(QChart* chart, QSizeF size) {
+    QGraphicsScene scene;
+    scene.addItem(chart);  // the scene owns it from here
+    chart->resize(size);
+    QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    scene.render(&p, QRectF(QPointF(), size), QRectF(QPointF(), size));
+    return image;
+}
+
+// The window's charts for the report: time per subject, per day (a span of a month at most) and the
+// rounds and stars of the ten activities played longest.
+std::vector<QImage> reportCharts(const Summary& s) {
+    std::vector<QImage> out;
+    const QSizeF size(560, 230);
+    if (s.secondsBySubject.empty()) return out;
+    QStringList subjects;
+    std::vector<double> minutes;
+    for (const auto& [subject, seconds] : s.secondsBySubject) {
+        subjects << subject;
+        minutes.push_back(double(seconds) / 60.0);
+    }
+    out.push_back(chartImage(makeBarChart(QStringLiteral("各科时间"), subjects,
+                                          {{QStringLiteral("分钟"), minutes}}, QStringLiteral("分钟")),
+                             size));
+    if (s.secondsByDay.size() > 1 && s.secondsByDay.size() <= 31) {
+        const QStringList week{"一", "二", "三", "四", "五", "六", "日"};
+        QStringList days;
+        std::vector<double> perDay;
+        for (const auto& [day, seconds] : s.secondsByDay) {
+            days << (s.secondsByDay.size() == 7 ? QStringLiteral("周") + week[day.dayOfWeek() - 1]
+                                                : day.toString(QStringLiteral("M/d")));
+            perDay.push_back(double(seconds) / 60.0);
+        }
+        out.push_back(chartImage(makeBarChart(QStringLiteral("每天的时间"), days,
+                                              {{QStringLiteral("分钟"), perDay}}, QStringLiteral("分钟")),
+                                 size));
+    }
+    QStringList names;
+    std::vector<double> rounds, stars;
+    for (size_t i = 0; i < s.activities.size() && i < 10; ++i) {
+        names << s.activities[i].title;
+        rounds.push_back(s.activities[i].rounds);
+        stars.push_back(s.activities[i].stars);
+    }
+    out.push_back(chartImage(
+        makeBarChart(QStringLiteral("各个活动的轮数和星星"), names,
+                     {{QStringLiteral("轮数"), rounds}, {QStringLiteral("星星"), stars}}, QString()),
+        size));
+    return out;
+}
+
+}  // namespace
+
 bool writePdf(const Summary& summary, const QString& path) {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -209,7 +314,20 @@ bool writePdf(const Summary& summary, const QString& path) {
     writer.setTitle(QStringLiteral("学习报告"));
     writer.setCreator(QStringLiteral("家长中心"));
     QTextDocument doc;
-    doc.setHtml(reportHtml(summary));
+    // The same report as the file for a browser, with the window's charts after the totals (the
+    // images are handed over once the text is set, which would clear them).
+    QString html = reportHtml(summary);
+    QString charts;
+    const std::vector<QImage> images = reportCharts(summary);
+    for (size_t i = 0; i < images.size(); ++i)
+        charts += QStringLiteral("<p><img src=\"kalindo-chart:%1\" width=\"%2\"></p>")
+                      .arg(i)
+                      .arg(writer.width() * 3 / 4);
+    html.insert(std::max<qsizetype>(0, html.indexOf(QStringLiteral("<h2>"))), charts);
+    doc.setHtml(html);
+    for (size_t i = 0; i < images.size(); ++i)
+        doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kalindo-chart:%1").arg(i)),
+                        images[i]);
     doc.setPageSize(QSizeF(writer.width(), writer.height()));
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     // 11 points on paper: the document lays out in the writer's device pixels.

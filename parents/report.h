@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+class QChart;
+
 namespace kit {
 class Record;
 }
@@ -52,6 +54,10 @@ Summary summarize(const kit::Record& record, QDate from, QDate to);
 // The step between the marks of a chart's value axis: a whole round number (1, 2, 5, 10, 20, 50 …)
 // that gives at most five steps up to `largest`.
 double axisStep(double largest);
+// A bar chart of one or two value sets (name, a value per category) over named categories, whole
+// numbers on its axis, the unit beside the title: the window shows it, the PDF draws it.
+QChart* makeBarChart(const QString& title, const QStringList& categories,
+                     const std::vector<std::pair<QString, std::vector<double>>>& sets, const QString& unit);
 // "1 小时 5 分", "12 分", "不到 1 分", and "0 分" for none.
 QString duration(qint64 seconds);
 // The activities with their games, as an HTML table (the window and the report show the same).

@@ -32,41 +32,10 @@
 namespace parents {
 namespace {
 
-// A bar chart of one or two value sets over named categories.
+// A bar chart of one or two value sets over named categories, as the report draws it.
 QChartView* barChart(const QString& title, const QStringList& categories,
                      const std::vector<std::pair<QString, std::vector<double>>>& sets, const QString& unit) {
-    auto* series = new QBarSeries;
-    double most = 1;
-    for (const auto& [name, values] : sets) {
-        auto* set = new QBarSet(name);
-        for (double v : values) {
-            *set << v;
-            most = std::max(most, v);
-        }
-        series->append(set);
-    }
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    // The unit beside the title rather than up the axis: Chinese turned on its side is hard to read.
-    chart->setTitle(unit.isEmpty() ? title : title + QStringLiteral("（") + unit + QStringLiteral("）"));
-    chart->setAnimationOptions(QChart::NoAnimation);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    // Whole numbers at a round step: a "nice" range of 0–2 minutes put marks at 0.5 and printed them
-    // as 0, 0, 1, 1, 2.
-    const double step = axisStep(most);
-    auto* y = new QValueAxis;
-    y->setRange(0, step * std::max(1.0, std::ceil(most / step)));
-    y->setTickType(QValueAxis::TicksDynamic);
-    y->setTickAnchor(0);
-    y->setTickInterval(step);
-    y->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    chart->legend()->setVisible(sets.size() > 1);
-    auto* view = new QChartView(chart);
+    auto* view = new QChartView(makeBarChart(title, categories, sets, unit));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(260);
     return view;

@@ -92,8 +92,11 @@ TEST_F(ParentsTest, TheReportOfARecordedWeek) {
     ASSERT_TRUE(parents::writePdf(s, pdfFile));
     QFile pdf(pdfFile);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5) == "%PDF-");
-    EXPECT_GT(pdf.size(), 2000);
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_GT(bytes.size(), 2000);
+    // The window's three charts (subjects, days, activities) are drawn in it too.
+    EXPECT_EQ(bytes.count("/Subtype /Image"), 3) << "images in the PDF";
 }
 
 TEST_F(ParentsTest, GamesAreShownInsideTheirActivity) {

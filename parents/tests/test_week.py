@@ -17,6 +17,7 @@ rounds, stars, right and wrong answers. The learning record's days must hold tim
 days played. Screenshots and the PDF's pages are left in build/e2e-artefacts/week/."""
 
 import datetime
+import glob
 import os
 import random
 import re
@@ -28,7 +29,8 @@ import unicodedata
 
 import harness
 
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+# Debian's libfaketime (package faketime), in the machine's own library folder.
+FAKETIME = next(iter(sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))), "libfaketime.so.1")
 MONDAY = datetime.date(2026, 6, 1)
 HEADER = 96                     # the activity header's height
 SIZE = (900, 675)
@@ -46,20 +48,21 @@ ACTIVITIES = {
     "english": {"title": "英语乐园", "module": "yyly.dll", "entry": "yyxxs_yyly", "game": "听音选图",
                 "choices": (40, HEADER + 8, 820, 449)},
 }
-# The week: (day after Monday, activity, questions answered; 10 is a whole round, fewer leaves it
-# halfway). The ctest plays the short week (two days played through, one left halfway, four days
+# The week: (day after Monday, activity, questions answered, scale; 10 questions is a whole round,
+# fewer leaves it halfway). The ctest plays the short week (two days played through, one left halfway, four days
 # without play); `--full` plays five days, two rounds of each activity.
+# The last number is the drawing scale (QT_SCALE_FACTOR): one day is played at 2.
 SHORT = [
-    (0, "animals", 10),
-    (2, "english", 10),
-    (3, "animals", 3),
+    (0, "animals", 10, 1),
+    (2, "english", 10, 1),
+    (3, "animals", 3, 2),
 ]
 FULL = [
-    (0, "animals", 10),
-    (2, "english", 10),
-    (3, "animals", 4),
-    (5, "english", 10),
-    (6, "animals", 10),
+    (0, "animals", 10, 1),
+    (2, "english", 10, 1),
+    (3, "animals", 4, 2),
+    (5, "english", 10, 2),
+    (6, "animals", 10, 1),
 ]
 QUESTIONS = 10
 
@@ -81,8 +84,20 @@ class Tally:
         self.rounds = self.stars = self.right = self.wrong = 0
 
 
+def scale(window):
+    """The window's drawing scale: 1, or 2 under QT_SCALE_FACTOR=2."""
+    return window.width / SIZE[0]
+
+
+def at(window, point):
+    """A point given at scale 1, on the screen."""
+    k = scale(window)
+    return window.x + round(point[0] * k), window.y + round(point[1] * k)
+
+
 def stage(window):
-    return (window.x, window.y + HEADER + 8, SIZE[0], SIZE[1] - HEADER - 8)
+    top = round((HEADER + 8) * scale(window))
+    return (window.x, window.y + top, window.width, window.height - top)
 
 
 def ring_pixels(shot):
@@ -102,8 +117,8 @@ def open_game(session, window, name):
         key(session, window, "space")
     else:
         # 听音选图 is chosen already; the first topic starts it (the topics lie below the two games).
-        session.click(window.x + 48 + 96, window.y + HEADER + 118 + 65)
-        session.move(window.x + REST[0], window.y + REST[1])
+        session.click(*at(window, (48 + 96, HEADER + 118 + 65)))
+        session.move(*at(window, REST))
     time.sleep(1.0)
 
 
@@ -111,25 +126,26 @@ def stable(session, window, quiet=0.4):
     return session.wait_until_stable(stage(window), quiet=quiet, timeout=20)[0]
 
 
-def ring_on_a_choice(shot, choices):
-    x, y, w, h = choices
-    return ring_pixels(shot.crop(x, y - HEADER - 8, w, h)) >= 200
+def ring_on_a_choice(shot, choices, k):
+    x, y, w, h = (round(v * k) for v in (choices[0], choices[1] - HEADER - 8, choices[2], choices[3]))
+    return ring_pixels(shot.crop(x, y, w, h)) >= 200 * k * k
 
 
 def play_question(checks, session, window, choices, rng, label):
     """Answers one question blind; returns the number of wrong answers before the right one, or None
     when the question could not be finished."""
     wrong = 0
+    k = scale(window)
     # Where the child starts looking: a seeded number of steps along the choices.
     steps = rng.randrange(3)
     for attempt in range(8):
         before = stable(session, window)
-        if ring_pixels(before) < 200:
+        if ring_pixels(before) < 200 * k * k:
             # The ring shows with the first key; Left shows it where the focus is (or one choice on).
             key(session, window, "Left")
             before = stable(session, window)
         for _ in range(8):
-            if steps == 0 and ring_on_a_choice(before, choices):
+            if steps == 0 and ring_on_a_choice(before, choices, k):
                 break
             key(session, window, "Tab")
             steps = max(0, steps - 1)
@@ -141,7 +157,7 @@ def play_question(checks, session, window, choices, rng, label):
         # stage (its word shown, its place in the round lit).
         time.sleep(0.9)
         after = session.screenshot(stage(window))
-        if before.differing_pixels(after) > 400:
+        if before.differing_pixels(after) > 400 * k * k:
             # The answer is praised and named; the next question (or the round's stars) comes after a
             # pause of about two seconds in both games, while the page stands still.
             time.sleep(2.4)
@@ -153,15 +169,16 @@ def play_question(checks, session, window, choices, rng, label):
 
 def board_shown(session, window):
     """The round's stars board, with its green 再玩一次 button."""
-    return near(session.screenshot(window).pixel(*AGAIN), AGAIN_GREEN, 30)
+    x, y = at(window, AGAIN)
+    return near(session.screenshot((x, y, 1, 1)).pixel(0, 0), AGAIN_GREEN, 30)
 
 
-def play_day(checks, session, day, name, questions, rng, tally, seconds, artefacts):
+def play_day(checks, session, day, name, questions, factor, rng, tally, seconds, artefacts):
     a = ACTIVITIES[name]
     date = MONDAY + datetime.timedelta(days=day)
     env = session._env()
     env.update({"SDL_AUDIODRIVER": "dummy", "LD_PRELOAD": FAKETIME, "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-                "FAKETIME": f"@{date.isoformat()} 17:00:00"})
+                "FAKETIME": f"@{date.isoformat()} 17:00:00", "QT_SCALE_FACTOR": str(factor)})
     log = open(os.path.join(session.tmp, "try.log"), "ab")
     began = time.monotonic()
     proc = subprocess.Popen([os.path.join(harness.build_dir(), "tools", "kalindo-try"),
@@ -170,12 +187,12 @@ def play_day(checks, session, day, name, questions, rng, tally, seconds, artefac
     session._helpers.append(proc)
     label = f"{date:%a} {a['title']}"
     try:
-        window = session.wait_for_window(a["title"], size=SIZE, timeout=40)
+        window = session.wait_for_window(a["title"], size=(SIZE[0] * factor, SIZE[1] * factor), timeout=40)
     except harness.HarnessError as error:
         checks.check(False, f"{label} opens", str(error)[:200])
         return
     session.xdotool("windowfocus", "--sync", str(window.id), check=False)
-    session.move(window.x + REST[0], window.y + REST[1])
+    session.move(*at(window, REST))
     time.sleep(1.0)
     open_game(session, window, name)
     first_try = 0
@@ -315,13 +332,16 @@ def parents_program(checks, session, artefacts, tally_by, total):
 
 
 def a_week(checks, plan):
+    if not checks.check(os.path.exists(FAKETIME), "libfaketime is there for the fake dates (scripts/setup.sh)",
+                        FAKETIME):
+        return
     artefacts = harness.artefact_dir("week")
     rng = random.Random(20260601)
     with harness.Session(audio="dummy", screen=(2048, 1536)) as session:
         by_activity = {name: Tally() for name in ACTIVITIES}
         seconds = {}
-        for day, name, questions in plan:
-            play_day(checks, session, day, name, questions, rng, by_activity[name], seconds, artefacts)
+        for day, name, questions, factor in plan:
+            play_day(checks, session, day, name, questions, factor, rng, by_activity[name], seconds, artefacts)
         total = Tally()
         for t in by_activity.values():
             total.rounds += t.rounds
