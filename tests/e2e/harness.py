@@ -153,6 +153,12 @@ class Session:
             self.run_tool(["xdotool", "mousemove", "0", "0"])
             if self.root_colour is not None:
                 self.run_tool(["xsetroot", "-solid", "#%02x%02x%02x" % tuple(self.root_colour)])
+            # One key tap before anything listens. The server's core keyboard follows the last device
+            # that typed: the first key from xdotool's test device switches it over, and a modifier held
+            # across that switch can miss the window manager's key grabs (Alt+F4 then reaches the program
+            # as plain keys, about once in twenty sessions). Switched now, every later key comes from the
+            # device already in use.
+            self.run_tool(["xdotool", "key", "shift"])
             if self.want_wm:
                 self._start_helper(["openbox", "--sm-disable"], "openbox")
                 self._wait_for(lambda: self._wm_running(), 15, "openbox to manage the screen")
