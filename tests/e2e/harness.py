@@ -156,8 +156,8 @@ class Session:
             # One key tap before anything listens. The server's core keyboard follows the last device
             # that typed: the first key from xdotool's test device switches it over, and a modifier held
             # across that switch can miss the window manager's key grabs (Alt+F4 then reaches the program
-            # as plain keys, about once in twenty sessions). Switched now, every later key comes from the
-            # device already in use.
+            # as plain keys: 3 sessions in 610 on a quiet machine, more under load). Switched now, every
+            # later key comes from the device already in use.
             self.run_tool(["xdotool", "key", "shift"])
             if self.want_wm:
                 self._start_helper(["openbox", "--sm-disable"], "openbox")
