@@ -128,6 +128,7 @@ class Session:
         self.audio_mode = audio
         self.root_colour = root_colour
         self.keep = os.environ.get("KALINDO_E2E_KEEP") == "1" if keep is None else keep
+        self._keep_asked = self.keep
         self.tmp = None
         self.display = None
         self.x = None
@@ -213,6 +214,10 @@ class Session:
         if self.tmp and not self.keep:
             shutil.rmtree(self.tmp, ignore_errors=True)
         elif self.tmp:
+            # Kept for a failure alone: the logs, not the copy of the run directory (a third of a
+            # gigabyte each, and failures of many runs add up in /tmp).
+            if failed and not self._keep_asked and self.copy_run_dir:
+                shutil.rmtree(os.path.join(self.tmp, "run"), ignore_errors=True)
             print(f"# kept {self.tmp}", flush=True)
 
     def _env(self):
