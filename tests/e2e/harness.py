@@ -128,6 +128,7 @@ class Session:
         self.audio_mode = audio
         self.root_colour = root_colour
         self.keep = os.environ.get("KALINDO_E2E_KEEP") == "1" if keep is None else keep
+        self._keep_asked = self.keep
         self.tmp = None
         self.display = None
         self.x = None
@@ -153,6 +154,12 @@ class Session:
             self.run_tool(["xdotool", "mousemove", "0", "0"])
             if self.root_colour is not None:
                 self.run_tool(["xsetroot", "-solid", "#%02x%02x%02x" % tuple(self.root_colour)])
+            # One key tap before anything listens. The server's core keyboard follows the last device
+            # that typed: the first key from xdotool's test device switches it over, and a modifier held
+            # across that switch can miss the window manager's key grabs (Alt+F4 then reaches the program
+            # as plain keys: 3 sessions in 610 on a quiet machine, more under load). Switched now, every
+            # later key comes from the device already in use.
+            self.run_tool(["xdotool", "key", "shift"])
             if self.want_wm:
                 self._start_helper(["openbox", "--sm-disable"], "openbox")
                 self._wait_for(lambda: self._wm_running(), 15, "openbox to manage the screen")
@@ -207,6 +214,10 @@ class Session:
         if self.tmp and not self.keep:
             shutil.rmtree(self.tmp, ignore_errors=True)
         elif self.tmp:
+            # Kept for a failure alone: the logs, not the copy of the run directory (a third of a
+            # gigabyte each, and failures of many runs add up in /tmp).
+            if failed and not self._keep_asked and self.copy_run_dir:
+                shutil.rmtree(os.path.join(self.tmp, "run"), ignore_errors=True)
             print(f"# kept {self.tmp}", flush=True)
 
     def _env(self):

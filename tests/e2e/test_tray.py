@@ -115,9 +115,15 @@ def minimize_dock_balloon_and_restore(checks):
             return
         icon = icons[0]
         tray_area = (harness.SCREEN_WIDTH - 200, 0, 200, 32)
+        # Docked is not yet drawn: the icon paints once the tray has embedded and sized it (its place and
+        # size read afresh each time).
+        def painted_icon():
+            now = session.window_geometry(icon.id)
+            shot = session.screenshot(now) if now else None
+            return shot if shot and shot.distinct_colours() >= 8 else None
+        drawn = wait(painted_icon, 10) or session.screenshot(session.window_geometry(icon.id) or icon)
         shot = session.screenshot(tray_area)
         shot.save(os.path.join(harness.artefact_dir(ARTEFACTS), "tray_with_icon.png"))
-        drawn = session.screenshot(icon)
         checks.check(drawn.distinct_colours() >= 8, "the icon draws the program's picture",
                      f"{drawn.distinct_colours()} colours in its {icon.width}x{icon.height} window")
 

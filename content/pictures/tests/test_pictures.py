@@ -106,6 +106,19 @@ def learning_record(checks, session):
                  f"rounds {rounds}, item results {results}")
 
 
+GREEN = (0x4C, 0xAF, 0x50)  # a place found after a try
+
+
+def slot_turns(session, window, slot, colour, timeout):
+    """The window once the place shows `colour`, or as it is after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        shot = session.screenshot(window)
+        if near(shot.pixel(*slot), colour, 45) or time.monotonic() >= deadline:
+            return shot
+        time.sleep(0.05)
+
+
 def find_a_picture(checks, session, window, artefacts):
     session.click(window.x + FIND[0], window.y + FIND[1])
     session.move(window.x + 450, window.y + 60)
@@ -122,8 +135,9 @@ def find_a_picture(checks, session, window, artefacts):
         start = session.audio.position()
         session.click(window.x + CHOICES_X[0], window.y + CHOICE_Y)
         session.move(window.x + 450, window.y + 60)
-        time.sleep(0.45)
-        shot = session.screenshot(window)
+        # A right choice turns its place gold; a wrong one leaves it as it is, so the gold is waited for
+        # a while (a busy machine paints late) before the choice counts as wrong.
+        shot = slot_turns(session, window, slot, GOLD, 3.0)
         if near(shot.pixel(*slot), GOLD, 45):
             if first_try_right:
                 time.sleep(1.4)
@@ -163,9 +177,8 @@ def find_a_picture(checks, session, window, artefacts):
                      "a wrong choice earns nothing and the round goes on", f"place {question + 1}: {shot.pixel(*slot)}")
         session.click(window.x + CHOICES_X[1], window.y + CHOICE_Y)
         session.move(window.x + 450, window.y + 60)
-        time.sleep(0.45)
-        shot = session.screenshot(window)
-        checks.check(near(shot.pixel(*slot), (0x4C, 0xAF, 0x50), 45),
+        shot = slot_turns(session, window, slot, GREEN, 5.0)
+        checks.check(near(shot.pixel(*slot), GREEN, 45),
                      "found after a try, the place turns green (no star)", f"{shot.pixel(*slot)}")
         if first_try_right:
             break
