@@ -314,6 +314,16 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
         }
         ASSERT_TRUE(right) << "question " << question << " was never answered\n" << log.dump();
         lastPraise = saidPraise(std::size_t(std::max(0, lastPraise + 1)));
+        // The page goes on by itself: something more is said (the next question, the answer in
+        // words, the round's end) before the child looks again, so that no press lands on a page
+        // about to change.
+        waitFor(
+            [&] {
+                return log.find(std::size_t(lastPraise + 1), [](const Heard& h) {
+                    return h.turn != kit::Voice::Turn::Whole || isStarPhrase(h.text);
+                }) >= 0;
+            },
+            8000);
         if (c.next) {
             ASSERT_TRUE(quietFor(600));
             if (log.find(0, [](const Heard& h) { return isStarPhrase(h.text); }) >= 0) return;

@@ -18,6 +18,8 @@ constexpr double kLevelStep = 3.0;
 // Where level 5 sits against a stretch's median pitch, when the voice's own first tone is not known.
 constexpr double kTopAboveMedian = 1.5 * kLevelStep;
 constexpr double kNeutralGain = 0.7;  // the neutral tone is light
+// How many analysis periods either side of an output period's moment are mixed into its grain.
+constexpr double kMixReach = 2.0;
 
 struct Point {
     double t, level;
@@ -253,6 +255,7 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
     };
     std::size_t j = 0;
     double ts = marks.front().at;
+    std::vector<std::pair<double, double>> taps;  // analysis marks and their weights in one grain
     while (ts < n) {
         while (j + 1 < marks.size() && std::abs(marks[j + 1].at - ts) <= std::abs(marks[j].at - ts)) ++j;
         const Mark& m = marks[j];
@@ -277,30 +280,42 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
         double half = m.period;
         // Unvoiced sound keeps its own time: a grain read from the nearest 10 ms mark but laid up
         // to 5 ms away from it would repeat the last pulses of a vowel's tail as a ghost period.
-        double source = m.voiced ? m.at : ts;
-        // A voiced grain is the two analysis periods either side of the output's moment, mixed by
-        // how near each is. The nearest alone changes abruptly wherever the new pitch repeats or
-        // skips a period, and neighbouring output periods then differ more than the voice's own
-        // do (harmonics-to-noise 2-3 dB below the plain voice's on a gliding tone). The marks sit
-        // at the same point of each period, so the two mix without blurring the pulse.
-        double next = source, alpha = 0;
+        const double source = m.voiced ? m.at : ts;
+        // A voiced grain is the analysis periods around the output's moment, mixed by how near
+        // each is (a triangle two periods wide either side). The nearest alone changes abruptly
+        // wherever the new pitch repeats or skips a period, and neighbouring output periods then
+        // differ more than the voice's own do (harmonics-to-noise 2-3 dB below the plain voice's
+        // on a gliding tone; the two nearest alone still left mǎ 1.3 dB below). The marks sit at
+        // the same point of each period, so the periods mix without blurring the pulse.
+        taps.clear();
         if (m.voiced) {
             const std::size_t a = ts >= m.at ? j : (j > 0 ? j - 1 : j);
             const std::size_t b = std::min(a + 1, marks.size() - 1);
             if (a != b && marks[a].voiced && marks[b].voiced) {
-                alpha = std::clamp((ts - marks[a].at) / (marks[b].at - marks[a].at), 0.0, 1.0);
-                source = marks[a].at;
-                next = marks[b].at;
+                const double alpha = std::clamp((ts - marks[a].at) / (marks[b].at - marks[a].at), 0.0, 1.0);
                 half = marks[a].period * (1 - alpha) + marks[b].period * alpha;
+                const double u = double(a) + alpha;
+                double total = 0;
+                for (int k = int(std::floor(u - kMixReach)) + 1; k <= int(std::ceil(u + kMixReach)) - 1;
+                     ++k) {
+                    if (k < 0 || k >= int(marks.size()) || !marks[std::size_t(k)].voiced) continue;
+                    const double weight = 1 - std::abs(k - u) / kMixReach;
+                    if (weight <= 0) continue;
+                    taps.push_back({marks[std::size_t(k)].at, weight});
+                    total += weight;
+                }
+                for (auto& tap : taps) tap.second /= total;
             }
         }
+        if (taps.empty()) taps.push_back({source, 1.0});
         const int first = std::max(0, int(std::ceil(ts - half)));
         const int last = std::min(n - 1, int(std::floor(ts + half)));
         for (int dst = first; dst <= last; ++dst) {
             const double offset = double(dst) - ts;
             if (std::abs(offset) >= half) continue;
             const double w = 0.5 + 0.5 * std::cos(M_PI * offset / half);
-            const double v = sampleAt(source + offset) * (1 - alpha) + sampleAt(next + offset) * alpha;
+            double v = 0;
+            for (const auto& [at, weight] : taps) v += sampleAt(at + offset) * weight;
             out[dst] += float(v * w * scale);
         }
         ts += std::max(2.0, step);
