@@ -536,4 +536,47 @@ TEST(Acting, TrayFilledWithTheKeysAndThePointer) {
     for (int i = 0; i < tray->count(); ++i) EXPECT_TRUE(tray->trayRect().contains(tray->tokenRect(i))) << i;
 }
 
+// The chant table takes the focus when its window opens; the keyboard's ring shows only once a key is
+// pressed, so a child with the pointer never sees it.
+int ringPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == QColor(0x1E, 0x6F, 0xD9);
+    return n;
+}
+
+TEST(ChantTable, TheRingWaitsForAKey) {
+    const kit::ActivityInfo info{"sxxxs_test_ring", "加法口诀", "jiā fǎ kǒu jué"};
+    const ChantSetup setup{
+        &additionChant(), Op::Add, QSizeF(92, 32), {45}, {{"全部口诀", "quán bù kǒu jué"}}};
+    kit::Activity a(info);
+    a.setPage(chantPage(a, setup));
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    QWidget* table = nullptr;
+    for (QWidget* w : a.findChildren<QWidget*>())
+        if (w->accessibleName() == QString::fromUtf8("口诀表") || w->inherits("sxxxs::ChantBoard")) table = w;
+    ASSERT_NE(table, nullptr);
+    struct Case {
+        const char* what;
+        Qt::FocusReason reason;
+        bool key;
+        bool ring;
+    };
+    const Case cases[] = {
+        {"the window opened", Qt::ActiveWindowFocusReason, false, false},
+        {"the window opened, then an arrow key", Qt::ActiveWindowFocusReason, true, true},
+        {"reached with Tab", Qt::TabFocusReason, false, true},
+    };
+    for (const Case& c : cases) {
+        table->clearFocus();
+        table->setFocus(c.reason);
+        ASSERT_TRUE(table->hasFocus()) << c.what;
+        if (c.key) QTest::keyClick(table, Qt::Key_Right);
+        EXPECT_EQ(ringPixels(table) > 0, c.ring) << c.what;
+    }
+}
+
 }  // namespace

@@ -348,10 +348,8 @@ private:
             p.drawImage(QRectF(r.center() - QPointF(41, 41), QSizeF(82, 82)),
                         m_thumbs[static_cast<size_t>(i)]);
         }
-        p.setPen(QColor(0x8D, 0x6E, 0x63));
-        p.setFont(kit::style::font(14));
-        p.drawText(QRectF(0, height() - 34, width() - 40, 24), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("线稿图画：OpenMoji（CC BY-SA 4.0）"));
+        // The line drawings' credit and licence are in the help's table of sources and the package's
+        // copyright file, where a parent reads them, not on the child's page.
         p.end();
         out.drawPixmap(0, 0, m_drawn);
         paintKeyRing(out, 10);

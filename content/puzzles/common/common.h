@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -46,6 +47,8 @@ void drawBackdrop(QPainter& p, const QRectF& r, int backdrop);
 // 4:3); a null image and `error` set when the pictures file is missing.
 int jigsawPictureCount();
 QString jigsawPictureName(int index);  // spoken and shown: "农场", …
+// The Noto pictures set into scene `index`, in the order they are drawn.
+QStringList jigsawPictureParts(int index);
 QString jigsawPicturePinyin(int index);
 QImage jigsawPicture(int index, QSize pixels, QString* error);
 

@@ -89,7 +89,7 @@ const std::vector<Scene>& scenes() {
           {"house", 0.84, 0.76, 0.15},
           {"evergreen-tree", 0.12, 0.74, 0.14},
           {"evergreen-tree", 0.3, 0.8, 0.11},
-          {"shooting-star", 0.12, 0.2, 0.09},
+          {"sparkles", 0.12, 0.2, 0.09},
           {"cat", 0.44, 0.86, 0.09},
           {"comet", 0.7, 0.4, 0.08}}},
         {"水果派对",
@@ -787,6 +787,13 @@ void drawScenePlace(QPainter& p, const QRectF& r, int which, unsigned seed) {
 }
 
 int jigsawPictureCount() { return static_cast<int>(scenes().size()); }
+
+QStringList jigsawPictureParts(int index) {
+    QStringList names;
+    for (const Placed& item : scenes().at(static_cast<size_t>(index)).items)
+        names << QString::fromUtf8(item.picture);
+    return names;
+}
 
 QString jigsawPictureName(int index) {
     return QString::fromUtf8(scenes()[static_cast<size_t>(index % jigsawPictureCount())].hanzi);

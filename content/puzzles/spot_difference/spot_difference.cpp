@@ -33,8 +33,8 @@ const QStringList& placePictures(int place) {
          "coconut", "sun-with-face"},
         {"owl", "deer", "fox", "hedgehog", "mushroom", "rabbit", "bear", "snail", "butterfly", "maple-leaf",
          "lady-beetle", "evergreen-tree", "chipmunk", "honeybee", "fallen-leaf", "badger", "raccoon", "bird"},
-        {"crescent-moon", "glowing-star", "star", "owl", "house", "cat", "rocket", "comet", "shooting-star",
-         "bat", "evergreen-tree", "full-moon", "flying-saucer", "sparkles"},
+        {"crescent-moon", "glowing-star", "star", "owl", "house", "cat", "rocket", "comet", "bat",
+         "evergreen-tree", "full-moon", "flying-saucer", "sparkles"},
     };
     return places[((place % kScenePlaces) + kScenePlaces) % kScenePlaces];
 }

@@ -98,4 +98,42 @@ TEST(JigsawScenes, TheMeasureFindsBlankAndRepeatedPieces) {
     EXPECT_GE(difference(rich[0], rich[9]), kMinDifference);
 }
 
+// A picture set into a painted place must bring no ground of its own: one drawn on a square (Noto's
+// shooting star sits on a dark blue tile) shows as a box in the sky.
+bool hasNoGround(const QString& picture) {
+    const QImage image = kit::picture(picture, 64, 1).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) return false;
+    // The share of solid pixels along a square a tenth of the way in from the edge: a tile fills all
+    // of it, a thing crosses it here and there.
+    const int in = image.width() / 10, last = image.width() - 1 - in;
+    int solid = 0, all = 0;
+    for (int t = in; t <= last; ++t)
+        for (const QPoint at : {QPoint(t, in), QPoint(t, last), QPoint(in, t), QPoint(last, t)}) {
+            solid += qAlpha(image.pixel(at)) > 128 ? 1 : 0;
+            ++all;
+        }
+    // Measured: the shooting star's tile 1.00; the roundest things set into the scenes (a bear, an
+    // astronaut) 0.77 to 0.79.
+    return solid < all * 9 / 10;
+}
+
+TEST(JigsawScenes, EveryPictureSetIntoASceneHasNoGroundOfItsOwn) {
+    if (!qApp) new QApplication(argc, argv);
+    ASSERT_EQ(kit::pictures::state(), kit::pictures::State::Ready) << kit::pictures::problem().toStdString();
+    for (int i = 0; i < zlkfs::jigsawPictureCount(); ++i)
+        for (const QString& part : zlkfs::jigsawPictureParts(i))
+            EXPECT_TRUE(hasNoGround(part))
+                << zlkfs::jigsawPictureName(i).toStdString() << ": " << part.toStdString();
+}
+
+TEST(JigsawScenes, TheGroundCheckSeesAPictureOnItsOwnTile) {
+    if (!qApp) new QApplication(argc, argv);
+    ASSERT_EQ(kit::pictures::state(), kit::pictures::State::Ready);
+    // Drawn on a tile: the shooting star; things alone: a star, a comet, an owl.
+    const std::pair<const char*, bool> cases[] = {
+        {"shooting-star", false}, {"star", true}, {"comet", true}, {"owl", true}};
+    for (const auto& [picture, clear] : cases)
+        EXPECT_EQ(hasNoGround(QString::fromUtf8(picture)), clear) << picture;
+}
+
 }  // namespace

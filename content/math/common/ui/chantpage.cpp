@@ -103,7 +103,7 @@ protected:
                 true));
             p.setPen(lit ? Qt::white : st::kInk);
             p.drawText(r, Qt::AlignCenter, lines[i].words.hanzi);
-            if (i == m_key && hasFocus()) {
+            if (i == m_key && hasFocus() && m_focusShown) {
                 // The keyboard's place, in the ring colour of the kit's buttons.
                 p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 4));
                 p.setBrush(Qt::NoBrush);
@@ -121,6 +121,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override {
         const int n = static_cast<int>(m_s.lines->size());
+        m_focusShown = true;
         const int at = m_key < 0 ? 0 : m_key;
         switch (e->key()) {
             case Qt::Key_Left:
@@ -148,6 +149,7 @@ protected:
     }
     void focusInEvent(QFocusEvent* e) override {
         QWidget::focusInEvent(e);
+        m_focusShown = e->reason() != Qt::ActiveWindowFocusReason;
         if (m_key < 0) m_key = 0;
         update();
     }
@@ -192,6 +194,8 @@ private:
     ChantSetup m_s;
     int m_lit = -1;
     int m_key = -1;
+    // The focus came from the keys, not from a window that just opened: only then is the ring drawn.
+    bool m_focusShown = false;
     int m_from = 0;
     bool m_chanting = false;
     QPointer<kit::SpeechJob> m_job;
