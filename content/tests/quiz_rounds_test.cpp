@@ -248,6 +248,28 @@ std::vector<kit::PictureButton*> choiceButtons(kit::Activity* a) {
     return found;
 }
 
+// The clock the child sets by turning its hands (every other question of 认钟表), if one is shown.
+QWidget* clockSetter(kit::Activity* a) {
+    if (!a->page()) return nullptr;
+    for (auto* w : a->page()->findChildren<QWidget*>())
+        if (w->isVisible() && QByteArray(w->metaObject()->className()).endsWith("ClockSetter")) return w;
+    return nullptr;
+}
+
+// True when `asking` asks for the clock to be set to exactly the time the setter names (钟面，三点，…):
+// "拨到一点" must not match a question for 十一点 or 一点半.
+bool asksForTime(const QString& asking, const QWidget* setter) {
+    const QString name = setter->accessibleName();
+    const int from = name.indexOf(u'，'), to = name.indexOf(u'，', from + 1);
+    if (from < 0 || to < 0) return false;
+    const QString wanted = QString::fromUtf8("拨到") + name.mid(from + 1, to - from - 1);
+    const int at = asking.indexOf(wanted);
+    if (at < 0) return false;
+    const int after = at + int(wanted.size());
+    return after >= asking.size() ||
+           !QString::fromUtf8("半刻分零一二三四五六七八九十").contains(asking[after]);
+}
+
 // Plays the round of `c` in the open activity. Returns the index of the last praise in the log.
 void playRound(const Case& c, JobLog& log, int& lastPraise) {
     kit::Activity* a = openActivity();
@@ -292,6 +314,17 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
                 auto* ok = buttonNamed(a, QStringLiteral("好了"));
                 ASSERT_NE(ok, nullptr) << "no OK key among " << names(pageButtons(a));
                 press(ok);
+            } else if (QWidget* setter = choiceButtons(a).empty() ? clockSetter(a) : nullptr) {
+                // Turned a step at a time by the keys, as a child without a mouse would, until it
+                // shows the time asked; then 拨好了. (A time never reached is answered as it stands.)
+                setter->setFocus(Qt::TabFocusReason);
+                for (int step = 0; step < 48 && !asksForTime(asking, setter); ++step) {
+                    QTest::keyClick(setter, Qt::Key_Up);
+                    QTest::qWait(20);
+                }
+                auto* done = buttonNamed(a, QString::fromUtf8("拨好了"));
+                ASSERT_NE(done, nullptr) << "no 拨好了 among " << names(pageButtons(a));
+                press(done);
             } else {
                 kit::PictureButton* choice = nullptr;
                 for (auto* b : choiceButtons(a)) {

@@ -1,7 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/round.h"
 
+#include <cstdlib>
+
 namespace kit {
+
+namespace {
+
+int shortenedTo(int questions) {
+    const char* value = std::getenv("KALINDO_ROUND_LENGTH");
+    if (!value || !*value) return questions;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (*end != '\0' || n < 1 || n >= questions) return questions;
+    return int(n);
+}
+
+}  // namespace
+
+Round::Round(int questions) : m_questions(shortenedTo(questions)) {}
 
 bool Round::answer(bool right) {
     if (done()) return right;

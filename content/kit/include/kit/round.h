@@ -9,7 +9,10 @@ namespace kit {
 
 class Round {
 public:
-    explicit Round(int questions = 10) : m_questions(questions) {}
+    // KALINDO_ROUND_LENGTH=N in the environment makes every round at most N questions long: for
+    // content authors who want to see a round's end, and for the tests that play whole rounds
+    // through the real activities with the sound on. It never lengthens a round.
+    explicit Round(int questions = 10);
 
     // Records the answer to the current question. A wrong answer does not end the question: the
     // child tries again, but only a first-try answer counts toward the stars.
