@@ -79,6 +79,9 @@ protected:
             return;
         }
         QLineEdit::keyPressEvent(e);
+        // The line edit lets Enter go on to its parent; here that is the painting page, which would
+        // take the ringed choice with it (the name stamp, opening this box again).
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
     }
 
 private:
@@ -284,9 +287,8 @@ void PaintingPage::buildSpots() {
                      p.setBrush(kColours[i]);
                      p.drawEllipse(r.center(), 25, 25);
                  } else if (i == 0 || i == 11) {
-                     p.drawPixmap(
-                         QPointF(r.center().x() - 20, r.top() + 4),
-                         kit::picture(QString::fromLatin1(i == 0 ? "name-badge" : "right-arrow"), 40));
+                     p.drawPixmap(QPointF(r.center().x() - 20, r.top() + 4),
+                                  kit::picture(QString::fromLatin1(i == 0 ? "memo" : "right-arrow"), 40));
                      p.setPen(kit::style::kInk);
                      p.setFont(kit::style::font(15, true));
                      p.drawText(QRectF(r.left(), r.bottom() - 26, r.width(), 24), Qt::AlignCenter,

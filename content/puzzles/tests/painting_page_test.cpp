@@ -381,3 +381,32 @@ TEST_F(PaintingPageTest, NameStampAsksOnceAndIsRemembered) {
         page->setChildName(QString::fromUtf8("小明"));
     }
 }
+
+// The name stamp with the keys alone: the ring goes to the name, Space opens the box, Enter keeps
+// the name and closes it (and only that: the page must not take the Enter as well and open the box
+// again), Left goes onto the canvas and Space prints the name there.
+TEST_F(PaintingPageTest, NameStampWithKeyEventsOnly) {
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    page->resize(kit::kStageSize);
+    page->newPage();
+    page->setTool(zlkfs::PaintingPage::Tool::Stamp);
+    const QImage blank = page->canvas();
+    // The ring shows on the brush, crosses the canvas's top row of ten squares, and reaches the name.
+    for (int i = 0; i < 12; ++i) QTest::keyClick(page, Qt::Key_Right);
+    QTest::keyClick(page, Qt::Key_Space);
+    ASSERT_TRUE(page->editingName());
+    auto* edit = page->findChild<QLineEdit*>("nameEdit");
+    ASSERT_NE(edit, nullptr);
+    commit(edit, QString::fromUtf8("小红"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->editingName()) << "Enter opened the box again";
+    EXPECT_EQ(page->childName(), QString::fromUtf8("小红"));
+    EXPECT_EQ(page->canvas(), blank);
+    QTest::keyClick(page, Qt::Key_Left);
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_FALSE(page->editingName());
+    EXPECT_NE(page->canvas(), blank) << "no name printed";
+}
