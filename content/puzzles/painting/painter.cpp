@@ -404,8 +404,11 @@ void PaintingPage::setChildName(const QString& name) {
 
 void PaintingPage::closeNameBox() {
     if (!m_nameBox) return;
+    // Hidden at once (the page under it is drawn again now), deleted once its own key event is over.
+    m_nameBox->hide();
     m_nameBox->deleteLater();
     m_nameBox = nullptr;
+    update();
     m_a.setBackAction({});
     setFocus();
 }
@@ -492,7 +495,7 @@ void PaintingPage::placeStamp(QPointF at) {
         // Big round letters in the colour chosen, with a white rim so they read on any colour (a dark
         // rim for white letters). A long name is made smaller to stay on the page.
         QFont font = kit::style::font(60, true);
-        font.setPixelSize(static_cast<int>(64 * scale));
+        font.setPixelSize(static_cast<int>(80 * scale));
         QPainterPath path;
         path.addText(0, 0, font, m_name);
         QRectF box = path.boundingRect();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -400,7 +401,9 @@ TEST_F(PaintingPageTest, NameStampWithKeyEventsOnly) {
     auto* edit = page->findChild<QLineEdit*>("nameEdit");
     ASSERT_NE(edit, nullptr);
     commit(edit, QString::fromUtf8("小红"));
+    QPointer<QWidget> box = page->findChild<QWidget*>("nameBox");
     QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(!box || !box->isVisible()) << "the box still covers the page";
     QCoreApplication::processEvents();
     EXPECT_FALSE(page->editingName()) << "Enter opened the box again";
     EXPECT_EQ(page->childName(), QString::fromUtf8("小红"));
