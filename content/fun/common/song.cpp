@@ -3,6 +3,7 @@
 
 #include <kit/sing.h>
 #include <kit/voice.h>
+#include <algorithm>
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -162,9 +163,77 @@ QStringList scoreProblems(const Song& song) {
     return problems;
 }
 
+std::vector<std::vector<std::int16_t>> splitWord(const std::vector<std::int16_t>& whole, int sampleRate,
+                                                 const QStringList& parts) {
+    const int count = static_cast<int>(parts.size());
+    std::vector<std::vector<std::int16_t>> out(static_cast<size_t>(std::max(count, 0)));
+    if (count == 0) return out;
+    // The word itself, without the quiet before and after it.
+    constexpr int kQuiet = 300;
+    int a = 0, b = static_cast<int>(whole.size());
+    while (a < b && std::abs(whole[size_t(a)]) < kQuiet) ++a;
+    while (b > a && std::abs(whole[size_t(b - 1)]) < kQuiet) --b;
+    if (b - a < count) return out;
+    // Loudness in short overlapping frames.
+    const int hop = std::max(1, sampleRate / 200), frame = 2 * hop;
+    std::vector<double> loud;
+    for (int at = a; at + frame <= b; at += hop) {
+        double sum = 0;
+        for (int i = at; i < at + frame; ++i) sum += double(whole[size_t(i)]) * whole[size_t(i)];
+        loud.push_back(sum / frame);
+    }
+    int letters = 0;
+    for (const QString& part : parts) letters += std::max<int>(1, static_cast<int>(part.size()));
+    const int length = b - a, shortest = std::max(hop, length / (count * 4));
+    std::vector<int> cuts{a};
+    int before = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        before += std::max<int>(1, static_cast<int>(parts[k].size()));
+        const int expected = a + static_cast<int>(double(length) * before / letters);
+        // Letters are a rough guide to where a syllable ends ("twin" has more letters than it has
+        // sound): the dip is looked for a quarter of the word either side.
+        const int lo = std::max(cuts.back() + shortest, expected - length / 4),
+                  hi = std::min(b - shortest * (count - 1 - k), expected + length / 4);
+        int best = std::clamp(expected, std::min(lo, hi), std::max(lo, hi));
+        double quietest = -1;
+        for (size_t f = 0; f < loud.size(); ++f) {
+            const int centre = a + static_cast<int>(f) * hop + hop;
+            if (centre < lo || centre > hi) continue;
+            if (quietest < 0 || loud[f] < quietest) {
+                quietest = loud[f];
+                best = centre;
+            }
+        }
+        cuts.push_back(best);
+    }
+    cuts.push_back(b);
+    for (int k = 0; k < count; ++k)
+        out[size_t(k)].assign(whole.begin() + cuts[size_t(k)], whole.begin() + cuts[size_t(k + 1)]);
+    return out;
+}
+
 kit::Pcm singSong(const Song& song) {
-    return kit::singTune(song.tune, kSingTranspose, [&song](int unit) -> kit::Pcm {
+    // An English word sung over several notes is said once, whole, and cut into its syllables.
+    std::vector<kit::Pcm> cut(static_cast<size_t>(song.units.size()));
+    if (!song.chinese) {
+        for (int first = 0; first < song.units.size();) {
+            int last = first;
+            while (last + 1 < song.units.size() && song.tails.value(last).isEmpty()) ++last;
+            if (last > first) {
+                const QStringList parts = song.units.mid(first, last - first + 1);
+                const kit::Pcm whole = kit::voice().synthesize({kit::en(parts.join(QString()).toLower())});
+                const auto pieces = splitWord(whole.samples, whole.sampleRate, parts);
+                for (int k = 0; k <= last - first; ++k) {
+                    cut[size_t(first + k)].sampleRate = whole.sampleRate;
+                    cut[size_t(first + k)].samples = pieces[size_t(k)];
+                }
+            }
+            first = last + 1;
+        }
+    }
+    return kit::singTune(song.tune, kSingTranspose, [&song, &cut](int unit) -> kit::Pcm {
         if (unit < 0 || unit >= song.units.size()) return {};
+        if (!cut[size_t(unit)].samples.empty()) return cut[size_t(unit)];
         const QString& text = song.units[unit];
         if (song.chinese) return kit::voice().synthesize({kit::zh(text, song.unitPinyin.value(unit))});
         return kit::voice().synthesize({kit::en(text.toLower())});

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,13 @@ struct Song {
 };
 
 // Reads one song of songs_zh.json / songs_en.json. nullopt with `error` naming what is wrong.
+// A word of several sung syllables ("twin-kle") said whole, cut into its `parts`: each cut falls at the
+// quietest moment near that part's share of the word's letters, where one syllable gives way to the
+// next. Said alone, a fragment such as "kle" is no word and sounds like none; cut from the whole word
+// it keeps its real sound and the word its flow. The silence around the word is left off.
+std::vector<std::vector<std::int16_t>> splitWord(const std::vector<std::int16_t>& whole, int sampleRate,
+                                                 const QStringList& parts);
+
 std::optional<Song> parseSong(const QJsonObject& object, QString* error);
 // What is wrong with a parsed song's score: bars of the wrong length, lyric units without a note or
 // notes without a unit, a bass root count that is not one per bar. Empty when it is right.

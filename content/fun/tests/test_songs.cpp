@@ -286,6 +286,57 @@ TEST(Songs, TheWordsLightInOrderAndTheMenuMusicPausesAndComesBack) {
     Mix_FreeMusic(music);
 }
 
+// A word sung over several notes is cut from the word said whole: each cut falls in the quiet between
+// its syllables, even where that is far from the letters' share, and the pieces together are the
+// word without its silence around it. Each case: syllables as loud bursts (start, length in ms)
+// with quiet gaps between them, the parts as written, and where the cuts must fall (ms).
+TEST(Songs, AWordIsCutInTheQuietBetweenItsSyllables) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> bursts;
+        QStringList parts;
+        std::vector<std::pair<int, int>> cutWithin;  // each cut's allowed range
+    };
+    const Case cases[] = {
+        // "twin" is four letters of seven, but here its sound is short: the cut follows the sound.
+        {"twin-kle", {{50, 130}, {200, 230}}, {"twin", "kle"}, {{180, 200}}},
+        {"ba-na-na", {{40, 150}, {210, 150}, {380, 200}}, {"ba", "na", "na"}, {{190, 210}, {360, 380}}},
+        {"hap-py", {{20, 300}, {340, 100}}, {"hap", "py"}, {{320, 340}}},
+    };
+    constexpr int rate = 22050;
+    const auto ms = [](int m) { return m * rate / 1000; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int end = 0;
+        for (auto [start, length] : c.bursts) end = std::max(end, start + length);
+        std::vector<std::int16_t> word(size_t(ms(end + 60)), 0);
+        for (auto [start, length] : c.bursts)
+            for (int i = ms(start); i < ms(start + length); ++i)
+                word[size_t(i)] = std::int16_t(8000 * std::sin(2 * M_PI * 150.0 * i / rate));
+        const auto pieces = splitWord(word, rate, c.parts);
+        ASSERT_EQ(pieces.size(), size_t(c.parts.size()));
+        // Glued back together, the pieces are the word from its first sound to its last.
+        std::vector<std::int16_t> glued;
+        for (const auto& p : pieces) {
+            EXPECT_FALSE(p.empty());
+            glued.insert(glued.end(), p.begin(), p.end());
+        }
+        size_t first = 0, last = word.size();
+        while (first < last && std::abs(word[first]) < 300) ++first;
+        while (last > first && std::abs(word[last - 1]) < 300) --last;
+        EXPECT_TRUE(
+            std::equal(glued.begin(), glued.end(), word.begin() + long(first), word.begin() + long(last)) &&
+            glued.size() == last - first);
+        size_t at = first;
+        for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+            at += pieces[k].size();
+            const double cutMs = at * 1000.0 / rate;
+            EXPECT_GE(cutMs, c.cutWithin[k].first) << "cut " << k;
+            EXPECT_LE(cutMs, c.cutWithin[k].second) << "cut " << k;
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // As inside Kalindo: the program has opened the mixer and plays its music before any activity.

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -26,9 +30,15 @@ const QColor kColours[] = {QColor(0xE5, 0x39, 0x35), QColor(0xFF, 0x8A, 0x3D), Q
                            QColor(0x8D, 0x5B, 0x3F), QColor(0x21, 0x21, 0x21), QColor(0xFF, 0xFF, 0xFF)};
 constexpr double kSizes[] = {6, 14, 30, 52};
 constexpr int kSizeCount = static_cast<int>(std::size(kSizes));
-const char* const kStamps[] = {"star",          "red-heart",  "sun-with-face", "butterfly",
-                               "tropical-fish", "cat-face",   "dog-face",      "blossom",
-                               "red-apple",     "automobile", "balloon",       "rainbow"};
+const char* const kStamps[] = {"star",      "red-heart", "sun-with-face", "butterfly", "tropical-fish",
+                               "cat-face",  "dog-face",  "blossom",       "red-apple", "automobile",
+                               "balloon",   "rainbow",   "rabbit-face",   "panda",     "lion",
+                               "frog-face", "sunflower", "tulip",         "rocket",    "crescent-moon"};
+constexpr int kStampCount = static_cast<int>(std::size(kStamps));
+// The stamp panel's twelve places: the name first, ten pictures, and the last turns the page.
+constexpr int kStampsPerPage = 10;
+constexpr int kStampPages = (kStampCount + kStampsPerPage - 1) / kStampsPerPage;
+constexpr int kNameLength = 8;  // a name, not a sentence: it must fit the canvas in big letters
 
 // Decodes the gallery's thumbnails on a thread of its own, so that a large or slow file never holds the
 // child's screen; each arrives on the GUI thread as it is ready. Owned by the gallery: destroying it
@@ -54,6 +64,28 @@ private:
     std::function<void(int, const QImage&)> m_ready;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+};
+
+// The name box's line: Esc leaves it without keeping what was typed.
+class NameEdit : public QLineEdit {
+public:
+    NameEdit(const QString& text, std::function<void()> cancel, QWidget* parent)
+        : QLineEdit(text, parent), m_cancel(std::move(cancel)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) {
+            m_cancel();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+        // The line edit lets Enter go on to its parent; here that is the painting page, which would
+        // take the ringed choice with it (the name stamp, opening this box again).
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
+    }
+
+private:
+    std::function<void()> m_cancel;
 };
 
 QPainterPath shapePath(PaintingPage::Shape shape, const QRectF& r) {
@@ -98,6 +130,7 @@ PaintingPage::PaintingPage(kit::Activity& activity) : ChoicePage(&activity), m_a
     const qreal dpr = activity.devicePixelRatioF();
     m_canvas = QImage((QSizeF(kCanvasW, kCanvasH) * dpr).toSize(), QImage::Format_RGB32);
     m_canvas.fill(Qt::white);
+    m_name = m_a.progress().extra().value(QStringLiteral("name")).toString().left(kNameLength);
     buildSpots();
     m_a.instruct(say(
         {{"拿起画笔，", "ná qǐ huà bǐ"}, {"想画什么就画什么吧！", "xiǎng huà shén me jiù huà shén me ba"}}));
@@ -152,6 +185,10 @@ void PaintingPage::takeChoice(int index) {
         return;
     }
     const QPointF at = toCanvas(keyCell(index - static_cast<int>(m_spots.size())).center());
+    if (needsName()) {
+        editName();
+        return;
+    }
     const bool pen =
         m_tool == Tool::Brush || m_tool == Tool::Rainbow || m_tool == Tool::Eraser || m_tool == Tool::Line;
     if (pen && m_penDown) {  // the pen comes up
@@ -221,27 +258,51 @@ void PaintingPage::buildSpots() {
                            },
                            [this, tool] { return m_tool == tool; }});
     }
-    // On the right: colours, or stamps while stamping.
+    // On the right: colours, or stamps while stamping (the name, ten pictures, the next page).
     for (int i = 0; i < 12; ++i) {
         const QRectF r(650 + (i % 3) * 80, 10 + (i / 3) * 76, 72, 70);
-        m_spots.push_back({r,
-                           [this, i] {
-                               if (m_tool == Tool::Stamp)
-                                   setStamp(i);
-                               else
-                                   setColour(i);
-                           },
-                           [this, i](QPainter& p, const QRectF& r) {
-                               if (m_tool == Tool::Stamp) {
-                                   p.drawPixmap(r.center() - QPointF(26, 26),
-                                                kit::picture(QString::fromLatin1(kStamps[i]), 52));
-                                   return;
-                               }
-                               p.setPen(QPen(QColor(0, 0, 0, 50), 2));
-                               p.setBrush(kColours[i]);
-                               p.drawEllipse(r.center(), 25, 25);
-                           },
-                           [this, i] { return m_tool == Tool::Stamp ? m_stamp == i : m_colour == i; }});
+        const auto stampAt = [this, i] { return m_stampPage * kStampsPerPage + i - 1; };
+        m_spots.push_back(
+            {r,
+             [this, i, stampAt] {
+                 if (m_tool != Tool::Stamp) {
+                     setColour(i);
+                 } else if (i == 0) {
+                     // Touched again once chosen: the name is changed.
+                     if (m_nameStamp && !m_name.isEmpty())
+                         editName();
+                     else
+                         useNameStamp();
+                 } else if (i == 11) {
+                     m_stampPage = (m_stampPage + 1) % kStampPages;
+                     kit::playCue(kit::Cue::Whoosh);
+                     invalidate();
+                 } else if (stampAt() < kStampCount) {
+                     setStamp(stampAt());
+                 }
+             },
+             [this, i, stampAt](QPainter& p, const QRectF& r) {
+                 if (m_tool != Tool::Stamp) {
+                     p.setPen(QPen(QColor(0, 0, 0, 50), 2));
+                     p.setBrush(kColours[i]);
+                     p.drawEllipse(r.center(), 25, 25);
+                 } else if (i == 0 || i == 11) {
+                     p.drawPixmap(QPointF(r.center().x() - 20, r.top() + 4),
+                                  kit::picture(QString::fromLatin1(i == 0 ? "memo" : "right-arrow"), 40));
+                     p.setPen(kit::style::kInk);
+                     p.setFont(kit::style::font(15, true));
+                     p.drawText(QRectF(r.left(), r.bottom() - 26, r.width(), 24), Qt::AlignCenter,
+                                i == 0 ? QStringLiteral("名字") : QStringLiteral("换一页"));
+                 } else if (stampAt() < kStampCount) {
+                     p.drawPixmap(r.center() - QPointF(26, 26),
+                                  kit::picture(QString::fromLatin1(kStamps[stampAt()]), 52));
+                 }
+             },
+             [this, i, stampAt] {
+                 if (m_tool != Tool::Stamp) return m_colour == i;
+                 if (i == 0) return m_nameStamp;
+                 return !m_nameStamp && i != 11 && m_stamp == stampAt();
+             }});
     }
     // Sizes (or shapes while drawing shapes).
     for (int i = 0; i < 4; ++i) {
@@ -314,10 +375,97 @@ void PaintingPage::setSize(int index) {
     m_size = index;
     invalidate();
 }
+int PaintingPage::stampCount() { return kStampCount; }
+
 void PaintingPage::setStamp(int index) {
-    m_stamp = index;
+    m_stamp = std::clamp(index, 0, kStampCount - 1);
+    m_stampPage = m_stamp / kStampsPerPage;
+    m_nameStamp = false;
     invalidate();
 }
+
+void PaintingPage::useNameStamp() {
+    m_nameStamp = true;
+    kit::playCue(kit::Cue::Tap);
+    invalidate();
+    if (m_name.isEmpty()) editName();
+}
+
+void PaintingPage::setChildName(const QString& name) {
+    m_name = name.simplified().left(kNameLength);
+    QJsonObject& extra = m_a.progress().extra();
+    if (m_name.isEmpty())
+        extra.remove(QStringLiteral("name"));
+    else
+        extra.insert(QStringLiteral("name"), m_name);
+    m_a.progress().save();
+    invalidate();
+}
+
+void PaintingPage::closeNameBox() {
+    if (!m_nameBox) return;
+    // Hidden at once (the page under it is drawn again now), deleted once its own key event is over.
+    m_nameBox->hide();
+    m_nameBox->deleteLater();
+    m_nameBox = nullptr;
+    update();
+    m_a.setBackAction({});
+    setFocus();
+}
+
+void PaintingPage::editName() {
+    if (m_nameBox) return;
+    auto* box = new QWidget(this);
+    m_nameBox = box;
+    box->setObjectName(QStringLiteral("nameBox"));
+    box->setGeometry(rect());
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, QColor(0xF3, 0xE0, 0xBE));
+    box->setPalette(pal);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(160, 80, 160, 80);
+    column->setSpacing(24);
+    auto* prompt = new QLabel(QStringLiteral("写上你的名字"), box);
+    prompt->setFont(kit::style::font(30, true));
+    prompt->setAlignment(Qt::AlignCenter);
+    auto* edit = new NameEdit(
+        m_name, [this] { closeNameBox(); }, box);
+    edit->setObjectName(QStringLiteral("nameEdit"));
+    edit->setAccessibleName(QStringLiteral("名字"));
+    edit->setMaxLength(kNameLength);
+    edit->setFont(kit::style::font(40, true));
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setMinimumHeight(90);
+    auto* done = new kit::PictureButton(QStringLiteral("check-mark-button"), QStringLiteral("好了"), box);
+    done->setObjectName(QStringLiteral("nameDone"));
+    done->setFixedSize(160, 130);
+    column->addStretch();
+    column->addWidget(prompt);
+    column->addWidget(edit);
+    column->addWidget(done, 0, Qt::AlignHCenter);
+    column->addStretch();
+    const auto keep = [this, edit] {
+        if (!m_nameBox) return;
+        const QString typed = edit->text().simplified();
+        closeNameBox();
+        if (typed.isEmpty()) return;  // nothing typed: the old name (if any) stays
+        setChildName(typed);
+        m_nameStamp = true;
+        m_a.instruct(say({{"点一下画纸，", "diǎn yí xià huà zhǐ"},
+                          {"就能印上你的名字！", "jiù néng yìn shàng nǐ de míng zi"}}));
+        invalidate();
+    };
+    connect(edit, &QLineEdit::returnPressed, this, keep);
+    connect(done, &kit::PictureButton::clicked, this, keep);
+    m_a.setBackAction([this] { closeNameBox(); });
+    m_a.instruct(say({{"写上你的名字吧，", "xiě shàng nǐ de míng zi ba"},
+                      {"爸爸妈妈可以帮你。", "bà ba mā ma kě yǐ bāng nǐ"}}));
+    box->show();
+    box->raise();
+    edit->setFocus();
+}
+
 void PaintingPage::setShape(Shape shape) {
     m_shape = shape;
     invalidate();
@@ -342,6 +490,33 @@ void PaintingPage::paintSegment(QPointF a, QPointF b) {
 
 void PaintingPage::placeStamp(QPointF at) {
     const double scale = m_canvas.width() / kCanvasW;
+    if (m_nameStamp) {
+        if (m_name.isEmpty()) return;
+        // Big round letters in the colour chosen, with a white rim so they read on any colour (a dark
+        // rim for white letters). A long name is made smaller to stay on the page.
+        QFont font = kit::style::font(60, true);
+        font.setPixelSize(static_cast<int>(80 * scale));
+        QPainterPath path;
+        path.addText(0, 0, font, m_name);
+        QRectF box = path.boundingRect();
+        const double fit = std::min(1.0, m_canvas.width() * 0.9 / box.width());
+        QTransform t;
+        t.translate(at.x(), at.y());
+        t.scale(fit, fit);
+        t.translate(-box.center().x(), -box.center().y());
+        path = t.map(path);
+        QPainter p(&m_canvas);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = kColours[m_colour];
+        p.setPen(QPen(m_colour == 11 ? QColor(0x42, 0x42, 0x42) : QColor(Qt::white), 8 * scale * fit,
+                      Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPath(path);
+        return;
+    }
     const int side = static_cast<int>(90 * scale);
     QPainter p(&m_canvas);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -390,6 +565,10 @@ void PaintingPage::placeShape(const QRectF& r) {
 
 void PaintingPage::stroke(const std::vector<QPointF>& points) {
     if (points.empty()) return;
+    if (needsName()) {
+        editName();
+        return;
+    }
     m_history.remember(m_canvas);
     if (m_tool == Tool::Stamp) {
         placeStamp(points.back());
@@ -415,6 +594,10 @@ void PaintingPage::mousePressEvent(QMouseEvent* e) {
             return;
         }
     if (!canvasRect().contains(e->position())) return;
+    if (needsName()) {
+        editName();
+        return;
+    }
     m_history.remember(m_canvas);
     m_message.clear();
     const QPointF c = toCanvas(e->position());

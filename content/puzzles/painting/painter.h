@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 少儿绘画: the painting page. Brushes of four sizes, twelve colours, a rainbow brush, straight lines,
-// a paint pot that fills an area of one colour, stamps (Noto pictures), shapes, an eraser, undo and
+// a paint pot that fills an area of one colour, stamps (Noto pictures, two pages of them, and the
+// child's own name in big letters), shapes, an eraser, undo and
 // redo, a new page; pictures are saved as PNG into the user's
 // pictures folder and can be opened again.
 #include <kit/kit.h>
@@ -45,7 +46,18 @@ public:
     void setTool(Tool tool);
     void setColour(int index);
     void setSize(int index);
+    // A picture stamp by its place in the stamp list (all pages, see stampCount).
     void setStamp(int index);
+    static int stampCount();
+    // The name stamp: prints the child's name, typed once and remembered in the activity's record.
+    // Chosen with no name yet, it asks for one first.
+    void useNameStamp();
+    QString childName() const { return m_name; }
+    void setChildName(const QString& name);
+    // The box where the name is typed (a line edit, so Chinese input works); Enter keeps it, Esc
+    // leaves it as it was.
+    void editName();
+    bool editingName() const { return m_nameBox != nullptr; }
     void setShape(Shape shape);
     // A stroke (or stamp, shape, line or fill) through `points` in canvas coordinates, as a drag would
     // make (a line goes from the first point to the last, a fill pours at the last).
@@ -71,6 +83,12 @@ private:
     Tool m_tool = Tool::Brush;
     Shape m_shape = Shape::Circle;
     int m_colour = 0, m_size = 1, m_stamp = 0;
+    int m_stampPage = 0;
+    bool m_nameStamp = false;
+    QString m_name;
+    QWidget* m_nameBox = nullptr;
+    void closeNameBox();
+    bool needsName() const { return m_tool == Tool::Stamp && m_nameStamp && m_name.isEmpty(); }
     double m_hue = 0;  // the rainbow brush walks round the colour wheel as it moves
     bool m_dragging = false;
     QPointF m_last, m_shapeFrom;

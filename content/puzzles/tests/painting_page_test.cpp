@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -272,4 +275,141 @@ TEST_F(PaintingPageTest, DrawnWithKeyEventsOnly) {
     page->setTool(zlkfs::PaintingPage::Tool::Stamp);
     QTest::keyClick(page, Qt::Key_Space);
     EXPECT_NE(page->canvas(), drawn) << "no stamp";
+}
+
+namespace {
+
+// How many canvas pixels differ from white inside a square round `at` (canvas units of 520).
+int inkAround(const zlkfs::PaintingPage& page, QPointF at, double half) {
+    const double k = page.canvas().width() / 520.0;
+    int n = 0;
+    for (int y = int((at.y() - half) * k); y < int((at.y() + half) * k); ++y)
+        for (int x = int((at.x() - half) * k); x < int((at.x() + half) * k); ++x)
+            if (page.canvas().valid(x, y) && page.canvas().pixel(x, y) != qRgb(255, 255, 255)) ++n;
+    return n;
+}
+
+// Typed text arrives as an input method delivers Chinese: committed whole.
+void commit(QLineEdit* edit, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &e);
+}
+
+void typeName(zlkfs::PaintingPage& page, const QString& text, int finish) {
+    auto* edit = page.findChild<QLineEdit*>("nameEdit");
+    ASSERT_NE(edit, nullptr) << "no name box";
+    edit->selectAll();
+    commit(edit, text);
+    QTest::keyClick(edit, Qt::Key(finish));
+}
+
+}  // namespace
+
+// Every picture stamp on both pages puts its picture on the canvas where it is placed, and nowhere
+// far from it: a stamp whose picture name is not in the pack would stamp nothing.
+TEST_F(PaintingPageTest, EveryStampLandsWhereItIsPlaced) {
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    page->setTool(zlkfs::PaintingPage::Tool::Stamp);
+    ASSERT_GE(zlkfs::PaintingPage::stampCount(), 20);
+    for (int i = 0; i < zlkfs::PaintingPage::stampCount(); ++i) {
+        page->newPage();
+        page->setStamp(i);
+        page->stroke({{150, 350}});
+        EXPECT_GT(inkAround(*page, {150, 350}, 45), 500) << "stamp " << i << " left no picture";
+        EXPECT_EQ(inkAround(*page, {400, 100}, 45), 0) << "stamp " << i << " drew far away";
+    }
+}
+
+// The name stamp: with no name yet it asks for one and leaves the canvas alone; the name typed is
+// printed big where the child touches, and it is still there the next time the activity opens.
+// Esc, or an empty box, keeps the name there was.
+TEST_F(PaintingPageTest, NameStampAsksOnceAndIsRemembered) {
+    {
+        kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+        auto* page = new zlkfs::PaintingPage(activity);
+        activity.setPage(page);
+        page->resize(kit::kStageSize);
+        page->newPage();
+        const QImage blank = page->canvas();
+        page->setTool(zlkfs::PaintingPage::Tool::Stamp);
+        page->setColour(6);
+        page->setTool(zlkfs::PaintingPage::Tool::Stamp);
+        page->useNameStamp();
+        EXPECT_TRUE(page->editingName());
+        page->stroke({{260, 260}});
+        EXPECT_EQ(page->canvas(), blank) << "stamped a name nobody typed";
+        typeName(*page, QString::fromUtf8("小明"), Qt::Key_Return);
+        EXPECT_FALSE(page->editingName());
+        EXPECT_EQ(page->childName(), QString::fromUtf8("小明"));
+        page->stroke({{260, 260}});
+        const double k = page->canvas().width() / 520.0;
+        int blue = 0;
+        for (int y = int(200 * k); y < int(320 * k); ++y)
+            for (int x = int(150 * k); x < int(370 * k); ++x)
+                if (page->canvas().pixelColor(x, y) == QColor(0x1E, 0x63, 0xD6)) ++blue;
+        EXPECT_GT(blue, 2000 * k * k) << "the name is not printed in the colour chosen";
+        EXPECT_EQ(inkAround(*page, {260, 60}, 40), 0) << "the name spilled far from the touch";
+    }
+    struct Case {
+        const char* typed;
+        int finish;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"", Qt::Key_Return, "小明"},                                  // nothing typed: the name stays
+        {"丁丁", Qt::Key_Escape, "小明"},                              // Esc: nothing changes
+        {"  Lily  ", Qt::Key_Return, "Lily"},                          // spaces round it dropped
+        {"一二三四五六七八九十", Qt::Key_Return, "一二三四五六七八"},  // too long for the page: cut
+    };
+    for (const Case& c : cases) {
+        kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+        auto* page = new zlkfs::PaintingPage(activity);
+        activity.setPage(page);
+        page->resize(kit::kStageSize);
+        page->setTool(zlkfs::PaintingPage::Tool::Stamp);
+        page->editName();
+        auto* edit = page->findChild<QLineEdit*>("nameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        commit(edit, QString::fromUtf8(c.typed));
+        QTest::keyClick(edit, Qt::Key(c.finish));
+        EXPECT_FALSE(page->editingName()) << c.typed;
+        EXPECT_EQ(page->childName(), QString::fromUtf8(c.kept)) << c.typed;
+        // Set back for the next case.
+        page->setChildName(QString::fromUtf8("小明"));
+    }
+}
+
+// The name stamp with the keys alone: the ring goes to the name, Space opens the box, Enter keeps
+// the name and closes it (and only that: the page must not take the Enter as well and open the box
+// again), Left goes onto the canvas and Space prints the name there.
+TEST_F(PaintingPageTest, NameStampWithKeyEventsOnly) {
+    kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+    auto* page = new zlkfs::PaintingPage(activity);
+    activity.setPage(page);
+    page->resize(kit::kStageSize);
+    page->newPage();
+    page->setTool(zlkfs::PaintingPage::Tool::Stamp);
+    const QImage blank = page->canvas();
+    // The ring shows on the brush, crosses the canvas's top row of ten squares, and reaches the name.
+    for (int i = 0; i < 12; ++i) QTest::keyClick(page, Qt::Key_Right);
+    QTest::keyClick(page, Qt::Key_Space);
+    ASSERT_TRUE(page->editingName());
+    auto* edit = page->findChild<QLineEdit*>("nameEdit");
+    ASSERT_NE(edit, nullptr);
+    commit(edit, QString::fromUtf8("小红"));
+    QPointer<QWidget> box = page->findChild<QWidget*>("nameBox");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(!box || !box->isVisible()) << "the box still covers the page";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->editingName()) << "Enter opened the box again";
+    EXPECT_EQ(page->childName(), QString::fromUtf8("小红"));
+    EXPECT_EQ(page->canvas(), blank);
+    QTest::keyClick(page, Qt::Key_Left);
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_FALSE(page->editingName());
+    EXPECT_NE(page->canvas(), blank) << "no name printed";
 }

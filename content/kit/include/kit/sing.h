@@ -3,7 +3,7 @@
 // Songs sung by the voice: espeak-ng cannot sing, but each syllable it says, re-pitched to its note and
 // stretched or squeezed to the note's length, is a sung note. Re-pitching is pitch-synchronous
 // overlap-add on the voice's own periods (grains two periods long, laid at the note's period); the
-// time map stretches the whole syllable evenly. Used by the alphabet song and the song activities.
+// time map stretches the syllable's voiced part. Used by the alphabet song and the song activities.
 #include <cstdint>
 #include <functional>
 #include <vector>

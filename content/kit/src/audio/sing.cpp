@@ -117,9 +117,37 @@ std::vector<std::int16_t> singNote(const std::vector<std::int16_t>& source, int 
             out[size_t(to)] += float(v * w * gain);
         }
     };
+    // Stretched, a note holds its vowel: the voiced stretches take all the extra length and the
+    // consonants and pauses keep their own (a "k" drawn out over half a second is no k). Squeezed, or
+    // with nothing voiced, the whole syllable is mapped evenly.
+    std::vector<std::pair<double, double>> knots;  // (out time, source time), rising
+    if (samples > n && !marks.empty()) {
+        const auto end = [&](std::size_t i) { return i + 1 < marks.size() ? marks[i + 1].at : n; };
+        double voiced = 0, unvoiced = marks.front().at;
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            (marks[i].voiced ? voiced : unvoiced) += end(i) - marks[i].at;
+        if (voiced > 0 && unvoiced < samples) {
+            const double stretch = (samples - unvoiced) / voiced;
+            knots.push_back({0, 0});
+            double o = marks.front().at;
+            knots.push_back({o, double(marks.front().at)});
+            for (std::size_t i = 0; i < marks.size(); ++i) {
+                o += (end(i) - marks[i].at) * (marks[i].voiced ? stretch : 1.0);
+                knots.push_back({o, double(end(i))});
+            }
+        }
+    }
+    std::size_t knot = 0;
+    const auto toSource = [&](double t) {
+        if (knots.empty()) return t * map;
+        while (knot + 2 < knots.size() && knots[knot + 1].first <= t) ++knot;
+        const auto [o0, s0] = knots[knot];
+        const auto [o1, s1] = knots[knot + 1];
+        return o1 > o0 ? s0 + (t - o0) * (s1 - s0) / (o1 - o0) : s1;
+    };
     std::size_t j = 0;
     for (double t = 0; t < samples;) {
-        const double src = t * map;
+        const double src = toSource(t);
         while (j + 1 < marks.size() && marks[j + 1].at <= src) ++j;
         const Mark& m = marks[j];
         const bool between = j + 1 < marks.size() && m.voiced && marks[j + 1].voiced && src >= m.at;
