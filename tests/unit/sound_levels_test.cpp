@@ -55,6 +55,21 @@ bool eventually(const std::function<bool()>& done, int timeoutMs = 8000) {
     return done();
 }
 
+// The program's audio device buffer (sound_sdl.cpp), in frames.
+constexpr std::size_t kDeviceBufferFrames = 256;
+
+// Where the first and the last sample that is not silence lie (interleaved samples).
+std::size_t firstSound(const std::vector<std::int16_t>& samples) {
+    std::size_t i = 0;
+    while (i < samples.size() && samples[i] == 0) ++i;
+    return i;
+}
+std::size_t lastSound(const std::vector<std::int16_t>& samples) {
+    std::size_t i = samples.size();
+    while (i > 0 && samples[i - 1] == 0) --i;
+    return i;
+}
+
 std::size_t ms(double milliseconds) { return static_cast<std::size_t>(milliseconds * kRate / 1000.0); }
 
 std::size_t recordedFrames() {
@@ -228,6 +243,11 @@ TEST_F(Levels, ZeroIsSilentForTheMusicTheWavesAndTheKitsCuesAndTunesButNotForThe
     platform::setEffectsVolume(0);
     ASSERT_TRUE(eventually([] { return Mix_VolumeMusic(-1) == 0; }));
     ASSERT_TRUE(eventually([] { return Mix_Volume(int(kit::audio::Channel::Cue), -1) == 0; }));
+    // The buffer the driver mixed just before the change (the last test's music) can reach the file just
+    // after it, on a busy machine 5 ms of it at the start of what is listened to: from two buffers on,
+    // everything written was mixed at volume 0.
+    const std::size_t changed = recordedFrames();
+    ASSERT_TRUE(eventually([&] { return recordedFrames() >= changed + 2 * kDeviceBufferFrames; }));
 
     const std::size_t from = recordedFrames();
     output.playMusic(tune, -1);
@@ -246,7 +266,9 @@ TEST_F(Levels, ZeroIsSilentForTheMusicTheWavesAndTheKitsCuesAndTunesButNotForThe
     const std::size_t until = recordedFrames();
     const std::vector<std::int16_t> heard = recorded(from, until - from);
     EXPECT_EQ(peak(heard), 0) << "music, waves, cue and tune at volume 0, over "
-                              << heard.size() / 2 * 1000 / kRate << " ms";
+                              << heard.size() / 2 * 1000 / kRate << " ms; sound from "
+                              << firstSound(heard) / 2 * 1000 / kRate << " ms to "
+                              << lastSound(heard) / 2 * 1000 / kRate << " ms";
 
     // The voice is a child's way to the words: the parent's volumes leave it alone.
     const std::size_t voiceFrom = recordedFrames();
