@@ -139,7 +139,8 @@ PaintingPage::PaintingPage(kit::Activity& activity) : ChoicePage(&activity), m_a
 void PaintingPage::keepDrawingIn(const QString& file) {
     m_draft = file;
     if (file.isEmpty() || !QFileInfo::exists(file)) return;
-    const QImage kept(file);
+    // Through the bounded reader: a FIFO or a giant put in its place must not hold the page.
+    const QImage kept = painting::loadPicture(file);
     if (kept.isNull()) return;
     m_history.remember(m_canvas);
     QPainter p(&m_canvas);
@@ -154,12 +155,8 @@ void PaintingPage::keepDrawingIn(const QString& file) {
 PaintingPage::~PaintingPage() {
     if (m_draft.isEmpty()) return;
     QDir().mkpath(QFileInfo(m_draft).absolutePath());
-    // Written beside and then moved over, so a drawing kept before is never left half written.
-    const QString part = m_draft + QStringLiteral(".part");
-    if (m_canvas.save(part, "PNG")) {
-        QFile::remove(m_draft);
-        QFile::rename(part, m_draft);
-    }
+    // Whole or not at all, and never through a link planted at its name or beside it.
+    painting::replacePicture(m_canvas, m_draft);
 }
 
 QRectF PaintingPage::canvasRect() const { return QRectF(118, (height() - kCanvasH) / 2, kCanvasW, kCanvasH); }

@@ -3,16 +3,20 @@
 // cannot write tells the parent and keeps the drawing on the canvas.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "painter.h"
@@ -144,6 +148,42 @@ TEST_F(PaintingPageTest, BrokenKeptDrawingIsIgnored) {
     const QImage blank = page->canvas();
     page->keepDrawingIn(kept);
     EXPECT_EQ(page->canvas(), blank);
+}
+
+// What is planted where the unfinished drawing is kept: a FIFO is not waited on, and a link (at the name
+// or where a half-written file would go) is replaced itself, never written through.
+TEST_F(PaintingPageTest, APlantedKeptDrawingNeitherHoldsThePageNorIsWrittenThrough) {
+    const QString kept = home.path() + "/kept/unfinished.png";
+    const QString outside = home.path() + "/outside.png";
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/kept"));
+    struct Plant {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Plant plants[] = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(kept).constData(), 0600), 0); }},
+        {"link", [&] { ASSERT_TRUE(QFile::link(outside, kept)); }},
+        {"link beside", [&] { ASSERT_TRUE(QFile::link(outside, kept + ".part")); }},
+    };
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        QFile::remove(kept);
+        QFile::remove(kept + ".part");
+        QFile::remove(outside);
+        plant.plant();
+        {
+            kit::Activity activity({"zlkfs_sehh_test", "少儿绘画", "shào ér huì huà"});
+            auto* page = new zlkfs::PaintingPage(activity);
+            activity.setPage(page);
+            const QImage blank = page->canvas();
+            page->keepDrawingIn(kept);  // returns: nothing to read from a FIFO
+            EXPECT_EQ(page->canvas(), blank);
+            drawSomething(*page);
+        }  // the child leaves: the drawing is kept
+        EXPECT_FALSE(QFile::exists(outside)) << "written through a planted link";
+        EXPECT_FALSE(QFileInfo(kept).isSymLink());
+        EXPECT_FALSE(zlkfs::painting::loadPicture(kept).isNull()) << "the drawing was not kept";
+    }
 }
 
 TEST_F(PaintingPageTest, GalleryPagesThroughEverySavedPicture) {
