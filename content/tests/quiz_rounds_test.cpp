@@ -370,6 +370,39 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
     FAIL() << "no round ended in 40 questions\n" << log.dump();
 }
 
+// Every choice of the quiz has a name a screen reader can say (and a child who cannot see the painted
+// face can hear): painted tiles too, not only buttons with a caption.
+TEST_P(QuizRound, EveryChoiceOfTheQuizHasAName) {
+    const Case& c = cases()[GetParam()];
+    if (c.choices != Choices::Grid) GTEST_SKIP() << "answered on the number pad";
+    const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);
+    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto entry = reinterpret_cast<void (*)()>(dlsym(library, c.entry));
+    ASSERT_NE(entry, nullptr) << c.entry;
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        kit::Activity* a = openActivity();
+        for (const char* step : c.path) {
+            kit::PictureButton* b = nullptr;
+            if (!waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000)) {
+                ADD_FAILURE() << "no button " << step << " among " << names(pageButtons(a));
+                break;
+            }
+            press(b);
+        }
+        std::vector<kit::PictureButton*> choices;
+        waitFor([&] { return !(choices = choiceButtons(a)).empty(); }, 10000);
+        EXPECT_FALSE(choices.empty()) << "no choices among " << names(pageButtons(a));
+        for (kit::PictureButton* b : choices)
+            EXPECT_FALSE(b->spokenName().trimmed().isEmpty()) << names(choices);
+        looked = true;
+        if (a) a->reject();
+    });
+    entry();
+    EXPECT_TRUE(looked);
+}
+
 TEST_P(QuizRound, PraiseStarPhraseAndNextQuestionAreHeardWhole) {
     const Case& c = cases()[GetParam()];
     const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);

@@ -57,20 +57,24 @@ struct Lessons {
         for (int k = first; k < last; ++k) {
             const HanziCard& c = cards[size_t(k)];
             const bool done = written(c.hanzi);
-            grid->add({}, {}, [c, done](QPainter& p, const QRectF& r) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(Qt::white);
-                p.drawRoundedRect(r, 10, 10);
-                yw::drawText(p, QRectF(r.left(), r.top() + 2, r.width(), r.height() * 0.26), c.pinyin, 18,
-                             kit::style::kInk, Qt::AlignCenter);
-                drawHanzi(p, QRectF(r.left(), r.top() + r.height() * 0.26, r.width(), r.height() * 0.74),
-                          c.hanzi, kit::style::kInk);
-                if (done) {
-                    p.setFont(kit::style::font(18));
-                    p.setPen(kit::style::kAccent);
-                    p.drawText(r.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop, QStringLiteral("★"));
-                }
-            });
+            grid->add({}, {},
+                      [c, done](QPainter& p, const QRectF& r) {
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(Qt::white);
+                          p.drawRoundedRect(r, 10, 10);
+                          yw::drawText(p, QRectF(r.left(), r.top() + 2, r.width(), r.height() * 0.26),
+                                       c.pinyin, 18, kit::style::kInk, Qt::AlignCenter);
+                          drawHanzi(
+                              p, QRectF(r.left(), r.top() + r.height() * 0.26, r.width(), r.height() * 0.74),
+                              c.hanzi, kit::style::kInk);
+                          if (done) {
+                              p.setFont(kit::style::font(18));
+                              p.setPen(kit::style::kAccent);
+                              p.drawText(r.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
+                                         QStringLiteral("★"));
+                          }
+                      })
+                ->setAccessibleName(c.hanzi);
         }
         QObject::connect(grid, &TileGrid::clicked, page, [this, first](int i) { card(first + i); });
         const int pages = (int(cards.size()) + kPerPage - 1) / kPerPage;

@@ -50,7 +50,8 @@ struct Cxym {
         for (int k = 0; k < int(finals.size()); ++k) {
             const QString text = finals[size_t(k)].final;
             auto* grid = finals[size_t(k)].wholeSyllable() ? bottom : top;
-            grid->add({}, {}, [text](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, text); });
+            grid->add({}, {}, [text](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, text); })
+                ->setAccessibleName(text);
         }
         const int firstWhole = top->count();
         QObject::connect(top, &yw::TileGrid::clicked, page, [this](int i) { detail(i); });

@@ -84,7 +84,10 @@ struct Qwyw {
                 const int side = int(r.height() - 10);
                 p.drawPixmap(QPointF(r.center().x() - side / 2.0, r.top() + 5), kit::picture(picture, side));
             };
-            for (int k : shown) q.choices.push_back({{}, {}, hanziPaint(cards[size_t(k)]->hanzi)});
+            for (int k : shown) {
+                q.choices.push_back({{}, {}, hanziPaint(cards[size_t(k)]->hanzi)});
+                q.names << cards[size_t(k)]->hanzi;
+            }
             q.answer = int(std::find(shown.begin(), shown.end(), answer) - shown.begin());
             q.afterRight = {kit::zh(c.hanzi, c.pinyin), kit::zh(c.words[0], c.wordPinyin[0])};
             q.item = c.hanzi;
@@ -113,6 +116,7 @@ struct Qwyw {
                 const QString pinyin = cards[size_t(k)].pinyin;
                 q.choices.push_back(
                     {{}, {}, [pinyin](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, pinyin); }});
+                q.names << pinyin;
             }
             q.answer = int(std::find(shown.begin(), shown.end(), answer) - shown.begin());
             q.afterRight = {kit::zh(c.hanzi, c.pinyin), kit::zh(c.words[0], c.wordPinyin[0])};
@@ -160,6 +164,8 @@ struct Qwyw {
             };
             for (int k : shown) {
                 const QPainterPath outline = ch.outlines[size_t(k)];
+                // A screen reader names a stroke by its place in the character.
+                q.names << QString::fromUtf8("第%1笔").arg(k + 1);
                 q.choices.push_back({{}, {}, [outline](QPainter& p, const QRectF& r) {
                                          p.setPen(Qt::NoPen);
                                          p.setBrush(Qt::white);

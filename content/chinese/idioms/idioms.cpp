@@ -251,13 +251,18 @@ struct Cyzd {
         keys->setGeometry(28, 90, 844, 136);
         const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
         for (QChar c : letters)
-            keys->add({}, {}, [c](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, QString(c)); });
-        keys->add({}, {}, [](QPainter& p, const QRectF& r) {
-            yw::drawText(p, r, QStringLiteral("⌫"), 30, kit::style::kInk, Qt::AlignCenter, true);
-        });
-        keys->add({}, {}, [](QPainter& p, const QRectF& r) {
-            yw::drawText(p, r, QStringLiteral("清空"), 22, kit::style::kInk, Qt::AlignCenter, true);
-        });
+            keys->add({}, {}, [c](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, QString(c)); })
+                ->setAccessibleName(QString(c));
+        keys->add({}, {},
+                  [](QPainter& p, const QRectF& r) {
+                      yw::drawText(p, r, QStringLiteral("⌫"), 30, kit::style::kInk, Qt::AlignCenter, true);
+                  })
+            ->setAccessibleName(QString::fromUtf8("删掉一个"));
+        keys->add({}, {},
+                  [](QPainter& p, const QRectF& r) {
+                      yw::drawText(p, r, QStringLiteral("清空"), 22, kit::style::kInk, Qt::AlignCenter, true);
+                  })
+            ->setAccessibleName(QString::fromUtf8("清空"));
         QObject::connect(keys, &yw::TileGrid::clicked, page, [field, letters](int k) {
             if (k < letters.size())
                 field->insert(QString(letters[k]));
@@ -298,10 +303,13 @@ struct Cyzd {
             const int first = pageNumber * kResults;
             for (int k = first; k < std::min(first + kResults, total); ++k) {
                 const yw::Idiom& i = idioms[size_t((*found)[size_t(k)])];
-                results->add({}, {}, [i](QPainter& p, const QRectF& r) {
-                    kit::style::drawRubyIn(p, r.adjusted(6, 4, -6, -4), i.text,
-                                           i.pinyin.split(QLatin1Char(' ')), 30);
-                });
+                results
+                    ->add({}, {},
+                          [i](QPainter& p, const QRectF& r) {
+                              kit::style::drawRubyIn(p, r.adjusted(6, 4, -6, -4), i.text,
+                                                     i.pinyin.split(QLatin1Char(' ')), 30);
+                          })
+                    ->setAccessibleName(i.text);
             }
             previous->setVisible(pageNumber > 0);
             next->setVisible(pageNumber + 1 < pages);

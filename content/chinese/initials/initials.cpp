@@ -36,7 +36,8 @@ struct Cxsm {
         grid->setGeometry(50, 14, 800, 540);
         for (const auto& i : initials) {
             const QString letter = i.letter;
-            grid->add({}, {}, [letter](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, letter); });
+            grid->add({}, {}, [letter](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, letter); })
+                ->setAccessibleName(letter);
         }
         grid->add(QStringLiteral("ear"), QStringLiteral("听一听"));
         QObject::connect(grid, &yw::TileGrid::clicked, page, [this](int index) {
@@ -134,6 +135,7 @@ struct Cxsm {
         for (int k : shown) {
             const QString l = initials[size_t(k)].letter;
             q.choices.push_back({{}, {}, [l](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, l); }});
+            q.names << l;
         }
         q.answer = int(std::find(shown.begin(), shown.end(), answer) - shown.begin());
         q.afterRight = {kit::zhPinyin(i.carrier), kit::zh(i.word, i.wordPinyin)};

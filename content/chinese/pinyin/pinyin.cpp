@@ -13,6 +13,9 @@
 
 namespace {
 
+// The tones as a screen reader names their tiles.
+const char* const kToneNames[] = {"第一声", "第二声", "第三声", "第四声"};
+
 const QColor kAside{0xE4, 0xDE, 0xD6};
 
 struct Klpy {
@@ -83,20 +86,26 @@ struct Klpy {
         auto* toneGrid = new yw::TileGrid(4, page);
         toneGrid->setGeometry(130, 446, 640, 118);
         for (const auto& i : initials)
-            initialGrid->add({}, {},
-                             [l = i.letter](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, l); });
+            initialGrid
+                ->add({}, {}, [l = i.letter](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, l); })
+                ->setAccessibleName(i.letter);
         for (const auto& f : finals)
-            finalGrid->add({}, {},
-                           [l = f.final](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, l); });
+            finalGrid
+                ->add({}, {}, [l = f.final](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, l); })
+                ->setAccessibleName(f.final);
         for (int t = 1; t <= 4; ++t)
-            toneGrid->add({}, {}, [t](QPainter& p, const QRectF& r) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(Qt::white);
-                p.drawRoundedRect(r, 10, 10);
-                yw::drawToneShape(
-                    p, r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2), t,
-                    kit::style::kInk);
-            });
+            toneGrid
+                ->add({}, {},
+                      [t](QPainter& p, const QRectF& r) {
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(Qt::white);
+                          p.drawRoundedRect(r, 10, 10);
+                          yw::drawToneShape(p,
+                                            r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2,
+                                                       -r.height() * 0.2),
+                                            t, kit::style::kInk);
+                      })
+                ->setAccessibleName(QString::fromUtf8(kToneNames[t - 1]));
 
         auto refresh = [=, this] {
             const QString initial =
@@ -216,17 +225,20 @@ struct Klpy {
             for (const QString& o : options) {
                 if (tones) {
                     const int t = o.toInt();
-                    grid->add({}, {}, [t](QPainter& p, const QRectF& r) {
-                        p.setPen(Qt::NoPen);
-                        p.setBrush(Qt::white);
-                        p.drawRoundedRect(r, 10, 10);
-                        yw::drawToneShape(p,
-                                          r.adjusted(r.width() * 0.18, r.height() * 0.22, -r.width() * 0.18,
-                                                     -r.height() * 0.22),
-                                          t, kit::style::kInk);
-                    });
+                    grid->add({}, {},
+                              [t](QPainter& p, const QRectF& r) {
+                                  p.setPen(Qt::NoPen);
+                                  p.setBrush(Qt::white);
+                                  p.drawRoundedRect(r, 10, 10);
+                                  yw::drawToneShape(p,
+                                                    r.adjusted(r.width() * 0.18, r.height() * 0.22,
+                                                               -r.width() * 0.18, -r.height() * 0.22),
+                                                    t, kit::style::kInk);
+                              })
+                        ->setAccessibleName(QString::fromUtf8(kToneNames[t - 1]));
                 } else {
-                    grid->add({}, {}, [o](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, o); });
+                    grid->add({}, {}, [o](QPainter& p, const QRectF& r) { yw::drawPinyinCard(p, r, o); })
+                        ->setAccessibleName(o);
                 }
             }
             QObject::connect(grid, &yw::TileGrid::clicked, page, [=, this](int k) {

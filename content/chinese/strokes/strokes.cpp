@@ -41,15 +41,19 @@ struct Rsbh {
         for (size_t k = 0; k < kinds.size(); ++k) {
             const QPainterPath outline = examples[k].outlines[size_t(kinds[k].stroke)];
             const QString name = kinds[k].name;
-            grid->add({}, {}, [outline, name](QPainter& p, const QRectF& r) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(Qt::white);
-                p.drawRoundedRect(r, 10, 10);
-                yw::drawStrokeAlone(p, QRectF(r.left() + 6, r.top() + 4, r.width() - 12, r.height() * 0.62),
-                                    outline, kit::style::kInk);
-                yw::drawText(p, QRectF(r.left(), r.top() + r.height() * 0.66, r.width(), r.height() * 0.34),
-                             name, 22, kit::style::kInk, Qt::AlignCenter, true);
-            });
+            grid->add({}, {},
+                      [outline, name](QPainter& p, const QRectF& r) {
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(Qt::white);
+                          p.drawRoundedRect(r, 10, 10);
+                          yw::drawStrokeAlone(
+                              p, QRectF(r.left() + 6, r.top() + 4, r.width() - 12, r.height() * 0.62),
+                              outline, kit::style::kInk);
+                          yw::drawText(
+                              p, QRectF(r.left(), r.top() + r.height() * 0.66, r.width(), r.height() * 0.34),
+                              name, 22, kit::style::kInk, Qt::AlignCenter, true);
+                      })
+                ->setAccessibleName(name);
         }
         QObject::connect(grid, &yw::TileGrid::clicked, page, [this](int i) { detail(i); });
         auto* play = new kit::PictureButton({}, QStringLiteral("认一认"), page);

@@ -35,11 +35,13 @@ void GapPage::ask() {
     m_recorded = false;
     std::vector<kit::ChoiceGrid::Choice> choices;
     for (const QString& c : m_q.choices) {
-        choices.push_back({QString(), QString(), [c](QPainter& p, const QRectF& r) {
+        choices.push_back({QString(), QString(),
+                           [c](QPainter& p, const QRectF& r) {
                                p.setPen(st::kInk);
                                p.setFont(st::kaiFont(int(std::min(r.width(), r.height()) * 0.7)));
                                p.drawText(r, Qt::AlignCenter, c);
-                           }});
+                           },
+                           c});
     }
     m_grid->setChoices(choices);
     for (int i = 0; i < m_grid->count(); ++i) m_grid->button(i)->setColor(st::bright(i));

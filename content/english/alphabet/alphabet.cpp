@@ -92,11 +92,13 @@ protected:
         for (int c : m_choices) {
             const QString text = (*m_letters)[c].upper + " " + (*m_letters)[c].lower;
             choices.push_back(
-                {QString(), QString(), [text](QPainter& p, const QRectF& r) {
+                {QString(), QString(),
+                 [text](QPainter& p, const QRectF& r) {
                      p.setPen(kit::style::kInk);
                      p.setFont(kit::style::latinFont(int(std::min(r.width() / 2.4, r.height() * 0.6)), true));
                      p.drawText(r, Qt::AlignCenter, text);
-                 }});
+                 },
+                 text});
         }
         grid()->setChoices(choices);
         setQuestion(int(std::find(m_choices.begin(), m_choices.end(), m_answer) - m_choices.begin()),

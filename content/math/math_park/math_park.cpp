@@ -12,6 +12,8 @@
 namespace sxxxs {
 namespace {
 
+const char* const kShapeNames[] = {"圆形", "正方形", "三角形", "星星", "爱心"};
+
 namespace st = kit::style;
 
 void showMenu(kit::Activity& a);
@@ -96,12 +98,14 @@ protected:
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (const ClockTime& t : m_q.choices) {
             choices.push_back(
-                {QString(), QString(), [t](QPainter& p, const QRectF& r) {
+                {QString(), QString(),
+                 [t](QPainter& p, const QRectF& r) {
                      drawFitted(p, QRectF(r.left(), r.top(), r.width(), r.height() * 0.55), digital(t), 56,
                                 st::kInk);
                      drawFitted(p, QRectF(r.left(), r.top() + r.height() * 0.55, r.width(), r.height() * 0.4),
                                 clockTime(t.hour, t.minute).hanzi, 34, st::kAccent, false);
-                 }});
+                 },
+                 clockTime(t.hour, t.minute).hanzi});
         }
         m_grid->setChoices(choices);
         m_art->update();
@@ -314,8 +318,9 @@ protected:
         m_has = true;
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (const Tile& t : m_q.choices)
-            choices.push_back(
-                {QString(), QString(), [t](QPainter& p, const QRectF& r) { drawTile(p, r, t); }});
+            choices.push_back({QString(), QString(), [t](QPainter& p, const QRectF& r) { drawTile(p, r, t); },
+                               // The shape, for a screen reader (the colour is seen, not named).
+                               QString::fromUtf8(kShapeNames[int(t.shape)])});
         m_grid->setChoices(choices);
         m_art->update();
         m_activity.instruct(

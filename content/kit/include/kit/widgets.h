@@ -55,6 +55,8 @@ public:
         QString picture;
         QString caption;
         std::function<void(QPainter&, const QRectF&)> paint;
+        // What a screen reader says for a drawn choice; empty: the caption or the picture's name.
+        QString name = {};
     };
     void setChoices(const std::vector<Choice>& choices);
     // A choice's button; its setAccessibleName() gives a screen reader a better name than the

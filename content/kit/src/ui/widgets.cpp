@@ -355,6 +355,7 @@ void ChoiceGrid::setChoices(const std::vector<Choice>& choices) {
         const Choice& c = choices[i];
         auto* button = new PictureButton(c.picture, c.caption, this);
         if (c.paint) button->setPainter(c.paint);
+        if (!c.name.isEmpty()) button->setAccessibleName(c.name);
         button->setColor(QColor(0xFF, 0xFF, 0xFF));
         connect(button, &PictureButton::clicked, this, [this, i] { emit chosen(i); });
         m_buttons.push_back(button);
