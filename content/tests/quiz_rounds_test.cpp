@@ -50,9 +50,15 @@ bool isStarPhrase(const QString& text) {
     return kPhrases.contains(text);
 }
 
+class JobLog;
+// The log of the test that runs now: quietFor() also waits for what it holds but has not yet been heard.
+JobLog* g_log = nullptr;
+
 class JobLog : public QObject {
 public:
+    ~JobLog() override { g_log = nullptr; }
     JobLog() {
+        g_log = this;
         m_clock.start();
         connect(&kit::voice(), &kit::Voice::said, this,
                 [this](kit::SpeechJob* job, const kit::Speech& speech, kit::Voice::Turn turn) {
@@ -90,6 +96,14 @@ public:
                    (h.turn == kit::Voice::Turn::Whole ? " [whole turn] " : " ") + h.text.toStdString() + "\n";
         }
         return out;
+    }
+    // Something asked for in the last three seconds that has not begun yet (its sound still being
+    // made, or said after a short pause). Older ones are not waited for: a job dropped with its page
+    // tells nothing more.
+    bool pending() const {
+        for (const Heard& h : jobs)
+            if (!h.whole && !h.cut && h.startedMs < 0 && now() - h.saidMs < 3000) return true;
+        return false;
     }
     std::vector<Heard> jobs;
     bool closing = false;
@@ -150,7 +164,9 @@ bool quietFor(int ms, int timeoutMs = 30000) {
     silent.start();
     while (silent.elapsed() < ms) {
         if (t.elapsed() > timeoutMs) return false;
-        if (kit::voice().speaking()) silent.restart();
+        // Not speaking is not enough: a job asked for may not have begun yet (on a busy machine its
+        // sound is still being made), and a press then would cut it before a word is heard.
+        if (kit::voice().speaking() || (g_log && g_log->pending())) silent.restart();
         QTest::qWait(20);
     }
     return true;
