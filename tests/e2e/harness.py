@@ -526,13 +526,13 @@ def shard(items):
     """The share of `items` this run plays: all of them, or with KALINDO_E2E_SHARD=i/n (set by ctest for a
     script registered in n shards) every n-th from the i-th, so that the n shards together play each item
     once and run side by side."""
-    spec = os.environ.get("KALINDO_E2E_SHARD", "")
-    if not spec:
+    shard_of = os.environ.get("KALINDO_E2E_SHARD", "")
+    if not shard_of:
         return list(items)
-    index, _, count = spec.partition("/")
+    index, _, count = shard_of.partition("/")
     index, count = int(index), int(count)
     if not 0 <= index < count:
-        raise HarnessError(f"KALINDO_E2E_SHARD={spec}: not a shard of {count}")
+        raise HarnessError(f"KALINDO_E2E_SHARD={shard_of}: not a shard of {count}")
     return [item for n, item in enumerate(items) if n % count == index]
 
 
