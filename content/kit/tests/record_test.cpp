@@ -186,6 +186,22 @@ TEST_F(RecordTest, ChoosingALowerLevelNeverLowersTheHighest) {
     EXPECT_EQ(kit::Progress("levels", "take").level(), 2);
 }
 
+// Two readers of one activity's standing (the window's and a game page's, say), each saving what it
+// read plus its own: the later save never takes away the stars or the highest level the other wrote.
+TEST_F(RecordTest, ASaveFromAnEarlierReadNeverLowersStarsOrHighest) {
+    kit::Progress early("stale");
+    kit::Progress late("stale");
+    late.setLevel(4);
+    late.addStars(9);
+    ASSERT_TRUE(late.save());
+    early.addStars(1);
+    ASSERT_TRUE(early.save());
+    const kit::Standing s = kit::Record::shared().standing("stale");
+    EXPECT_EQ(s.stars, 9);
+    EXPECT_EQ(s.highest, 4);
+    EXPECT_EQ(s.level, 1) << "the level played is the one saved last";
+}
+
 TEST_F(RecordTest, ARoundIsRecordedAndReadBack) {
     kit::Record& r = kit::Record::shared();
     r.openActivity("sums");

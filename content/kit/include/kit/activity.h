@@ -86,7 +86,14 @@ public:
     // name as the activity's declaration lists it, the key its Progress takes): the rounds from here
     // on are recorded under it, so the parents see the games inside the activity. "" (the default
     // at opening) is the activity as a whole.
+    // It also sets the level the coming rounds are recorded at to the game's own level.
     void setGame(const QString& game);
+    // The level a round is recorded at is the level it was played at: the header's level when the
+    // round began (the window opened, or the last round finished), so a level earned at the end of a
+    // round goes with the next one. Where the round is played at another level (one the child chose
+    // from a menu, a game's own level), say so as the round begins.
+    void playLevel(int level);
+    int playedLevel() const;
     void setLevel(int level);
     void addStars(int stars);
     void refreshHeader();

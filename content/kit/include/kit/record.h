@@ -101,13 +101,18 @@ public:
 
     Standing standing(const QString& activity, const QString& game = {}) const;
     bool hasStanding(const QString& activity, const QString& game = {}) const;
-    // Stores level, stars and extra; the highest level kept is the larger of the stored and given one.
+    // Stores level, stars and extra. The highest level and the stars kept are the larger of the stored
+    // and given ones: a lower choice, or a Progress read before another one saved, never takes away
+    // what the child reached.
     bool saveStanding(const QString& activity, const QString& game, const Standing& s);
 
     // The round now being played in `activity`: answers and items gather in memory and are written
     // with the round, in one transaction, by finishRound (or closeActivity, for a round left halfway).
     void openActivity(const QString& activity);
     void setGame(const QString& activity, const QString& game);
+    // The level the round now being played is played at; a round left halfway is written with it
+    // (finishRound is told its level).
+    void playLevel(const QString& activity, int level);
     void answer(const QString& activity, bool right);
     void itemResult(const QString& activity, const QString& game, const QString& item, bool right);
     bool finishRound(const QString& activity, int level, int stars);

@@ -129,6 +129,7 @@ bool processGone(const QString& tmpName) {
 struct Record::Pending {
     QString activity;
     QString game;
+    int level = 1;        // the level the round is played at
     qint64 started = 0;   // when the round began (the first answer after the last round)
     qint64 timeMark = 0;  // time up to here is written into days
     int right = 0, wrong = 0;
@@ -469,7 +470,7 @@ bool Record::saveStanding(const QString& activity, const QString& game, const St
         m_db,
         "INSERT INTO standing(activity, game, level, highest, stars, extra, updated) VALUES(?,?,?,?,?,?,?) "
         "ON CONFLICT(activity, game) DO UPDATE SET level=excluded.level, "
-        "highest=max(highest, excluded.highest), stars=excluded.stars, extra=excluded.extra, "
+        "highest=max(highest, excluded.highest), stars=max(stars, excluded.stars), extra=excluded.extra, "
         "updated=excluded.updated");
     const int level = std::clamp(s.level, 1, 1000);
     q.bind(1, activity).bind(2, game).bind(3, level).bind(4, std::max(level, std::clamp(s.highest, 1, 1000)));
@@ -499,6 +500,10 @@ void Record::openActivity(const QString& activity) {
 }
 
 void Record::setGame(const QString& activity, const QString& game) { pending(activity).game = game; }
+
+void Record::playLevel(const QString& activity, int level) {
+    pending(activity).level = std::clamp(level, 1, 1000);
+}
 
 void Record::answer(const QString& activity, bool right) {
     Pending& p = pending(activity);
@@ -618,6 +623,7 @@ bool Record::closeActivity(const QString& activity) {
         round.game = p.game;
         round.started = p.timeMark;
         round.ended = std::max(now(), p.timeMark);
+        round.level = p.level;
         round.right = p.right;
         round.wrong = p.wrong;
         round.finished = false;

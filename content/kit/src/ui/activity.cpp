@@ -398,6 +398,17 @@ public:
     int asked = 0;
     int questions = 0;
     bool failed = false;
+    QString game;         // the game now played ("" the activity as a whole)
+    int playedLevel = 1;  // the level the round under way is played at
+
+    // The level of the game now played, as its record holds it: where the next round starts.
+    int gameLevel() const {
+        return game.isEmpty() ? progress.level() : Progress(QString::fromUtf8(info.id), game).level();
+    }
+    void play(int level) {
+        playedLevel = std::clamp(level, 1, 1000);
+        Record::shared().playLevel(QString::fromUtf8(info.id), playedLevel);
+    }
 };
 
 Activity::Activity(const ActivityInfo& info, QWidget* parent)
@@ -405,6 +416,7 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
       d(std::make_unique<ActivityWindowPrivate>(info)) {
     warmup::start();
     Record::shared().openActivity(QString::fromUtf8(info.id));
+    d->play(d->progress.level());
     static const bool hooked = QInternal::registerCallback(QInternal::EventNotifyCallback, containFaults);
     Q_UNUSED(hooked);
     liveActivities().push_back(this);
@@ -509,7 +521,15 @@ Mastery& Activity::mastery(const QString& game) {
     return *d->mastery.back();
 }
 
-void Activity::setGame(const QString& game) { Record::shared().setGame(QString::fromUtf8(d->info.id), game); }
+void Activity::setGame(const QString& game) {
+    Record::shared().setGame(QString::fromUtf8(d->info.id), game);
+    d->game = game;
+    d->play(d->gameLevel());
+}
+
+void Activity::playLevel(int level) { d->play(level); }
+
+int Activity::playedLevel() const { return d->playedLevel; }
 
 void Activity::setLevel(int level) {
     const int before = d->progress.level();
@@ -569,7 +589,9 @@ void Activity::encourage(QWidget* item) {
 }
 
 void Activity::roundFinished(int starsEarned, QObject* owner, std::function<void()> then) {
-    Record::shared().finishRound(QString::fromUtf8(d->info.id), d->progress.level(), starsEarned);
+    // Recorded at the level it was played at; a level it earned (set just before) is the next one's.
+    Record::shared().finishRound(QString::fromUtf8(d->info.id), d->playedLevel, starsEarned);
+    d->play(d->gameLevel());
     // The day's time is up: the round just ended is the last one.
     if (timeForARest()) then = [this] { restNow(*this); };
     Speech words;

@@ -129,6 +129,8 @@ QStringList QuizPage::knownItems() const {
 void QuizPage::start() {
     // The round is recorded under its game (or the activity as a whole, for a quiz of no game).
     m_activity.setGame(m_record ? m_record->game() : QString());
+    // A level picked from the level page is the one played, whatever the game has reached.
+    if (m_playedLevel > 0) m_activity.playLevel(m_playedLevel);
     m_missed = false;
     ask();
     emit asked();
