@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules.h"
 
+#include <kit/style.h>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace yyxxs {
 
@@ -167,6 +170,26 @@ kit::Speech phraseHint(const QString& english) {
 int tileWidth(int count, int available, int preferred, int gap) {
     if (count <= 0) return preferred;
     return std::min(preferred, (available - (count - 1) * gap) / count);
+}
+
+std::vector<int> tabWidths(const QStringList& captions, int available, int height) {
+    const int n = int(captions.size());
+    if (n == 0) return {};
+    // A picture button's caption: 0.16 of its inner height, at least 18 px; its face is 5 px in from
+    // each side and its inner box 10 px in from that.
+    constexpr int kRim = 2 * (5 + 10);
+    const int inner = height - 13 - 20;
+    const QFont font = kit::style::font(std::clamp(int(inner * 0.16), 18, 40), true);
+    std::vector<int> widths;
+    int needed = 0;
+    for (const QString& caption : captions) {
+        widths.push_back(int(std::ceil(QFontMetricsF(font).horizontalAdvance(caption))) + kRim + 2);
+        needed += widths.back();
+    }
+    if (needed > available) return std::vector<int>(size_t(n), available / n);
+    const int spare = available - needed;
+    for (int i = 0; i < n; ++i) widths[size_t(i)] += spare / n + (i < spare % n ? 1 : 0);
+    return widths;
 }
 
 Spelling::Spelling(const QString& word, std::mt19937& rng)

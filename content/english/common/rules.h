@@ -90,6 +90,12 @@ kit::Speech phraseHint(const QString& english);
 // in `available`, narrower where it would not (a ten-letter word's tiles ran past a 900 px window).
 int tileWidth(int count, int available, int preferred, int gap);
 
+// The widths of a row of tabs sharing `available` pixels: each first as wide as its caption needs at
+// the kit's caption size for a button `height` high (plus the button's own rim), the rest shared out
+// evenly, so that a long caption (天气和时间) is written as large as the short ones beside it, not
+// squeezed into an equal share. Where even that does not fit, equal shares.
+std::vector<int> tabWidths(const QStringList& captions, int available, int height);
+
 // Spelling a word by touching its letters in order.
 class Spelling {
 public:

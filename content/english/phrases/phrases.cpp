@@ -48,14 +48,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override {
-        const int n = int(m_tabs.size()), tw = (width() - 48) / n;
-        for (int i = 0; i < n; ++i) m_tabs[i]->setGeometry(24 + i * tw, 6, tw, 100);
+        // Each tab as wide as its caption needs, so that 天气和时间 is as large as 问候.
+        QStringList captions;
+        for (int i = 0; i < int(m_groups->size()); ++i) captions << (*m_groups)[i].title;
+        captions << QString::fromUtf8("玩一玩");
+        const std::vector<int> widths = yyxxs::tabWidths(captions, width() - 48, kTabHeight);
+        for (int i = 0, x = 24; i < int(m_tabs.size()); x += widths[size_t(i)], ++i)
+            m_tabs[i]->setGeometry(x, 6, widths[size_t(i)], kTabHeight);
         const int columns = 3, gap = 12, w = (width() - 96 - (columns - 1) * gap) / columns, h = 130;
         for (int i = 0; i < int(m_items.size()); ++i)
             m_items[i]->setGeometry(48 + (i % columns) * (w + gap), 120 + (i / columns) * (h + gap), w, h);
     }
 
 private:
+    static constexpr int kTabHeight = 100;
     kit::Activity& m_activity;
     Groups m_groups;
     std::vector<kit::PictureButton*> m_tabs, m_items;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <set>
 
 #include <kit/kit.h>
@@ -400,6 +401,48 @@ TEST(Rules, LetterCardsHoldTheLetterOnce) {
             EXPECT_EQ(std::set<int>(cards.begin(), cards.end()).size(), cards.size());
             for (int c : cards) EXPECT_TRUE(c >= 0 && c < 26);
         }
+}
+
+// The height of the tallest run of dark rows (text, not the pale face) in `band` of `image`.
+int inkHeight(const QImage& image, const QRect& band) {
+    int run = 0, tallest = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        bool ink = false;
+        for (int x = band.left(); x <= band.right() && !ink; ++x)
+            ink = QColor(image.pixel(x, y)).lightness() < 110;
+        run = ink ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+    }
+    return tallest;
+}
+
+// 趣味英语's tabs: 天气和时间 was squeezed to 12 px in an equal share of the row while 问候 stood at 18.
+// The tabs laid out as the page lays them, drawn by the kit's button, each caption's glyphs measured.
+TEST(Layout, EveryTabCaptionIsAsLargeAsTheOthers) {
+    const auto groups = loaded(yyxxs::loadPhrases);
+    QStringList captions;
+    for (const auto& g : groups) captions << g.title;
+    captions << QString::fromUtf8("玩一玩");
+    ASSERT_TRUE(captions.contains(QString::fromUtf8("天气和时间")));
+    const std::vector<int> widths = yyxxs::tabWidths(captions, 900 - 48, 100);
+    ASSERT_EQ(widths.size(), size_t(captions.size()));
+    EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), 900 - 48) << "the row is filled";
+    int smallest = 1000, largest = 0;
+    for (int i = 0; i < captions.size(); ++i) {
+        kit::PictureButton tab(QString(), captions[i]);
+        tab.setPainter([](QPainter&, const QRectF&) {});  // an empty picture: only the caption is ink
+        tab.resize(widths[size_t(i)], 100);
+        const QImage image = tab.grab().toImage().scaled(tab.size());
+        const int height = inkHeight(image, QRect(0, 0, tab.width(), tab.height()));
+        smallest = std::min(smallest, height);
+        largest = std::max(largest, height);
+        EXPECT_GE(height, 15) << captions[i].toStdString();
+    }
+    EXPECT_GE(smallest * 10, largest * 8);
+    // Too many captions for the row: equal shares, none left out.
+    const std::vector<int> crowded = yyxxs::tabWidths(captions + captions + captions, 400, 100);
+    EXPECT_EQ(crowded.size(), size_t(captions.size() * 3));
+    EXPECT_EQ(crowded.front(), crowded.back());
 }
 
 // 趣味英语's game: in every group the sentence's own picture is among the choices once, no two alike.

@@ -5,15 +5,5 @@
 #include "chantpage.h"
 
 KALINDO_ENTRY(sxxxs_jfkj) {
-    kit::runActivity(kInfo, [](kit::Activity& a) {
-        // Lines are ordered by their sum, so "sums up to n" is a first stretch of the table.
-        sxxxs::ChantSetup setup{&sxxxs::additionChant(),
-                                sxxxs::Op::Add,
-                                QSizeF(150, 52),
-                                {6, 12, 25},
-                                {{"5以内的口诀", "wǔ yǐ nèi de kǒu jué"},
-                                 {"7以内的口诀", "qī yǐ nèi de kǒu jué"},
-                                 {"10以内的口诀", "shí yǐ nèi de kǒu jué"}}};
-        a.setPage(sxxxs::chantPage(a, setup));
-    });
+    kit::runActivity(kInfo, [](kit::Activity& a) { a.setPage(sxxxs::chantPage(a, sxxxs::additionSetup())); });
 }

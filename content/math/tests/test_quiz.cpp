@@ -579,4 +579,49 @@ TEST(ChantTable, TheRingWaitsForAKey) {
     }
 }
 
+// The lines of a chant table are drawn at one size and none small: 乘法口诀's five-character lines
+// (三七二十一) were squeezed to ~10 px of ink in their 92 px boxes while the four-character ones beside
+// them stood larger. Measured on the board as drawn: the height of the tallest glyph in each box.
+TEST(ChantTable, EveryLineIsDrawnAtOneReadableSize) {
+    for (const ChantSetup& setup : {multiplicationSetup(), additionSetup()}) {
+        const kit::ActivityInfo info{"sxxxs_test_sizes", "口诀", "kǒu jué"};
+        kit::Activity a(info);
+        a.setPage(chantPage(a, setup));
+        a.show();
+        QWidget* board = nullptr;
+        for (QWidget* w : a.page()->findChildren<QWidget*>())
+            if (w->accessibleName() == QString::fromUtf8("口诀表")) board = w;
+        ASSERT_NE(board, nullptr);
+        const QImage image = board->grab().toImage().scaled(board->size());
+        const ChantCellText text = chantCellText(setup);
+        int smallest = 1000, largest = 0;
+        QString smallestLine;
+        for (const ChantLine& line : *setup.lines) {
+            const QRect cell = chantCellRect(setup, line).toRect();
+            // Rows of the box that hold ink (the dark text on a pale box), in runs: the longest run is
+            // the tallest glyph of the line.
+            int run = 0, tallest = 0;
+            bool edgeInk = false;
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                bool ink = false;
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    if (QColor(image.pixel(x, y)).lightness() >= 110) continue;
+                    ink = true;
+                    if (x < cell.left() + 3 || x > cell.right() - 3) edgeInk = true;
+                }
+                run = ink ? run + 1 : 0;
+                tallest = std::max(tallest, run);
+            }
+            EXPECT_FALSE(edgeInk) << line.words.hanzi.toStdString() << " reaches its box's edge";
+            if (tallest < smallest) smallestLine = line.words.hanzi;
+            smallest = std::min(smallest, tallest);
+            largest = std::max(largest, tallest);
+        }
+        // 20 px text: the four-character lines' size before, now the least any line gets.
+        EXPECT_GE(text.pixelSize, 20) << "lines " << setup.lines->size();
+        EXPECT_GE(smallest, 16) << smallestLine.toStdString() << " is drawn too small";
+        EXPECT_GE(smallest * 10, largest * 8) << smallestLine.toStdString() << " smaller than the others";
+    }
+}
+
 }  // namespace

@@ -5,16 +5,6 @@
 #include "chantpage.h"
 
 KALINDO_ENTRY(sxxxs_cfkj) {
-    kit::runActivity(kInfo, [](kit::Activity& a) {
-        // Lines are ordered row by row, so "the rows up to n" is a first stretch of the table.
-        sxxxs::ChantSetup setup{&sxxxs::multiplicationChant(),
-                                sxxxs::Op::Mul,
-                                QSizeF(92, 52),
-                                {6, 15, 28, 45},
-                                {{"1到3的口诀", "yī dào sān de kǒu jué"},
-                                 {"1到5的口诀", "yī dào wǔ de kǒu jué"},
-                                 {"1到7的口诀", "yī dào qī de kǒu jué"},
-                                 {"全部口诀", "quán bù kǒu jué"}}};
-        a.setPage(sxxxs::chantPage(a, setup));
-    });
+    kit::runActivity(kInfo,
+                     [](kit::Activity& a) { a.setPage(sxxxs::chantPage(a, sxxxs::multiplicationSetup())); });
 }

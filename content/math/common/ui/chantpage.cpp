@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chantpage.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -16,12 +17,7 @@ namespace st = kit::style;
 
 namespace {
 
-constexpr qreal kMargin = 12, kGap = 6, kTop = 16;
-
-QRectF cellRect(const ChantSetup& s, const ChantLine& line) {
-    return QRectF(kMargin + line.column * (s.cell.width() + kGap), kTop + line.row * (s.cell.height() + kGap),
-                  s.cell.width(), s.cell.height());
-}
+constexpr qreal kMargin = 12, kGap = 5, kTop = 10;
 
 kit::Utterance lineUtterance(const ChantLine& line, int pauseMs) {
     kit::Utterance u = say(line.words, pauseMs);
@@ -43,10 +39,80 @@ void drawBanner(QPainter& p, const QRectF& r, const ChantLine* line) {
 
 }  // namespace
 
+QRectF chantCellRect(const ChantSetup& s, const ChantLine& line) {
+    return QRectF(kMargin + line.column * (s.cell.width() + kGap), kTop + line.row * (s.cell.height() + kGap),
+                  s.cell.width(), s.cell.height());
+}
+
+QStringList chantCellLines(const ChantLine& line, bool twoLines) {
+    const QString& text = line.words.hanzi;
+    if (!twoLines) return {text};
+    // Before 得 (一一 / 得一, 一加一 / 得二), else after the two one-character numbers (三七 / 二十一).
+    int split = text.indexOf(QChar(0x5F97));
+    if (split <= 0) split = std::min<int>(2, text.size());
+    return {text.left(split), text.mid(split)};
+}
+
+namespace {
+
+// A line's text is set this many pixel sizes high (the CJK face's glyphs fill ~0.9 of it, leaving a gap between two lines).
+constexpr qreal kLineHeight = 1.12;
+constexpr qreal kSideRoom = 14, kTopRoom = 6;
+
+// The largest size at which every line of the table fits its box written this way.
+int fittingSize(const ChantSetup& s, bool twoLines) {
+    // Never more than half the box high: a line stands in its box with room about it.
+    int size = static_cast<int>(s.cell.height() / 2);
+    for (const ChantLine& line : *s.lines) {
+        const QStringList rows = chantCellLines(line, twoLines);
+        size = std::min(size, static_cast<int>((s.cell.height() - kTopRoom) / (rows.size() * kLineHeight)));
+        for (const QString& row : rows) {
+            // The width at this size; bold CJK is square, so shrink in proportion and check again.
+            while (size > 6 &&
+                   QFontMetricsF(st::font(size, true)).horizontalAdvance(row) > s.cell.width() - kSideRoom)
+                --size;
+        }
+    }
+    return size;
+}
+
+}  // namespace
+
+ChantCellText chantCellText(const ChantSetup& setup) {
+    const int one = fittingSize(setup, false), two = fittingSize(setup, true);
+    // One line where that is as large: a line is read at a glance, and the addition rhyme fits so.
+    return one >= two ? ChantCellText{one, false} : ChantCellText{two, true};
+}
+
+ChantSetup additionSetup() {
+    // Lines are ordered by their sum, so "sums up to n" is a first stretch of the table.
+    return {&additionChant(),
+            Op::Add,
+            QSizeF(150, 52),
+            {6, 12, 25},
+            {{"5以内的口诀", "wǔ yǐ nèi de kǒu jué"},
+             {"7以内的口诀", "qī yǐ nèi de kǒu jué"},
+             {"10以内的口诀", "shí yǐ nèi de kǒu jué"}}};
+}
+
+ChantSetup multiplicationSetup() {
+    // Lines are ordered row by row, so "the rows up to n" is a first stretch of the table.
+    return {&multiplicationChant(),
+            Op::Mul,
+            // Nine boxes across fill the stage's width; a little taller than the addition rhyme's, for
+            // the two lines each is written in.
+            QSizeF(92, 56),
+            {6, 15, 28, 45},
+            {{"1到3的口诀", "yī dào sān de kǒu jué"},
+             {"1到5的口诀", "yī dào wǔ de kǒu jué"},
+             {"1到7的口诀", "yī dào qī de kǒu jué"},
+             {"全部口诀", "quán bù kǒu jué"}}};
+}
+
 class ChantBoard : public QWidget {
 public:
     ChantBoard(kit::Activity& a, const ChantSetup& setup, QWidget* parent)
-        : QWidget(parent), m_a(a), m_s(setup) {
+        : QWidget(parent), m_a(a), m_s(setup), m_text(chantCellText(setup)) {
         // Reached by Tab like the kit's buttons: the arrows walk the lines, Space or Enter says one.
         setFocusPolicy(Qt::TabFocus);
         setAccessibleName(QString::fromUtf8("口诀表"));
@@ -93,16 +159,21 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const auto& lines = *m_s.lines;
         for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-            const QRectF r = cellRect(m_s, lines[i]);
+            const QRectF r = chantCellRect(m_s, lines[i]);
             const bool lit = i == m_lit;
             QColor fill = st::bright(lines[i].row);
             fill = lit ? st::kAccent : QColor::fromHsvF(fill.hsvHueF(), 0.16, 1.0);
             st::drawPanel(p, r, fill, 12);
-            p.setFont(st::font(
-                static_cast<int>(std::min(r.height() * 0.5, (r.width() - 10) / lines[i].words.hanzi.size())),
-                true));
+            p.setFont(st::font(m_text.pixelSize, true));
             p.setPen(lit ? Qt::white : st::kInk);
-            p.drawText(r, Qt::AlignCenter, lines[i].words.hanzi);
+            const QStringList rows = chantCellLines(lines[i], m_text.twoLines);
+            const qreal rowHeight = m_text.pixelSize * kLineHeight;
+            qreal y = r.center().y() - rows.size() * rowHeight / 2;
+            for (const QString& row : rows) {
+                p.drawText(QRectF(r.left(), y, r.width(), rowHeight), Qt::AlignCenter | Qt::TextDontClip,
+                           row);
+                y += rowHeight;
+            }
             if (i == m_key && hasFocus() && m_focusShown) {
                 // The keyboard's place, in the ring colour of the kit's buttons.
                 p.setPen(QPen(QColor(0x1E, 0x6F, 0xD9), 4));
@@ -114,7 +185,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         const auto& lines = *m_s.lines;
         for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-            if (!cellRect(m_s, lines[i]).contains(e->position())) continue;
+            if (!chantCellRect(m_s, lines[i]).contains(e->position())) continue;
             sayLine(i);
             return;
         }
@@ -192,6 +263,7 @@ private:
     }
     kit::Activity& m_a;
     ChantSetup m_s;
+    ChantCellText m_text;
     int m_lit = -1;
     int m_key = -1;
     // The focus came from the keys, not from a window that just opened: only then is the ring drawn.

@@ -17,8 +17,25 @@ struct ChantSetup {
     std::vector<LevelName> levelNames;
 };
 
+// The two activities' setups, the tests' too.
+ChantSetup additionSetup();
+ChantSetup multiplicationSetup();
+
 // The triangle as the activity's first page; its buttons lead to the chant and the quiz.
 QWidget* chantPage(kit::Activity& a, const ChantSetup& setup);
+
+// Where a line's box stands on the triangle's board.
+QRectF chantCellRect(const ChantSetup& setup, const ChantLine& line);
+// How the lines are written in their boxes: all on one line, or all in two (the two numbers over the
+// rest: 三七 / 二十一), whichever lets the smallest line be largest, and every line at that one size,
+// so that no line of the table is harder to read than its neighbours.
+struct ChantCellText {
+    int pixelSize = 0;
+    bool twoLines = false;
+};
+ChantCellText chantCellText(const ChantSetup& setup);
+// A line's text as written in its box: one string, or two when `twoLines`.
+QStringList chantCellLines(const ChantLine& line, bool twoLines);
 
 class ChantQuizPage : public QuizPage {
     Q_OBJECT
