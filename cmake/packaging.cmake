@@ -25,11 +25,11 @@ arithmetic, English letters and words, the classics read aloud, puzzles and
 games, songs and stories. Everything important is spoken as well as shown, so
 children who cannot read yet can play alone.")
 # Shared libraries are found by dpkg-shlibdeps; what the program opens by name at run time
-# (fonts, the voice's data, the sound font, image plugins) is listed here.
+# (fonts, the voice's synthesiser and its data, the sound font, image plugins) is listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${KALINDO_RUN_DIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "espeak-ng-data, timgm6mb-soundfont | fluid-soundfont-gm, fonts-noto-cjk, fonts-sil-andika, fonts-arphic-ukai, qt6-image-formats-plugins, xdg-utils, sensible-utils")
+  "espeak-ng-data, libespeak-ng1, timgm6mb-soundfont | fluid-soundfont-gm, fonts-noto-cjk, fonts-sil-andika, fonts-arphic-ukai, qt6-image-formats-plugins, xdg-utils, sensible-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, xchm | kchmviewer, xdg-user-dirs")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

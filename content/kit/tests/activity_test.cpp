@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The activity window and the widgets, driven by pointer and keys as a child would.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -14,6 +15,7 @@
 #include "kit/activity.h"
 #include "kit/pictures.h"
 #include "kit/style.h"
+#include "kit/voice.h"
 #include "kit/widgets.h"
 #include "ui/idle_release.h"
 
@@ -181,6 +183,43 @@ TEST_F(ActivityTest, ClosingLetsGoOfTheFontFiles) {
     // What the wait after the close runs.
     kit::idle::releaseFonts();
     EXPECT_EQ(mappedCjkFonts(), 0);
+}
+
+bool espeakLoaded() {
+    void* handle = dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+// At the menu the synthesiser is unloaded (its tables and pages go with it), not while an activity
+// is open; the next activity's window loads it again and its name is heard.
+TEST_F(ActivityTest, AtTheMenuTheSynthesiserIsUnloaded) {
+    bool loadedWhileOpen = false, releasedWhileOpen = false;
+    whenShown([&](kit::Activity& a) {
+        QSignalSpy finished(&kit::voice(), &kit::Voice::finished);
+        EXPECT_TRUE(finished.wait(10000)) << "the activity's name is said";
+        loadedWhileOpen = espeakLoaded();
+        EXPECT_TRUE(kit::idle::releaseVoice());
+        releasedWhileOpen = !espeakLoaded();
+        a.reject();
+    });
+    kit::runActivity(kInfo, {});
+    EXPECT_TRUE(loadedWhileOpen);
+    EXPECT_FALSE(releasedWhileOpen);
+    // What the wait after the close runs.
+    ASSERT_TRUE(kit::idle::releaseVoice());
+    EXPECT_FALSE(espeakLoaded());
+
+    int namesHeard = 0;
+    whenShown([&](kit::Activity& a) {
+        QSignalSpy started(&kit::voice(), &kit::Voice::started);
+        QSignalSpy finished(&kit::voice(), &kit::Voice::finished);
+        if (finished.wait(10000)) namesHeard = int(started.count());
+        EXPECT_TRUE(espeakLoaded());
+        a.reject();
+    });
+    kit::runActivity(kInfo, {});
+    EXPECT_EQ(namesHeard, 1);
 }
 
 TEST_F(ActivityTest, RunActivityCatchesWhatSetupThrows) {

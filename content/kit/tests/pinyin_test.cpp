@@ -2,13 +2,17 @@
 // Pinyin: the dictionary reads a table of child-level polyphone phrases as a teacher would; tone marks
 // sit on the right vowel; the syllable check knows the real inventory; text and pinyin stay aligned.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "kit/pinyin.h"
 #include "voice/reading.h"
@@ -186,6 +190,44 @@ TEST(Pinyin, MissingCharactersAreLeftOut) {
     EXPECT_FALSE(kit::pinyin::covers(text));
     EXPECT_TRUE(kit::pinyin::covers(QStringLiteral("小狗跑了！ABC 123")));
     EXPECT_EQ(kit::pinyin::of(QStringLiteral("Hello, 123!")), QString());
+}
+
+// While the child is at the menu the dictionary is let go of (its heap really goes back to the
+// allocator), and the next reading reads it again with the same results; a reader on another thread
+// (as the voice's is) keeps the table it holds even when a release comes in the middle of its read.
+TEST(Pinyin, ReleasedAndReadAgain) {
+    const QString text = QStringLiteral("小朋友们一起去公园里看看花，听听鸟儿唱歌。");
+    const QString expected = kit::pinyin::of(text);
+    ASSERT_FALSE(expected.isEmpty());
+    // Bytes handed out, from the heap and in mappings of their own.
+    auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t loaded = inUse();
+    kit::pinyin::release();
+    const std::size_t released = inUse();
+    EXPECT_GT(loaded, released + 1500 * 1024) << "the tables hold ~2.5 MB";
+    EXPECT_EQ(kit::pinyin::of(text), expected);
+    EXPECT_GT(inUse(), released + 1500 * 1024);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0}, reads{0};
+    std::thread reader([&] {
+        while (!done) {
+            if (kit::pinyin::of(text) != expected) ++wrong;
+            ++reads;
+        }
+    });
+    int releases = 0;
+    while (reads < 10 || releases < 10) {
+        kit::pinyin::release();
+        ++releases;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 // Reads small tables of our own and checks a few readings; the exit code is the number wrong.

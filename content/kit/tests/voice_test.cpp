@@ -4,6 +4,7 @@
 // follows the mixer (units in order, one finished), a new say() cuts the old one, and the music is
 // lowered while it speaks and put back exactly.
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,6 +91,33 @@ TEST(Voice, LettersByTheirNames) {
     const kit::Pcm alone = kit::voice().synthesize({kit::en(QStringLiteral("A"))});
     EXPECT_GT(seconds(spelled), 0.2);
     EXPECT_NEAR(seconds(alone), seconds(spelled), 0.02);
+}
+
+// The synthesiser is let go of while nothing speaks and comes back for the next word: unloaded for
+// real each time (its tables go with it), and a later load speaks exactly as the first did. (Within
+// one load espeak-ng cannot be ended twice: the second end never returns.) The first text is said by
+// a fresh load too: within one load espeak-ng carries a little of one text's state into the next.
+// (Sample for sample they differ: the breath in the voice comes from the C library's random numbers.)
+TEST(Voice, EngineReleasedAndLoadedAgain) {
+    kit::voice_engine::Settings settings;
+    settings.voice = "cmn-latn-pinyin+f3";
+    ASSERT_TRUE(kit::voice_engine::release());
+    const auto first = kit::voice_engine::synthesize("ni3 hao3", settings);
+    ASSERT_TRUE(first.ok);
+    ASSERT_FALSE(first.samples.empty());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(kit::voice_engine::release());
+        EXPECT_EQ(dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr);
+        // Nothing loaded: a second release has nothing to end.
+        EXPECT_TRUE(kit::voice_engine::release());
+        const auto again = kit::voice_engine::synthesize("ni3 hao3", settings);
+        ASSERT_TRUE(again.ok);
+        EXPECT_EQ(again.sampleRate, first.sampleRate);
+        EXPECT_EQ(again.samples.size(), first.samples.size());
+        EXPECT_EQ(again.wordStarts, first.wordStarts);
+        EXPECT_NEAR(rms(again.samples), rms(first.samples), 0.05 * rms(first.samples));
+    }
 }
 
 TEST(Voice, SaysWhatItCanOfTextOutsideTheDictionary) {

@@ -17,6 +17,8 @@ QString of(const QString& text);
 QStringList perCharacter(const QString& text);
 // True when every Han character of `text` is in the dictionary.
 bool covers(const QString& text);
+// Lets go of the dictionary (~2.5 MB); the next of the calls above reads it again (~9 ms).
+void release();
 
 // "lv4" / "lu:4" / "lü4" -> "lǜ"; "ma1" -> "mā"; "ma5"/"ma0"/"ma" -> "ma". Several syllables may be
 // separated by spaces. Marks go on a > o > e, on the second of iu/ui.

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,10 +18,10 @@ namespace kit::pinyin {
 
 namespace {
 
-// About 82,000 keys and readings, kept for the life of the process (the voice reads with it on its own
-// thread). Held compactly, every key and reading as UTF-8 in one block with sorted rows over it: a
-// table of separately allocated strings took ~7 MB of heap the launcher kept after every activity;
-// this takes ~2.5 MB.
+// About 82,000 keys and readings, kept while activities are played and let go of while the child is
+// at the menu (the voice reads with it on its own thread). Held compactly, every key and reading as UTF-8 in
+// one block with sorted rows over it: a table of separately allocated strings took ~7 MB of heap the launcher
+// kept after every activity; this takes ~2.5 MB.
 struct Row {
     quint32 key = 0;  // offset in `text`
     quint32 value = 0;
@@ -87,44 +88,60 @@ void settle(const Dictionary& dict, std::vector<Row>& rows) {
     rows.swap(kept);
 }
 
-// Never destroyed: the voice's thread may still read it while the process exits.
-const Dictionary& dictionary() {
-    static Dictionary& dict = *new Dictionary;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto add = [](std::vector<Row>& rows, QByteArrayView key, QByteArrayView value) {
-            // Longer than any real key or reading: a damaged line, not read.
-            if (key.size() > 0xFFFF || value.size() > 0xFFFF || dict.text.size() > 0x7FFFFFFF) return;
-            Row row;
-            row.key = quint32(dict.text.size());
-            row.keyLength = quint16(key.size());
-            dict.text.append(key);
-            row.value = quint32(dict.text.size());
-            row.valueLength = quint16(value.size());
-            dict.text.append(value);
-            rows.push_back(row);
-        };
-        auto addPhrase = [&](QByteArrayView key, QByteArrayView value) {
-            add(dict.phrases, key, value);
-            dict.longestPhrase = std::max(dict.longestPhrase, characters(key));
-        };
-        readTable(QStringLiteral("chars.tsv"), [&](QByteArrayView key, QByteArrayView value) {
-            if (characters(key) != 1) return;
-            const qsizetype comma = value.indexOf(',');
-            add(dict.chars, key, comma < 0 ? value : value.first(comma));
-        });
-        readTable(QStringLiteral("phrases.tsv"), addPhrase);
-        readTable(QStringLiteral("corrections.tsv"), [&](QByteArrayView key, QByteArrayView value) {
-            if (characters(key) == 1)
-                add(dict.chars, key, value);
-            else
-                addPhrase(key, value);
-        });
-        dict.text.squeeze();
-        settle(dict, dict.chars);
-        settle(dict, dict.phrases);
+// Read anew whenever it is asked for after release(): 9 ms on whichever thread asks first (the kit's
+// warm-up reads it as an activity window opens). Each reader holds its own reference while it reads,
+// so a release under its feet frees the table only once that reader is done.
+std::shared_ptr<const Dictionary> load() {
+    auto loaded = std::make_shared<Dictionary>();
+    Dictionary& dict = *loaded;
+    auto add = [&dict](std::vector<Row>& rows, QByteArrayView key, QByteArrayView value) {
+        // Longer than any real key or reading: a damaged line, not read.
+        if (key.size() > 0xFFFF || value.size() > 0xFFFF || dict.text.size() > 0x7FFFFFFF) return;
+        Row row;
+        row.key = quint32(dict.text.size());
+        row.keyLength = quint16(key.size());
+        dict.text.append(key);
+        row.value = quint32(dict.text.size());
+        row.valueLength = quint16(value.size());
+        dict.text.append(value);
+        rows.push_back(row);
+    };
+    auto addPhrase = [&](QByteArrayView key, QByteArrayView value) {
+        add(dict.phrases, key, value);
+        dict.longestPhrase = std::max(dict.longestPhrase, characters(key));
+    };
+    readTable(QStringLiteral("chars.tsv"), [&](QByteArrayView key, QByteArrayView value) {
+        if (characters(key) != 1) return;
+        const qsizetype comma = value.indexOf(',');
+        add(dict.chars, key, comma < 0 ? value : value.first(comma));
     });
-    return dict;
+    readTable(QStringLiteral("phrases.tsv"), addPhrase);
+    readTable(QStringLiteral("corrections.tsv"), [&](QByteArrayView key, QByteArrayView value) {
+        if (characters(key) == 1)
+            add(dict.chars, key, value);
+        else
+            addPhrase(key, value);
+    });
+    dict.text.squeeze();
+    settle(dict, dict.chars);
+    settle(dict, dict.phrases);
+    return loaded;
+}
+
+// Never destroyed: the voice's thread may still read it while the process exits.
+std::mutex& dictionaryMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::shared_ptr<const Dictionary>& held() {
+    static auto* dict = new std::shared_ptr<const Dictionary>;
+    return *dict;
+}
+
+std::shared_ptr<const Dictionary> dictionary() {
+    std::lock_guard lock(dictionaryMutex());
+    if (!held()) held() = load();
+    return held();
 }
 
 // The default reading of one character, or empty.
@@ -205,7 +222,8 @@ constexpr char32_t kBeforeErhua[] = {U'哪', U'这', U'那', U'点', U'玩', U'�
 // Syllables for one run of Han characters (as code points). `afterNumber`: digits come just before
 // the run ("3只"), so its first character follows a count.
 QStringList readRun(const QList<uint>& run, bool afterNumber) {
-    const Dictionary& dict = dictionary();
+    const std::shared_ptr<const Dictionary> reading = dictionary();
+    const Dictionary& dict = *reading;
     const int n = int(run.size());
     QStringList out(n);
     std::vector<bool> fromPhrase(n, false);
@@ -306,6 +324,11 @@ QStringList readRun(const QList<uint>& run, bool afterNumber) {
 }
 
 }  // namespace
+
+void release() {
+    std::lock_guard lock(dictionaryMutex());
+    held().reset();
+}
 
 QStringList perCharacter(const QString& text) {
     QStringList out(text.size());

@@ -24,6 +24,7 @@
 #include <exception>
 
 #include <kit/art.h>
+#include "kit/pinyin.h"
 #include "kit/record.h"
 #include "kit/sound.h"
 #include "kit/style.h"
@@ -33,6 +34,7 @@
 #include "ui/feedback.h"
 #include "ui/idle_release.h"
 #include "ui/warmup.h"
+#include "voice/engine.h"
 
 namespace kit {
 namespace {
@@ -691,26 +693,43 @@ namespace {
 // What a closed activity drew stays in caches made for a page that is gone: the kit's pictures, the
 // toolkit's pixmaps and font engines, and heap pages the allocator keeps for the next request. The
 // launcher lives on for hours between activities; it gets them back. The voice and the dictionary
-// stay: every activity shares them, and the first word of the next one must not wait for them.
+// stay a while longer (see idle_release.h): every activity shares them, and the first word of the next
+// one must not wait for them.
 void releaseClosedActivity() noexcept {
     pictures::trim();
     QPixmapCache::clear();
-    idle::scheduleFontRelease();
+    idle::scheduleIdleRelease();
     malloc_trim(0);
 }
 
 }  // namespace
 
-void idle::scheduleFontRelease() {
+void idle::scheduleIdleRelease() {
     if (!QCoreApplication::instance()) return;
     // One timer for the life of the process: each close starts the wait again.
     static QTimer* timer = [] {
         auto* t = new QTimer(QCoreApplication::instance());
         t->setSingleShot(true);
-        QObject::connect(t, &QTimer::timeout, t, [] { idle::releaseFonts(); });
+        QObject::connect(t, &QTimer::timeout, t, [] { idle::releaseIdle(); });
         return t;
     }();
     timer->start(idle::kFontsAfterMs);
+}
+
+bool idle::releaseVoice() {
+    if (!liveActivities().empty()) return true;
+    // Nothing should be speaking at the menu; if the worker is still at a synthesis, it keeps it.
+    if (!voice_engine::release()) return false;
+    pinyin::release();
+    // The next activity window reads ahead again what was let go of.
+    warmup::again();
+    malloc_trim(0);
+    return true;
+}
+
+void idle::releaseIdle() {
+    releaseFonts();
+    if (!releaseVoice()) scheduleIdleRelease();
 }
 
 void idle::releaseFonts() {

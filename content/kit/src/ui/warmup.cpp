@@ -8,6 +8,7 @@
 #include "kit/pinyin.h"
 #include "kit/voice.h"
 #include "pictures/warm.h"
+#include "voice/engine.h"
 
 namespace kit::warmup {
 
@@ -24,23 +25,35 @@ void joinReader() {
     if (reader().joinable()) reader().join();
 }
 
+bool& started() {
+    static bool value = false;
+    return value;
+}
+
 }  // namespace
 
 void start() {
-    static bool started = false;
-    if (started || !QCoreApplication::instance()) return;
-    started = true;
+    if (started() || !QCoreApplication::instance()) return;
+    const bool first = !reader().joinable();
+    started() = true;
     // The voice is a GUI-thread object; creating it sets its worker warming espeak-ng at once, so the
     // first press on anything that speaks finds the synthesiser ready.
     voice();
+    // The reader of a start before (long done: what it read was let go of seconds after the last
+    // activity closed).
+    joinReader();
     // Pictures first: the page asks for them right after the header is painted. The dictionary
     // (tens of milliseconds) is read here rather than on the voice's worker, which stays free for
-    // the first thing said.
-    reader() = std::thread([] {
+    // the first thing said. After a release, espeak-ng is loaded here again too, while the window
+    // is still being made.
+    reader() = std::thread([first] {
         pictures::warm();
+        if (!first) voice_engine::prepare();
         pinyin::covers(QStringLiteral("的"));
     });
-    qAddPostRoutine(joinReader);
+    if (first) qAddPostRoutine(joinReader);
 }
+
+void again() { started() = false; }
 
 }  // namespace kit::warmup

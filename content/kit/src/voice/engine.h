@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // espeak-ng, synthesising into memory. The library keeps global state, so every call goes through one
-// lock; a synthesis in progress stops early when its `cancelled` flag turns true.
+// lock; a synthesis in progress stops early when its `cancelled` flag turns true. It is loaded on the
+// first synthesis and may be let go of again with release(); the next synthesis loads it afresh.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -27,5 +28,11 @@ struct Result {
 
 Result synthesize(const std::string& utf8, const Settings& settings,
                   const std::atomic<bool>* cancelled = nullptr);
+
+// Loads and initialises espeak-ng now, if it is not, so that the next synthesis need not.
+void prepare();
+// Ends espeak-ng and unloads it, giving back its tables and its pages. Returns false, doing nothing,
+// while a synthesis is under way (the caller tries again later).
+bool release();
 
 }  // namespace kit::voice_engine
