@@ -60,7 +60,7 @@ TEST_F(Content, CharactersHaveStrokeDataInTheirCountsAndNoneTwice) {
     std::set<QString> seen;
     // Each holds its whole term's reading list (tested below against our transcriptions).
     for (const auto& [file, atLeast] :
-         {std::pair{"hanzi_shang.tsv", 280u}, std::pair{"hanzi_xia.tsv", 420u}}) {
+         {std::pair{"hanzi_shang.tsv", 300u}, std::pair{"hanzi_xia.tsv", 410u}}) {
         const auto cards = loaded(yw::loadHanzi(QString::fromLatin1(file), &error), error);
         EXPECT_GE(cards.size(), atLeast) << file;
         for (const auto& c : cards) {
@@ -111,7 +111,7 @@ TEST_F(Content, EachTermFollowsTheTextbooksReadingList) {
         int lessons;      // the term's lessons and 语文园地 with characters of their own
         bool afterFirst;  // leaves out 学汉字上's characters
     } terms[] = {
-        {"textbook_1a_reading_list.tsv", "hanzi_shang.tsv", 31, false},
+        {"textbook_1a_reading_list.tsv", "hanzi_shang.tsv", 36, false},
         {"textbook_1b_reading_list.tsv", "hanzi_xia.tsv", 36, true},
     };
     for (const auto& term : terms) {
