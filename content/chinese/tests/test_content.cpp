@@ -58,10 +58,9 @@ TEST_F(Content, CharactersHaveStrokeDataInTheirCountsAndNoneTwice) {
     const auto book = loaded(yw::StrokeBook::load(&error), error);
     EXPECT_TRUE(book.notice().contains(QStringLiteral("Arphic Public License")));
     std::set<QString> seen;
-    // 上 holds the whole first-term reading list (tested below against our transcription); 下 the
-    // second term's characters so far.
+    // Each holds its whole term's reading list (tested below against our transcriptions).
     for (const auto& [file, atLeast] :
-         {std::pair{"hanzi_shang.tsv", 280u}, std::pair{"hanzi_xia.tsv", 90u}}) {
+         {std::pair{"hanzi_shang.tsv", 300u}, std::pair{"hanzi_xia.tsv", 410u}}) {
         const auto cards = loaded(yw::loadHanzi(QString::fromLatin1(file), &error), error);
         EXPECT_GE(cards.size(), atLeast) << file;
         for (const auto& c : cards) {
@@ -98,29 +97,60 @@ TEST_F(Content, TheFirstLessonBeginsAsTheTextbookDoes) {
     EXPECT_EQ(first, lessons);
 }
 
-// 学汉字上 teaches every character of the first-term reading list, in the textbook's order: the list's
-// characters, each where it is first listed, come in the table in the list's order (other characters
-// may stand between them). The list is our transcription, kept beside this test with its source.
-TEST_F(Content, TheFirstTermFollowsTheTextbooksReadingList) {
-    QFile file(qEnvironmentVariable("KALINDO_SOURCE_DIR") +
-               QStringLiteral("/content/chinese/tests/textbook_1a_reading_list.tsv"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    const auto list = yw::parseTable(file.readAll(), {"lesson", "characters", "sure"});
-    ASSERT_TRUE(list.has_value());
-    QStringList order;
-    int lessons = 0;
-    for (const QStringList& row : list->rows) {
-        ++lessons;
-        for (const QString& c : row[list->column("characters")].split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (!order.contains(c)) order << c;
+// 学汉字上 and 学汉字下 teach every character of their term's reading list, in the textbook's order:
+// the list's characters, each where it is first listed, come in the table in the list's order (other
+// characters may stand between them). 学汉字下 leaves out what 学汉字上 already teaches. The lists are our
+// transcriptions, kept beside this test with their sources.
+TEST_F(Content, EachTermFollowsTheTextbooksReadingList) {
+    const auto first = loaded(yw::loadHanzi(QStringLiteral("hanzi_shang.tsv"), &error), error);
+    QStringList taughtBefore;
+    for (const auto& c : first) taughtBefore << c.hanzi;
+    const struct {
+        const char* list;
+        const char* table;
+        int lessons;      // the term's lessons and 语文园地 with characters of their own
+        bool afterFirst;  // leaves out 学汉字上's characters
+    } terms[] = {
+        {"textbook_1a_reading_list.tsv", "hanzi_shang.tsv", 36, false},
+        {"textbook_1b_reading_list.tsv", "hanzi_xia.tsv", 36, true},
+    };
+    for (const auto& term : terms) {
+        SCOPED_TRACE(term.list);
+        QFile file(qEnvironmentVariable("KALINDO_SOURCE_DIR") + QStringLiteral("/content/chinese/tests/") +
+                   QString::fromLatin1(term.list));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const auto list = yw::parseTable(file.readAll(), {"lesson", "characters", "sure"});
+        ASSERT_TRUE(list.has_value());
+        QStringList order;
+        int lessons = 0;
+        for (const QStringList& row : list->rows) {
+            ++lessons;
+            EXPECT_TRUE(QStringList({"yes", "partly", "no"}).contains(row[list->column("sure")]))
+                << row[list->column("lesson")].toStdString();
+            for (const QString& c :
+                 row[list->column("characters")].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                EXPECT_EQ(c.size(), 1) << row[list->column("lesson")].toStdString();
+                if (!order.contains(c) && !(term.afterFirst && taughtBefore.contains(c))) order << c;
+            }
+        }
+        EXPECT_GE(lessons, term.lessons) << "the list stops short of the term";
+        const auto cards = loaded(yw::loadHanzi(QString::fromLatin1(term.table), &error), error);
+        QStringList taught;
+        for (const auto& c : cards)
+            if (order.contains(c.hanzi)) taught << c.hanzi;
+        for (const QString& c : order) EXPECT_TRUE(taught.contains(c)) << "not taught: " << c.toStdString();
+        EXPECT_EQ(taught.join(QString()).toStdString(), order.join(QString()).toStdString());
     }
-    EXPECT_GE(lessons, 31) << "the list stops short of the term";
-    const auto cards = loaded(yw::loadHanzi(QStringLiteral("hanzi_shang.tsv"), &error), error);
-    QStringList taught;
-    for (const auto& c : cards)
-        if (order.contains(c.hanzi)) taught << c.hanzi;
-    for (const QString& c : order) EXPECT_TRUE(taught.contains(c)) << "not taught: " << c.toStdString();
-    EXPECT_EQ(taught.join(QString()).toStdString(), order.join(QString()).toStdString());
+}
+
+// 学汉字下 begins as the second term's book does: 识字1 春夏秋冬, then 姓氏歌.
+TEST_F(Content, TheSecondTermBeginsAsTheTextbookDoes) {
+    const auto cards = loaded(yw::loadHanzi(QStringLiteral("hanzi_xia.tsv"), &error), error);
+    const QString lessons = QStringLiteral("霜吹落降飘游池入姓氏李张古吴赵钱孙周王官");
+    ASSERT_GE(cards.size(), size_t(lessons.size()));
+    QString start;
+    for (int k = 0; k < lessons.size(); ++k) start += cards[size_t(k)].hanzi;
+    EXPECT_EQ(start, lessons);
 }
 
 // Every picture story belongs to an idiom of the dictionary, tells it in three or four panels, and
