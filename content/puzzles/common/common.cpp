@@ -8,6 +8,7 @@
 #include <QRadialGradient>
 #include <array>
 
+#include "kit/record.h"
 #include "kit/remembered.h"
 #include "levels.h"
 
@@ -39,6 +40,12 @@ void countRound(kit::Activity& activity, kit::Progress& game, int stars, bool go
 void moveInGames(kit::Activity& activity, const char* const* games, size_t count) {
     for (size_t i = 0; i < count; ++i)
         kit::Progress(QString::fromUtf8(activity.info().id), QString::fromUtf8(games[i])).save();
+}
+
+void startGameFresh(kit::Activity& activity, const char* game) {
+    const QString id = QString::fromUtf8(activity.info().id);
+    if (!kit::Record::shared().hasStanding(id, QString::fromUtf8(game)))
+        kit::Record::shared().saveStanding(id, QString::fromUtf8(game), kit::Standing{});
 }
 
 std::vector<int> pickPictures(kit::Mastery& mastery, const std::vector<Named>& pictures, int count) {

@@ -42,6 +42,9 @@ void countRound(kit::Activity& activity, kit::Progress& game, int stars, bool go
 // kept apart, all at once: a game first played later would otherwise start at what another game had
 // reached since.
 void moveInGames(kit::Activity& activity, const char* const* games, size_t count);
+// A game whose content is new (nothing the child did before was played in it) starts at level 1, not
+// at the level the activity's other games had reached.
+void startGameFresh(kit::Activity& activity, const char* game);
 
 // Speech of one or more clauses, each with its proofread pinyin (no punctuation in the pinyin).
 kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> clauses);

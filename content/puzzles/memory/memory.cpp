@@ -401,6 +401,8 @@ KALINDO_ENTRY(zlkfs_yzyx) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
         auto pictures = zlkfs::loadPictures(a);
         if (!pictures) return;
+        // 听声音 is played with real sounds now, a game of its own: it starts at its beginning.
+        zlkfs::startGameFresh(a, activity::kGames[3]);
         zlkfs::moveInGames(a, activity::kGames.data(), activity::kGames.size());
         zlkfs::showMenu(a, *pictures);
     });

@@ -94,4 +94,24 @@ TEST(GamesLevels, StreakIsTheGamesOwnAndALevelStopsAtTheTop) {
     EXPECT_EQ(a.progress().level(), 2);
 }
 
+// A game of new content starts at level 1 while the others take the old level; once it has its own,
+// opening again leaves it as it is.
+TEST(GamesLevels, ANewGameStartsAtItsBeginning) {
+    const kit::ActivityInfo info{"zlkfs_test_fresh", "益智游戏", "yì zhì yóu xì"};
+    kit::Activity a(info);
+    a.setLevel(4);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        zlkfs::startGameFresh(a, kGames[1]);
+        zlkfs::moveInGames(a, kGames.data(), kGames.size());
+        EXPECT_EQ(game(a, 0).level(), 4);
+        EXPECT_EQ(game(a, 1).level(), visit == 0 ? 1 : 2);
+        kit::Progress fresh = game(a, 1);
+        zlkfs::countRound(a, fresh, 3, true, 10);
+        zlkfs::countRound(a, fresh, 3, true, 10);
+    }
+    EXPECT_EQ(game(a, 1).level(), 3);
+    EXPECT_EQ(a.progress().level(), 4);
+}
+
 }  // namespace
