@@ -8,6 +8,7 @@
 #include <QRadialGradient>
 #include <array>
 
+#include "kit/record.h"
 #include "kit/remembered.h"
 #include "levels.h"
 
@@ -21,6 +22,30 @@ void countRound(kit::Activity& activity, bool good, int top) {
     const levels::Standing after = levels::afterRound(now, good, top);
     extra[QStringLiteral("streak")] = after.streak;
     if (after.level != now.level) activity.setLevel(after.level);
+}
+
+void countRound(kit::Activity& activity, kit::Progress& game, int stars, bool good, int top) {
+    auto& extra = game.extra();
+    const levels::Standing now{
+        game.level(), kit::rememberedInt(extra.value(QStringLiteral("streak")), 0, levels::kMastery)};
+    const levels::Standing after = levels::afterRound(now, good, top);
+    extra[QStringLiteral("streak")] = after.streak;
+    game.setLevel(after.level);
+    game.addStars(stars);
+    game.save();
+    activity.addStars(stars);
+    if (game.level() > activity.progress().level()) activity.setLevel(game.level());
+}
+
+void moveInGames(kit::Activity& activity, const char* const* games, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        kit::Progress(QString::fromUtf8(activity.info().id), QString::fromUtf8(games[i])).save();
+}
+
+void startGameFresh(kit::Activity& activity, const char* game) {
+    const QString id = QString::fromUtf8(activity.info().id);
+    if (!kit::Record::shared().hasStanding(id, QString::fromUtf8(game)))
+        kit::Record::shared().saveStanding(id, QString::fromUtf8(game), kit::Standing{});
 }
 
 std::vector<int> pickPictures(kit::Mastery& mastery, const std::vector<Named>& pictures, int count) {

@@ -34,6 +34,17 @@ std::vector<int> pickPictures(kit::Mastery& mastery, const std::vector<Named>& p
 // the streak is kept with the progress, so it carries over to the next visit. `top` is the highest
 // level (0: none).
 void countRound(kit::Activity& activity, bool good, int top);
+// The same for one game of an activity whose games keep their own level: the streak and level are the
+// game's (saved with it), the stars go to the game and to the activity, and the activity's header shows
+// the highest level of any of its games.
+void countRound(kit::Activity& activity, kit::Progress& game, int stars, bool good, int top);
+// Each game's own standing, taken from the activity's one level the first time it opens with its games
+// kept apart, all at once: a game first played later would otherwise start at what another game had
+// reached since.
+void moveInGames(kit::Activity& activity, const char* const* games, size_t count);
+// A game whose content is new (nothing the child did before was played in it) starts at level 1, not
+// at the level the activity's other games had reached.
+void startGameFresh(kit::Activity& activity, const char* game);
 
 // Speech of one or more clauses, each with its proofread pinyin (no punctuation in the pinyin).
 kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> clauses);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 益智游戏: memory. Cards lie face down in pairs; the child turns two, a match stays up, and every
-// card is named aloud as it turns. Three kinds of pairs: two equal pictures; a picture and its word
-// (characters with their pinyin); a number and as many dots. 4 pairs at level 1, up to 12 (10 for
-// the numbers).
+// card is named aloud as it turns. Four kinds of pairs, each a game keeping its own level: two equal
+// pictures; a picture and its word (characters with their pinyin); a number and as many dots, 4 pairs at
+// level 1, up to 12 (10 for the numbers); and two equal sounds (an instrument, a telephone, the sea),
+// found by ear alone: a sound card shows its picture only once its pair is found, 3 pairs at level 1.
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
@@ -12,34 +13,23 @@
 #include "common.h"
 #include "keys.h"
 #include "memory.h"
+#include "sounds.h"
 
 namespace zlkfs {
 namespace {
 
-int pairsFor(int level) { return std::min(12, 2 + 2 * level); }
+// What makes a pair; the order of the menu and of the games in activity.json.
+enum class Pairing { Pictures, PictureAndWord, NumberAndDots, Sounds };
+static_assert(activity::kGames.size() == 4);
 
-// What makes a pair.
-enum class Pairing { Pictures, PictureAndWord, NumberAndDots, SoundAndPicture };
+// Sounds are harder to hold in mind than pictures: one pair fewer to start with, and more slowly.
+int pairsFor(Pairing pairing, int level) {
+    if (pairing == Pairing::Sounds) return std::min(static_cast<int>(heardSounds().size()), 2 + level);
+    return std::min(pairing == Pairing::NumberAndDots ? 10 : 12, 2 + 2 * level);
+}
 
-// What the animals (and two things) of the picture table say, for the game of sounds: a card that
-// is heard, not seen, pairs with its picture.
-struct Sound {
-    const char* picture;
-    const char* hanzi;
-    const char* pinyin;
-};
-constexpr Sound kSounds[] = {
-    {"dog-face", "汪汪汪", "wāng wāng wāng"},
-    {"cat-face", "喵喵喵", "miāo miāo miāo"},
-    {"pig-face", "哼哼哼", "hēng hēng hēng"},
-    {"cow-face", "哞哞哞", "mōu mōu mōu"},
-    {"frog", "呱呱呱", "guā guā guā"},
-    {"tiger-face", "嗷呜嗷呜", "áo wū áo wū"},
-    {"owl", "咕咕咕", "gū gū gū"},
-    {"monkey-face", "吱吱吱", "zhī zhī zhī"},
-    {"fire-engine", "呜哇呜哇", "wū wā wū wā"},
-    {"bicycle", "叮铃铃", "dīng líng líng"},
-};
+// The key a sound is remembered by in the child's record (apart from the same picture seen).
+QString soundKey(const HeardSound& sound) { return QStringLiteral("sound-") + sound.picture; }
 
 struct Number {
     const char* hanzi;
@@ -47,12 +37,6 @@ struct Number {
 };
 constexpr Number kNumbers[] = {{"一", "yī"},  {"二", "èr"}, {"三", "sān"}, {"四", "sì"},  {"五", "wǔ"},
                                {"六", "liù"}, {"七", "qī"}, {"八", "bā"},  {"九", "jiǔ"}, {"十", "shí"}};
-
-const Sound* soundOf(const QString& picture) {
-    for (const Sound& sound : kSounds)
-        if (picture == QLatin1String(sound.picture)) return &sound;
-    return nullptr;
-}
 
 // `n` dots (1–10) laid out as on dominoes and dice, so a small number is seen at a glance.
 std::vector<QPointF> dotPlaces(int n) {
@@ -98,17 +82,38 @@ std::vector<QPointF> dotPlaces(int n) {
 class MemoryPage : public ChoicePage {
 public:
     MemoryPage(kit::Activity& a, std::vector<Named> pictures, Pairing pairing)
-        : ChoicePage(&a), m_a(a), m_all(std::move(pictures)), m_pairing(pairing) {
+        : ChoicePage(&a),
+          m_a(a),
+          m_all(std::move(pictures)),
+          m_pairing(pairing),
+          m_record(QString::fromUtf8(kInfo.id),
+                   QString::fromUtf8(activity::kGames[static_cast<size_t>(pairing)])) {
         setAccessibleName(QStringLiteral("翻卡片"));
         m_timer.setInterval(16);  // the flip animation
         connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+        if (m_pairing == Pairing::Sounds) {
+            // A found pair is named once its sound has ended, so the name is not said over it.
+            connect(&kit::tunePlayer(), &kit::TunePlayer::finished, this, [this] {
+                if (m_toName < 0) return;
+                const Named& n = m_deck[static_cast<size_t>(m_toName)];
+                m_toName = -1;
+                kit::voice().say(kit::zh(n.hanzi, n.pinyin));
+            });
+        }
         deal();
+    }
+    // Only the game of sounds made the player; any other leaves the sound font unloaded.
+    ~MemoryPage() override {
+        if (kit::tunePlaying()) kit::tunePlayer().stop();
     }
 
 private:
     kit::Activity& m_a;
     std::vector<Named> m_all, m_deck;
+    std::vector<size_t> m_heard;  // the game of sounds: per kind, its entry of heardSounds()
+    int m_toName = -1;            // the kind just found, named when its sound ends
     Pairing m_pairing;
+    kit::Progress m_record;   // this game's own level and streak
     std::vector<int> m_face;  // per card: 0 the first of its pair (a picture or a number), 1 the second
     std::mt19937 m_rng{std::random_device{}()};
     std::unique_ptr<memory::Game> m_game;
@@ -118,8 +123,11 @@ private:
     QPixmap m_still;  // the table as it stands while nothing turns
 
     void deal() {
-        const int pairs = pairsFor(m_a.progress().level());
+        m_a.setGame(m_record.game());
+        const int pairs = pairsFor(m_pairing, m_record.level());
         m_deck.clear();
+        m_heard.clear();
+        m_toName = -1;
         if (m_pairing == Pairing::NumberAndDots) {
             // The numbers 1–10 as items of their own ("数3"), picked by the same rule.
             std::vector<Named> numbers;
@@ -129,12 +137,14 @@ private:
                                    QString::fromUtf8(kNumbers[n - 1].pinyin)});
             for (int i : pickPictures(m_a.mastery(), numbers, std::min(pairs, 10)))
                 m_deck.push_back(numbers[static_cast<size_t>(i)]);
-        } else if (m_pairing == Pairing::SoundAndPicture) {
+        } else if (m_pairing == Pairing::Sounds) {
             std::vector<Named> heard;
-            for (const Named& n : m_all)
-                if (soundOf(n.picture)) heard.push_back(n);
-            for (int i : pickPictures(m_a.mastery(), heard, pairs))
+            for (const HeardSound& sound : heardSounds())
+                heard.push_back({soundKey(sound), sound.hanzi, sound.pinyin});
+            for (int i : pickPictures(m_a.mastery(), heard, pairs)) {
                 m_deck.push_back(heard[static_cast<size_t>(i)]);
+                m_heard.push_back(static_cast<size_t>(i));
+            }
         } else {
             for (int i : pickPictures(m_a.mastery(), m_all, pairs))
                 m_deck.push_back(m_all[static_cast<size_t>(i)]);
@@ -161,10 +171,10 @@ private:
                 m_a.instruct(say({{"翻开两张卡片，", "fān kāi liǎng zhāng kǎ piàn"},
                                   {"给每幅图画找到它的名字。", "gěi měi fú tú huà zhǎo dào tā de míng zi"}}));
                 break;
-            case Pairing::SoundAndPicture:
+            case Pairing::Sounds:
                 m_a.instruct(say({{"翻开两张卡片，", "fān kāi liǎng zhāng kǎ piàn"},
-                                  {"听一听这是什么声音，", "tīng yi tīng zhè shì shén me shēng yīn"},
-                                  {"找到它的图画。", "zhǎo dào tā de tú huà"}}));
+                                  {"听一听，", "tīng yi tīng"},
+                                  {"找出两个一样的声音。", "zhǎo chū liǎng gè yí yàng de shēng yīn"}}));
                 break;
             case Pairing::NumberAndDots:
                 m_a.instruct(say({{"翻开两张卡片，", "fān kāi liǎng zhāng kǎ piàn"},
@@ -176,7 +186,7 @@ private:
     }
 
     int columns() const {
-        return m_game->size() <= 8 ? 4 : m_game->size() <= 16 ? 4 : m_game->size() <= 20 ? 5 : 6;
+        return m_game->size() <= 6 ? 3 : m_game->size() <= 16 ? 4 : m_game->size() <= 20 ? 5 : 6;
     }
 
     QRectF cardRect(int i) const {
@@ -186,7 +196,10 @@ private:
             std::min((width() - 80 - gap * (cols - 1)) / cols, (height() - 60 - gap * (rows - 1)) / rows);
         const double left = (width() - cols * side - (cols - 1) * gap) / 2,
                      top = (height() - 20 - rows * side - (rows - 1) * gap) / 2;
-        return QRectF(left + (i % cols) * (side + gap), top + (i / cols) * (side + gap), side, side);
+        // A last row that is not full stands in the middle, under the others.
+        const int inRow = std::min(cols, m_game->size() - i / cols * cols);
+        const double shift = (cols - inRow) * (side + gap) / 2;
+        return QRectF(left + shift + (i % cols) * (side + gap), top + (i / cols) * (side + gap), side, side);
     }
 
     void step() {
@@ -226,13 +239,15 @@ private:
 
     void turnCard(int i) {
         const memory::Turn turn = m_game->turn(i);
-        if (turn == memory::Turn::Ignored) return;
-        const Named& n = m_deck[static_cast<size_t>(m_game->kind(i))];
-        const Sound* sound = m_pairing == Pairing::SoundAndPicture && m_face[static_cast<size_t>(i)] == 1
-                                 ? soundOf(n.picture)
-                                 : nullptr;
-        if (sound)
-            kit::voice().say(kit::zh(QString::fromUtf8(sound->hanzi), QString::fromUtf8(sound->pinyin)));
+        const int kind = m_game->kind(i);
+        if (turn == memory::Turn::Ignored) {
+            // A sound card already up is heard again when touched (a found one with its name).
+            if (m_pairing == Pairing::Sounds && m_game->faceUp(i)) hear(kind, m_game->matched(i));
+            return;
+        }
+        const Named& n = m_deck[static_cast<size_t>(kind)];
+        if (m_pairing == Pairing::Sounds)
+            hear(kind, turn == memory::Turn::Match);
         else
             kit::voice().say(kit::zh(n.hanzi, n.pinyin));
         m_timer.start();
@@ -250,14 +265,19 @@ private:
         }
     }
 
+    // Plays a sound card's sound (cutting the one before); `named`: its name follows it.
+    void hear(int kind, bool named) {
+        m_toName = named ? kind : -1;
+        kit::tunePlayer().play(heardSounds()[m_heard[static_cast<size_t>(kind)]].tune);
+    }
+
     void finish() {
         m_over = true;
         // Each pair is an item of the child's record: found without forgetting, or not.
         for (size_t k = 0; k < m_deck.size(); ++k)
             m_a.mastery().record(m_deck[k].picture, !m_game->missed(static_cast<int>(k)));
         const int stars = m_game->stars();
-        m_a.addStars(stars);
-        if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
+        countRound(m_a, m_record, stars, stars >= 2, activity::kLevels);
         QTimer::singleShot(700, this, [this, stars] {
             m_a.celebrate(this);
             m_a.roundFinished(stars, this, [this] { deal(); });
@@ -325,10 +345,19 @@ private:
                     p.drawEllipse(
                         QPointF(inner.left() + at.x() * inner.width(), inner.top() + at.y() * inner.height()),
                         dot, dot);
-            } else if (m_pairing == Pairing::SoundAndPicture && second) {
+            } else if (m_pairing == Pairing::Sounds && !matched) {
                 const int side = static_cast<int>(r.width() * 0.6);
                 p.drawPixmap(QPointF(-side / 2.0, -side / 2.0),
                              kit::picture(QStringLiteral("speaker-high-volume"), side));
+            } else if (m_pairing == Pairing::Sounds) {
+                const HeardSound& sound = heardSounds()[m_heard[static_cast<size_t>(m_game->kind(i))]];
+                const int side = static_cast<int>(r.width() * 0.6);
+                p.drawPixmap(QPointF(-side / 2.0, -r.height() * 0.44), kit::picture(sound.picture, side));
+                p.setPen(kit::style::kInk);
+                p.setFont(kit::style::font(std::max(14, static_cast<int>(r.width() * 0.16)), true));
+                p.drawText(QRectF(inner.left(), inner.bottom() - r.height() * 0.26, inner.width(),
+                                  r.height() * 0.26),
+                           Qt::AlignCenter, sound.hanzi);
             } else if (m_pairing == Pairing::PictureAndWord && second) {
                 QStringList syllables = n.pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 if (syllables.size() != n.hanzi.size()) syllables.clear();
@@ -372,6 +401,9 @@ KALINDO_ENTRY(zlkfs_yzyx) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
         auto pictures = zlkfs::loadPictures(a);
         if (!pictures) return;
+        // 听声音 is played with real sounds now, a game of its own: it starts at its beginning.
+        zlkfs::startGameFresh(a, activity::kGames[3]);
+        zlkfs::moveInGames(a, activity::kGames.data(), activity::kGames.size());
         zlkfs::showMenu(a, *pictures);
     });
 }

@@ -85,78 +85,83 @@ QString picturesFolder() {
     return QDir::cleanPath(pictures + QStringLiteral("/Kalindo"));
 }
 
+namespace {
+
+// The picture as PNG bytes; empty when it cannot be encoded.
+QByteArray pngOf(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return {};
+    return png;
+}
+
+// Writes `bytes` into a new file at `local`, synced to the disk. O_EXCL fails on any name already
+// there, a dangling link included, and O_NOFOLLOW makes sure no link is ever written through (a link
+// planted in the folder would otherwise have the picture written wherever it points). On failure
+// *openError is the open's errno, or 0 when the file was made but not written whole (it is then
+// removed: never a half picture).
+bool writeNewFile(const QByteArray& local, const QByteArray& bytes, int* openError) {
+    *openError = 0;
+    const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *openError = errno;
+        return false;
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        done += wrote;
+    }
+    const bool synced = done == bytes.size() && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced) {
+        ::unlink(local.constData());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Saved save(const QImage& picture, const QString& folder, const QString& stem) {
     Saved result;
     if (!QDir().mkpath(folder)) {
         result.message = QStringLiteral("图画没有保存：无法建立文件夹“%1”。图画还在画板上。").arg(folder);
         return result;
     }
-    const QString notWritten =
-        QStringLiteral("图画没有保存：文件夹“%1”不能写入。图画还在画板上。").arg(folder);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
-            result.message = notWritten;
-            return result;
-        }
-    }
+    result.message = QStringLiteral("图画没有保存：文件夹“%1”不能写入。图画还在画板上。").arg(folder);
+    const QByteArray png = pngOf(picture);
+    if (png.isEmpty()) return result;
     const QString base = stem + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
-    // A new file only: O_EXCL fails on any name already there, a dangling link included, and
-    // O_NOFOLLOW makes sure no link is ever written through (a link planted in the folder would
-    // otherwise have the picture created wherever it points).
+    // A name already taken (or a link in its place) moves on to the next number.
     for (int n = 1; n < 1000; ++n) {
         const QString path = folder + QLatin1Char('/') + base +
                              (n == 1 ? QStringLiteral(".png") : QStringLiteral("-%1.png").arg(n));
-        const QByteArray local = QFile::encodeName(path);
-        const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST || errno == ELOOP) continue;
-            break;
+        int openError = 0;
+        if (writeNewFile(QFile::encodeName(path), png, &openError)) {
+            result.ok = true;
+            result.path = path;
+            result.message.clear();
+            return result;
         }
-        qsizetype done = 0;
-        while (done < png.size()) {
-            const ssize_t wrote = ::write(fd, png.constData() + done, static_cast<size_t>(png.size() - done));
-            if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0) break;
-            done += wrote;
-        }
-        const bool synced = done == png.size() && ::fsync(fd) == 0;
-        if (::close(fd) != 0 || !synced) {
-            ::unlink(local.constData());  // never a half picture in the gallery
-            break;
-        }
-        result.ok = true;
-        result.path = path;
-        return result;
+        if (openError != EEXIST && openError != ELOOP) break;
     }
-    result.message = notWritten;
     return result;
 }
 
 bool replacePicture(const QImage& picture, const QString& path) {
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return false;
-    }
+    const QByteArray png = pngOf(picture);
+    if (png.isEmpty()) return false;
     const QByteArray target = QFile::encodeName(path);
     const QByteArray part = target + ".part";
     // A part left by a writer that was killed, or anything planted under its name, goes first: unlink
-    // removes a link itself. O_EXCL then insists on a new file, O_NOFOLLOW on no link at all.
+    // removes a link itself, and the new file insists on no link at all.
     ::unlink(part.constData());
-    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    qsizetype done = 0;
-    while (done < png.size()) {
-        const ssize_t wrote = ::write(fd, png.constData() + done, static_cast<size_t>(png.size() - done));
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
-        done += wrote;
-    }
-    const bool synced = done == png.size() && ::fsync(fd) == 0;
+    int openError = 0;
+    if (!writeNewFile(part, png, &openError)) return false;
     // rename() replaces whatever has the name, a link included, and never follows it.
-    if (::close(fd) != 0 || !synced || ::rename(part.constData(), target.constData()) != 0) {
+    if (::rename(part.constData(), target.constData()) != 0) {
         ::unlink(part.constData());
         return false;
     }

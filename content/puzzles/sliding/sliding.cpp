@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 趣味九宫: the 3x3 sliding puzzle with numbers or a picture (always solvable, a move counter, and
-// "帮帮我" that solves it one slide at a time), and a 4x4 picture sudoku for the older ones.
+// "帮帮我" that solves it one slide at a time), and a 4x4 picture sudoku for the older ones. The two
+// games keep their own level: a child far on with the sliding puzzle starts the sudoku at its beginning.
 #include <QMouseEvent>
 #include <QTimer>
 #include <random>
@@ -11,6 +12,8 @@
 #include "levels.h"
 #include "sliding.h"
 #include "sudoku.h"
+
+static_assert(activity::kGames.size() == 2);  // the sliding puzzle, the sudoku
 
 namespace zlkfs {
 namespace {
@@ -44,9 +47,11 @@ private:
     kit::PictureButton* m_help;
     bool m_helped = false;  // 帮帮我 was used this round: one star, and the round does not count
     std::mt19937 m_rng{std::random_device{}()};
+    kit::Progress m_record{QString::fromUtf8(kInfo.id), QString::fromUtf8(activity::kGames[0])};
 
     void start() {
-        const int level = m_a.progress().level();
+        m_a.setGame(m_record.game());
+        const int level = m_record.level();
         m_tiles = sliding::shuffled(std::min(80, 6 + 8 * level), m_rng);
         for (int p = 0; p < 9; ++p)
             m_drawn[static_cast<size_t>(m_tiles[static_cast<size_t>(p)])] = QPointF(p % 3, p / 3);
@@ -105,8 +110,7 @@ private:
         m_solved = true;
         m_steps.stop();
         const int stars = levels::starsWithHelp(3, m_helped);
-        m_a.addStars(stars);
-        countRound(m_a, !m_helped, activity::kLevels);
+        countRound(m_a, m_record, stars, !m_helped, activity::kLevels);
         QTimer::singleShot(500, this, [this, stars] {
             m_a.celebrate(this);
             m_a.roundFinished(stars, this, [this] { start(); });
@@ -221,12 +225,14 @@ private:
     QString m_why;         // shown after a refused picture, until the next one is placed
     int m_clashCell = -1;  // where the same picture already stands
     std::mt19937 m_rng{std::random_device{}()};
+    kit::Progress m_record{QString::fromUtf8(kInfo.id), QString::fromUtf8(activity::kGames[1])};
 
     void start() {
+        m_a.setGame(m_record.game());
         std::shuffle(m_all.begin(), m_all.end(), m_rng);
         for (size_t i = 0; i < 4; ++i) m_symbols[i] = m_all[i];
         m_solution = sudoku::randomSolution(m_rng);
-        m_grid = sudoku::makePuzzle(m_solution, std::min(10, 2 + 2 * m_a.progress().level()), m_rng);
+        m_grid = sudoku::makePuzzle(m_solution, std::min(10, 2 + 2 * m_record.level()), m_rng);
         m_chosen = 0;
         m_missed = 0;
         m_why.clear();
@@ -285,8 +291,7 @@ private:
         update();
         if (sudoku::complete(m_grid)) {
             const int stars = m_missed == 0 ? 3 : m_missed <= 3 ? 2 : 1;
-            m_a.addStars(stars);
-            countRound(m_a, stars == 3, activity::kLevels);
+            countRound(m_a, m_record, stars, stars == 3, activity::kLevels);
             m_a.celebrate(this);
             m_a.roundFinished(stars, this, [this] { start(); });
         }
@@ -386,6 +391,7 @@ KALINDO_ENTRY(zlkfs_qwjg) {
     kit::runActivity(kInfo, [](kit::Activity& a) {
         auto pictures = zlkfs::loadPictures(a);
         if (!pictures) return;
+        zlkfs::moveInGames(a, activity::kGames.data(), activity::kGames.size());
         zlkfs::showMenu(a, std::move(*pictures));
     });
 }

@@ -23,6 +23,8 @@ struct Note {
 struct Tune {
     int tempo = 100;  // beats per minute
     int program = 0;  // General MIDI instrument of the melody (0: piano)
+    // The melody on the General MIDI drum channel instead: each pitch is a drum (36 bass drum, 38 snare).
+    bool drums = false;
     std::vector<Note> melody;
     std::vector<Note> bass;  // optional accompaniment on program 32 (may be empty)
 };

@@ -115,9 +115,11 @@ Pcm render(const Tune& tune, int generation) {
     fluid_synth_program_change(synth.synth, 1, 32);
     fluid_synth_cc(synth.synth, 0, 7, 110);
     fluid_synth_cc(synth.synth, 1, 7, 80);
+    constexpr int kDrumChannel = 9;  // General MIDI's percussion channel (the tenth)
+    fluid_synth_cc(synth.synth, kDrumChannel, 7, 110);
 
     const double samplesPerBeat = kRate * 60.0 / std::max(20, tune.tempo);
-    std::vector<Event> events = eventsOf(tune.melody, 0, samplesPerBeat);
+    std::vector<Event> events = eventsOf(tune.melody, tune.drums ? kDrumChannel : 0, samplesPerBeat);
     const std::vector<Event> bass = eventsOf(tune.bass, 1, samplesPerBeat);
     events.insert(events.end(), bass.begin(), bass.end());
     // Note-offs before note-ons at the same instant, so a repeated key restarts cleanly.
@@ -135,7 +137,7 @@ Pcm render(const Tune& tune, int generation) {
         while (next < events.size() && events[next].at <= done) {
             const Event& e = events[next++];
             if (e.on)
-                fluid_synth_noteon(synth.synth, e.channel, e.key, e.channel == 0 ? 100 : 80);
+                fluid_synth_noteon(synth.synth, e.channel, e.key, e.channel == 1 ? 80 : 100);
             else
                 fluid_synth_noteoff(synth.synth, e.channel, e.key);
         }
