@@ -117,19 +117,21 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
             if (s.spokenTone == 5) gain[f] = kNeutralGain;
         }
     }
-    // Smooth the wanted pitch over 30 ms so that syllable joins glide instead of jumping.
+    // Smooth the wanted pitch so that syllable joins glide instead of jumping: binomial weights over
+    // five frames (about 10 ms either side, as the three-frame mean before), whose glides start
+    // and end gently where the mean's began and stopped at a corner.
     std::vector<double> smooth(target);
+    constexpr double kWeights[] = {1, 4, 6, 4, 1};
     for (int f = 0; f < int(frames.size()); ++f) {
         if (target[f] <= 0) continue;
-        double sum = 0;
-        int count = 0;
-        for (int g = std::max(0, f - 1); g <= std::min(int(frames.size()) - 1, f + 1); ++g) {
-            if (target[g] > 0) {
-                sum += std::log(target[g]);
-                ++count;
-            }
+        double sum = 0, total = 0;
+        for (int d = -2; d <= 2; ++d) {
+            const int g = f + d;
+            if (g < 0 || g >= int(frames.size()) || target[g] <= 0) continue;
+            sum += kWeights[d + 2] * std::log(target[g]);
+            total += kWeights[d + 2];
         }
-        smooth[f] = std::exp(sum / count);
+        smooth[f] = std::exp(sum / total);
     }
     auto frameAt = [&](int sample) {
         return std::clamp((sample + hop / 2) / hop, 0, int(frames.size()) - 1);
