@@ -8,36 +8,21 @@
 #include <vector>
 
 #include "audio/dsp.h"
+#include "audio/tone_level.h"
 
-namespace {
-
-double amplitudeAt(const std::vector<float>& x, int rate, double hz) {
-    const std::size_t from = x.size() / 4, count = x.size() / 2;
-    double re = 0, im = 0, wsum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(count - 1));
-        const double phase = 2 * M_PI * hz * double(from + i) / rate;
-        re += w * x[from + i] * std::cos(phase);
-        im += w * x[from + i] * std::sin(phase);
-        wsum += w;
-    }
-    return 2 * std::hypot(re, im) / wsum;
-}
-
-}  // namespace
+using kit::audio::tonelevel::amplitudeAt;
+using kit::audio::tonelevel::db;
+using kit::audio::tonelevel::sine;
 
 int main() {
     std::printf(
         "Mirror image of a tone, 22050 -> 44100 Hz through the kit's resampler (dB below the tone)\n");
     double worst = -1000;
     for (const double hz : {500.0, 1000.0, 2000.0, 4000.0, 6000.0, 8000.0, 9000.0, 10000.0}) {
-        std::vector<std::int16_t> in(22050);
-        for (std::size_t i = 0; i < in.size(); ++i)
-            in[i] = std::int16_t(std::lround(20000 * std::sin(2 * M_PI * hz * double(i) / 22050)));
-        const std::vector<float> out = kit::audio::dsp::resample(in, 22050, 44100);
-        const double db = 20 * std::log10(std::max(1e-12, amplitudeAt(out, 44100, 22050 - hz) / 20000));
-        worst = std::max(worst, db);
-        std::printf("  %6.0f Hz -> image at %6.0f Hz %8.1f dB\n", hz, 22050 - hz, db);
+        const std::vector<float> out = kit::audio::dsp::resample(sine(22050, 1.0, hz, 20000), 22050, 44100);
+        const double level = db(amplitudeAt(out, 44100, 22050 - hz) / 20000);
+        worst = std::max(worst, level);
+        std::printf("  %6.0f Hz -> image at %6.0f Hz %8.1f dB\n", hz, 22050 - hz, level);
     }
     std::printf("  worst %.1f dB\n", worst);
     // A loud mix through the limiter: samples at full scale before and after.

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// voice-wavs DIR: writes the voice's test utterances twice, as espeak-ng says them (plain-*.wav) and
+// voice-wavs DIR [NAME TEXT]...: writes the voice's test utterances (or the Chinese TEXTs given,
+// each saved as NAME) twice, as espeak-ng says them (plain-*.wav) and
 // with Kalindo's shaped tones (shaped-*.wav), at the synthesiser's own rate, for an outside
 // analysis of voice quality (bench/voice/quality, with Praat) to compare.
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <vector>
 
 #include "kit/voice.h"
 #include "voice/tones.h"
@@ -16,16 +18,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    const struct {
-        const char* name;
+    struct Text {
+        QString name;
         kit::Utterance utterance;
-    } texts[] = {
-        {"ma1", kit::zh(QStringLiteral("妈"), QStringLiteral("mā"))},
-        {"ma2", kit::zh(QStringLiteral("麻"), QStringLiteral("má"))},
-        {"ma3", kit::zh(QStringLiteral("马"), QStringLiteral("mǎ"))},
-        {"ma4", kit::zh(QStringLiteral("骂"), QStringLiteral("mà"))},
-        {"sentence", kit::zh(QStringLiteral("从前有一只小兔子，它住在大森林里，每天早上都去河边喝水。"))},
     };
+    std::vector<Text> texts = {
+        {QStringLiteral("ma1"), kit::zh(QStringLiteral("妈"), QStringLiteral("mā"))},
+        {QStringLiteral("ma2"), kit::zh(QStringLiteral("麻"), QStringLiteral("má"))},
+        {QStringLiteral("ma3"), kit::zh(QStringLiteral("马"), QStringLiteral("mǎ"))},
+        {QStringLiteral("ma4"), kit::zh(QStringLiteral("骂"), QStringLiteral("mà"))},
+        {QStringLiteral("sentence"),
+         kit::zh(QStringLiteral("从前有一只小兔子，它住在大森林里，每天早上都去河边喝水。"))},
+    };
+    if (argc > 2) texts.clear();
+    for (int i = 2; i + 1 < argc; i += 2)
+        texts.push_back({QString::fromLocal8Bit(argv[i]), kit::zh(QString::fromUtf8(argv[i + 1]))});
     for (const auto& t : texts) {
         for (const bool shaped : {false, true}) {
             kit::tones::setEnabled(shaped);

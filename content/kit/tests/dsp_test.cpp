@@ -11,34 +11,15 @@
 
 #include "audio/dsp.h"
 #include "audio/mixer.h"
+#include "audio/tone_level.h"
 
 namespace {
 
 namespace dsp = kit::audio::dsp;
 
-std::vector<std::int16_t> sine(int rate, double seconds, double hz, double amplitude) {
-    std::vector<std::int16_t> s(std::size_t(rate * seconds));
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = std::int16_t(std::lround(amplitude * std::sin(2 * M_PI * hz * double(i) / rate)));
-    return s;
-}
-
-// Amplitude of the component at `hz` over the middle of the signal (Hann-windowed, so that the
-// strong tone leaks nothing measurable into a far-away bin).
-double amplitudeAt(const std::vector<float>& x, int rate, double hz) {
-    const std::size_t from = x.size() / 4, count = x.size() / 2;
-    double re = 0, im = 0, wsum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(count - 1));
-        const double phase = 2 * M_PI * hz * double(from + i) / rate;
-        re += w * x[from + i] * std::cos(phase);
-        im += w * x[from + i] * std::sin(phase);
-        wsum += w;
-    }
-    return 2 * std::hypot(re, im) / wsum;
-}
-
-double db(double ratio) { return 20 * std::log10(std::max(ratio, 1e-12)); }
+using kit::audio::tonelevel::amplitudeAt;
+using kit::audio::tonelevel::db;
+using kit::audio::tonelevel::sine;
 
 struct ImageCase {
     int from, to;

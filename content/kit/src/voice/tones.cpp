@@ -117,19 +117,21 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
             if (s.spokenTone == 5) gain[f] = kNeutralGain;
         }
     }
-    // Smooth the wanted pitch over 30 ms so that syllable joins glide instead of jumping.
+    // Smooth the wanted pitch so that syllable joins glide instead of jumping: binomial weights over
+    // five frames (about 10 ms either side, as the three-frame mean before), whose glides start
+    // and end gently where the mean's began and stopped at a corner.
     std::vector<double> smooth(target);
+    constexpr double kWeights[] = {1, 4, 6, 4, 1};
     for (int f = 0; f < int(frames.size()); ++f) {
         if (target[f] <= 0) continue;
-        double sum = 0;
-        int count = 0;
-        for (int g = std::max(0, f - 1); g <= std::min(int(frames.size()) - 1, f + 1); ++g) {
-            if (target[g] > 0) {
-                sum += std::log(target[g]);
-                ++count;
-            }
+        double sum = 0, total = 0;
+        for (int d = -2; d <= 2; ++d) {
+            const int g = f + d;
+            if (g < 0 || g >= int(frames.size()) || target[g] <= 0) continue;
+            sum += kWeights[d + 2] * std::log(target[g]);
+            total += kWeights[d + 2];
         }
-        smooth[f] = std::exp(sum / count);
+        smooth[f] = std::exp(sum / total);
     }
     auto frameAt = [&](int sample) {
         return std::clamp((sample + hop / 2) / hop, 0, int(frames.size()) - 1);
@@ -165,39 +167,38 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
         }
         return at;
     };
-    // The lag near `expected` at which the period after the mark `previous` looks most like the
-    // period around `previous` itself (normalised cross-correlation over one period, to a fraction
-    // of a sample). Marks from the waveform's peak alone wander between a period's humps by a
-    // sample or more, which the output then carries as jitter.
+    // The lag between `shortest` and `longest` at which the period after the mark `previous` looks
+    // most like the period around `previous` itself (normalised cross-correlation over one period,
+    // to a fraction of a sample). Marks from the waveform's peak alone wander between a period's
+    // humps by a sample or more, which the output then carries as jitter.
     struct Aligned {
         double at;
         bool found;
     };
-    auto alignNear = [&](double previous, double expected, double period) -> Aligned {
+    auto alignNear = [&](double previous, double shortest, double longest, double period) -> Aligned {
         const int p = int(previous);
         const int halfWidth = std::max(2, int(period / 2));
-        const int reach = std::max(1, int(std::ceil(0.12 * period)));
-        const int base = int(std::lround(expected));
-        if (p - halfWidth < 0 || base - reach - halfWidth < 0 || base + reach + halfWidth >= n)
-            return {expected, false};
-        std::vector<double> score(2 * reach + 1, -1.0);
+        const int from = int(std::lround(previous + shortest));
+        const int to = std::max(from + 2, int(std::lround(previous + longest)));
+        if (p - halfWidth < 0 || from - halfWidth < 0 || to + halfWidth >= n)
+            return {previous + period, false};
+        std::vector<double> score(to - from + 1, -1.0);
         double ea = 0;
         for (int i = -halfWidth; i <= halfWidth; ++i) ea += double(samples[p + i]) * samples[p + i];
-        for (int k = -reach; k <= reach; ++k) {
-            const int q = base + k;
+        for (int q = from; q <= to; ++q) {
             double cross = 0, eb = 0;
             for (int i = -halfWidth; i <= halfWidth; ++i) {
                 cross += double(samples[p + i]) * samples[q + i];
                 eb += double(samples[q + i]) * samples[q + i];
             }
-            if (ea > 0 && eb > 0) score[k + reach] = cross / std::sqrt(ea * eb);
+            if (ea > 0 && eb > 0) score[q - from] = cross / std::sqrt(ea * eb);
         }
         int best = 0;
-        for (int k = 1; k <= 2 * reach; ++k) {
+        for (int k = 1; k < int(score.size()); ++k) {
             if (score[k] > score[best]) best = k;
         }
-        double at = base + best - reach + (previous - p);
-        if (best > 0 && best < 2 * reach) {
+        double at = from + best + (previous - p);
+        if (best > 0 && best + 1 < int(score.size())) {
             const double s0 = score[best - 1], s1 = score[best], s2 = score[best + 1];
             const double denom = s0 - 2 * s1 + s2;
             if (denom < 0) at += std::clamp(0.5 * (s0 - s2) / denom, -0.5, 0.5);
@@ -227,7 +228,18 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
         } else {
             // Where the next period looks most like the last one: a mark at the same point of
             // each period, so each grain's pulse sits at its centre.
-            const Aligned aligned = alignNear(marks.back().at, pos, period);
+            // The search spans the periods the frames around both marks measure, 12 % either
+            // side: where espeak-ng's pitch steps between syllables the period changes by a
+            // fifth within a frame, and a search around one frame's period alone cannot reach
+            // the next pulse, so it lands between pulses and the output stumbles there.
+            double shortest = period, longest = period;
+            for (int g = std::max(0, frameAt(int(marks.back().at)) - 1);
+                 g <= std::min(int(frames.size()) - 1, f + 1); ++g) {
+                if (frames[g].f0 <= 0) continue;
+                shortest = std::min(shortest, sampleRate / frames[g].f0);
+                longest = std::max(longest, sampleRate / frames[g].f0);
+            }
+            const Aligned aligned = alignNear(marks.back().at, 0.88 * shortest, 1.12 * longest, period);
             if (aligned.found) {
                 at = aligned.at;
             } else {
