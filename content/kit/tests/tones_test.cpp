@@ -88,18 +88,24 @@ TEST(Tones, ContourLevels) {
     EXPECT_GT(level(5, false, 3, 0.5), level(5, false, 4, 0.5));
 }
 
-// A vowel-like sound: pulses through two resonances, 4 ms apart, or stepping from 4 to 5 ms half-way
-// (as espeak-ng's pitch steps where one syllable runs into the next).
-std::vector<std::int16_t> pulses(int rate, bool stepping) {
-    std::vector<std::int16_t> samples(std::size_t(rate) * 4 / 10, 0);
+// A vowel-like sound: pulses through two resonances, a period apart as `period` (s, at each
+// pulse's time) has it; where it gives 0 there is silence.
+template <typename Period>
+std::vector<std::int16_t> pulses(int rate, double seconds, Period period) {
+    std::vector<std::int16_t> samples(std::size_t(rate * seconds), 0);
     std::vector<double> wave(samples.size(), 0.0);
-    for (double pulse = 0.01 * rate; pulse < samples.size();
-         pulse += (stepping && pulse >= samples.size() / 2 ? 0.005 : 0.004) * rate) {
+    for (double pulse = 0.01 * rate; pulse < samples.size();) {
+        const double p = period(pulse / rate);
+        if (p <= 0) {
+            pulse += 0.001 * rate;
+            continue;
+        }
         for (int i = int(std::ceil(pulse)); i < int(samples.size()) && i < pulse + 0.004 * rate; ++i) {
             const double t = (i - pulse) / rate;
             wave[i] +=
                 std::exp(-t / 0.0012) * (std::sin(2 * M_PI * 700 * t) + 0.6 * std::sin(2 * M_PI * 1200 * t));
         }
+        pulse += p * rate;
     }
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t(std::lround(9000 * wave[i]));
     return samples;
@@ -142,7 +148,10 @@ TEST(Tones, ShapedPeriodsFollowASmoothTrack) {
     } cases[] = {{false, 1}, {true, 1}, {false, 3}, {true, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "tone " << c.tone << (c.stepping ? ", stepping voice" : ""));
-        std::vector<std::int16_t> samples = pulses(kRate, c.stepping);
+        // 4 ms apart, or stepping to 5 ms half-way (as espeak-ng's pitch steps where one syllable
+        // runs into the next).
+        std::vector<std::int16_t> samples =
+            pulses(kRate, 0.4, [&](double t) { return c.stepping && t >= 0.2 ? 0.005 : 0.004; });
         kit::reading::Syllable syllable;
         syllable.spokenTone = c.tone;
         syllable.beforePause = true;
@@ -162,6 +171,27 @@ TEST(Tones, ShapedPeriodsFollowASmoothTrack) {
         EXPECT_LT(offTrack, 0.05) << "neighbouring periods differ by up to " << offTrack * 100 << " %";
         EXPECT_LT(offLevel, 0.03) << "a level period " << offLevel * 100 << " % off the wanted one";
     }
+}
+
+// Two syllables, the first one's vowel running on past where espeak-ng says the second begins,
+// then a consonant's silence and the second one's vowel: the run-on periods keep the first one's
+// wanted pitch. They kept espeak-ng's own and the voice jumped to it before the consonant.
+TEST(Tones, AVowelRunningIntoTheNextSyllableKeepsItsPitch) {
+    constexpr int kRate = 22050;
+    constexpr double kTopHz = 260;
+    std::vector<std::int16_t> samples =
+        pulses(kRate, 0.5, [](double t) { return t < 0.2 || t >= 0.26 ? 0.005 : 0.0; });
+    kit::reading::Syllable first, second;
+    first.spokenTone = second.spokenTone = 1;
+    second.beforePause = true;
+    kit::tones::shape(samples, kRate, {0, int(0.14 * kRate)}, {first, second}, kTopHz);
+    const std::vector<double> peaks = pulseTimes(samples, kRate, 0.03, 0.19, kRate / kTopHz);
+    ASSERT_GT(peaks.size(), 30u);
+    double worst = 0;
+    for (std::size_t k = 1; k < peaks.size(); ++k)
+        worst = std::max(worst, std::abs(peaks[k] - peaks[k - 1] - kRate / kTopHz) / (kRate / kTopHz));
+    // Tone 1 eases down a tenth of a level (1.7 %); espeak-ng's own period here is 30 % longer.
+    EXPECT_LT(worst, 0.04) << "a period " << worst * 100 << " % off the wanted one";
 }
 
 }  // namespace
