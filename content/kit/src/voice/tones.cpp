@@ -117,6 +117,37 @@ void shape(std::vector<std::int16_t>& samples, int sampleRate, const std::vector
             if (s.spokenTone == 5) gain[f] = kNeutralGain;
         }
     }
+    // Voiced frames outside every syllable's vowel (a vowel's last periods that espeak-ng counts with
+    // the next syllable, across its consonant) take the wanted pitch and loudness of the nearest
+    // frame of their own voiced stretch that has one. Left at espeak-ng's own pitch, the voice
+    // jumped back to it for the last period or two before a consonant (from 122 Hz to 195 in one
+    // period in 请你找一找，哪个是苹果), heard as a chirp.
+    for (int f = 0; f < int(frames.size());) {
+        if (frames[f].f0 <= 0) {
+            ++f;
+            continue;
+        }
+        int end = f;
+        while (end < int(frames.size()) && frames[end].f0 > 0) ++end;
+        for (int g = f; g < end; ++g) {
+            if (target[g] > 0) continue;
+            int nearest = -1;
+            for (int d = 1; g - d >= f || g + d < end; ++d) {
+                if (g - d >= f && target[g - d] > 0) {
+                    nearest = g - d;
+                    break;
+                }
+                if (g + d < end && target[g + d] > 0) {
+                    nearest = g + d;
+                    break;
+                }
+            }
+            if (nearest < 0) break;  // no vowel in this stretch: it keeps espeak-ng's own pitch
+            target[g] = target[nearest];
+            gain[g] = gain[nearest];
+        }
+        f = end;
+    }
     // Smooth the wanted pitch so that syllable joins glide instead of jumping: binomial weights over
     // five frames (about 10 ms either side, as the three-frame mean before), whose glides start
     // and end gently where the mean's began and stopped at a corner.
