@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -43,12 +44,19 @@ void report(const char* when) {
     std::fflush(stdout);
 }
 
-// Resident kB by what is mapped: a file, the heap, anonymous mappings. With `large`, the anonymous
-// mappings of over 512 kB one by one (a thread's arena starts at a multiple of 64 MB).
-std::map<std::string, long> residentByMapping(std::vector<std::pair<long, std::string>>* large = nullptr) {
+// What one mapping (or all mappings of one file) holds, in kB: resident, of it anonymous (written
+// copies, heap), clean pages only this process maps, and pages other processes map too.
+struct Held {
+    long rss = 0, anonymous = 0, privateClean = 0, shared = 0;
+};
+
+// Held by what is mapped: a file, the heap, anonymous mappings. With `large`, the anonymous mappings
+// of over 512 kB one by one (a thread's arena starts at a multiple of 64 MB).
+std::map<std::string, Held> residentByMapping(std::vector<std::pair<long, std::string>>* large = nullptr) {
     std::ifstream in("/proc/self/smaps");
     std::string line, name;
-    std::map<std::string, long> byName;
+    std::map<std::string, Held> byName;
+    Held* current = nullptr;
     while (std::getline(in, line)) {
         if (line.find('-') < line.find(' ') && line.find(':') > line.find(' ')) {
             // "start-end perms offset dev inode   name": the name is whatever follows the inode.
@@ -58,32 +66,58 @@ std::map<std::string, long> residentByMapping(std::vector<std::pair<long, std::s
             name.clear();
             std::getline(fields >> std::ws, name);
             if (name.empty()) name = "[anon] " + range;
-        } else if (line.rfind("Rss:", 0) == 0) {
-            const long kb = std::atol(line.c_str() + 4);
-            if (name.rfind("[anon] ", 0) == 0) {
-                if (large && kb > 512) large->push_back({kb, name});
-                byName["[anon]"] += kb;
-            } else {
-                byName[name] += kb;
-            }
+            current = &byName[name.rfind("[anon] ", 0) == 0 ? std::string("[anon]") : name];
+            continue;
+        }
+        if (!current) continue;
+        const auto field = [&line](const char* key) {
+            return line.rfind(key, 0) == 0 ? std::atol(line.c_str() + std::strlen(key)) : -1;
+        };
+        if (long kb = field("Rss:"); kb >= 0) {
+            current->rss += kb;
+            if (large && kb > 512 && name.rfind("[anon] ", 0) == 0) large->push_back({kb, name});
+        } else if (long kb = field("Anonymous:"); kb >= 0) {
+            current->anonymous += kb;
+        } else if (long kb = field("Private_Clean:"); kb >= 0) {
+            current->privateClean += kb;
+        } else if (long kb = field("Shared_Clean:"); kb >= 0) {
+            current->shared += kb;
+        } else if (long kb = field("Shared_Dirty:"); kb >= 0) {
+            current->shared += kb;
         }
     }
     return byName;
 }
 
-// With ACTIVITY_CYCLE_MAPS set: what grew since `before` (resident memory by mapping, most first), to
-// see what stays; and the allocator's own view: bytes handed out and bytes it keeps free.
-void reportMappings(const std::map<std::string, long>& before) {
+// With ACTIVITY_CYCLE_MAPS set: what grew since `before` (resident memory by mapping, most first, with
+// what kind of pages it is), to see what stays; and the allocator's own view: bytes handed out and
+// bytes it keeps free.
+void reportMappings(const std::map<std::string, Held>& before) {
     if (!std::getenv("ACTIVITY_CYCLE_MAPS")) return;
-    std::vector<std::pair<long, std::string>> rows, large;
-    for (const auto& [mapped, kb] : residentByMapping(&large)) {
+    std::vector<std::pair<Held, std::string>> rows;
+    std::vector<std::pair<long, std::string>> large;
+    Held total;
+    for (const auto& [mapped, now] : residentByMapping(&large)) {
         const auto was = before.find(mapped);
-        rows.push_back({kb - (was == before.end() ? 0 : was->second), mapped});
+        const Held then = was == before.end() ? Held{} : was->second;
+        const Held grown{now.rss - then.rss, now.anonymous - then.anonymous,
+                         now.privateClean - then.privateClean, now.shared - then.shared};
+        total.rss += grown.rss;
+        total.anonymous += grown.anonymous;
+        total.privateClean += grown.privateClean;
+        total.shared += grown.shared;
+        rows.push_back({grown, mapped});
     }
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::printf("  grown since the start:\n");
-    for (size_t i = 0; i < rows.size() && i < 25; ++i)
-        std::printf("  %+8ld kB  %s\n", rows[i].first, rows[i].second.c_str());
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.first.rss > b.first.rss; });
+    std::printf("  grown since the start, kB:   resident  anonymous  private-clean  shared\n");
+    std::printf("  %-28s %+8ld   %+8ld       %+8ld  %+6ld\n", "(all)", total.rss, total.anonymous,
+                total.privateClean, total.shared);
+    for (size_t i = 0; i < rows.size() && i < 25; ++i) {
+        const Held& g = rows[i].first;
+        std::printf("  %+8ld %+8ld %+8ld %+8ld  %s\n", g.rss, g.anonymous, g.privateClean, g.shared,
+                    rows[i].second.c_str());
+    }
     for (const auto& [kb, mapped] : large) std::printf("  %8ld kB  %s\n", kb, mapped.c_str());
     const struct mallinfo2 info = mallinfo2();
     std::printf("  allocator: %.1f MB in use, %.1f MB free in its arenas, %.1f MB in its own mappings\n",
@@ -94,6 +128,11 @@ void reportMappings(const std::map<std::string, long>& before) {
             std::printf("  of it SQLite: %.1f MB\n", used() / 1048576.0);
         dlclose(sqlite);
     }
+    std::printf("  espeak-ng loaded: %s\n", [] {
+        void* espeak = dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_NOLOAD);
+        if (espeak) dlclose(espeak);
+        return espeak ? "yes" : "no";
+    }());
 }
 
 // The kit gives the font engines back a while after the last activity closed, when none opened since
@@ -135,7 +174,7 @@ int main(int argc, char** argv) {
     // One activity per turn of the main loop, as the launcher calls an entry from a button's click
     // and then returns to its loop (where what the activity left for deletion goes); a reading due after
     // an activity is taken at the start of the next turn, after that.
-    std::map<std::string, long> atStart;
+    std::map<std::string, Held> atStart;
     int pass = 1;
     size_t next = 0;
     std::string due;  // a reading to take before the next activity

@@ -222,6 +222,61 @@ TEST_F(ActivityTest, AtTheMenuTheSynthesiserIsUnloaded) {
     EXPECT_EQ(namesHeard, 1);
 }
 
+// Resident kB of the mappings of files whose path has `part` in it: of mappings the process may have
+// written to (writable, or with copied pages: relocated constants), and of clean read-only ones.
+std::pair<long, long> residentOf(const char* part) {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly)) return {-1, -1};
+    long written = 0, clean = 0;
+    bool in = false, writable = false;
+    long rss = 0;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            in = fields.size() >= 6 && fields[5].contains(part);
+            writable = fields[1].contains('w');
+        } else if (in && line.startsWith("Rss:")) {
+            rss = fields.value(1).toLong();
+        } else if (in && line.startsWith("Anonymous:")) {
+            (writable || fields.value(1).toLong() > 0 ? written : clean) += rss;
+        }
+    }
+    return {written, clean};
+}
+
+// At the menu the clean pages of code and constants the activities touched leave this process's
+// resident memory (the picture renderer's alone are megabytes), and come back on their own: the
+// next activity draws the same picture, and its window works.
+TEST_F(ActivityTest, AtTheMenuTheirCodePagesLeaveResidentMemory) {
+    QImage during;
+    whenShown([&](kit::Activity& a) {
+        during = kit::picture(QStringLiteral("bus"), 96, 1).toImage();
+        a.reject();
+    });
+    kit::runActivity(kInfo, {});
+    ASSERT_FALSE(during.isNull());
+    const auto [written, clean] = residentOf("librsvg");
+    ASSERT_GT(clean, 1000) << "the renderer's code was touched";
+    const long released = kit::idle::releaseCodePages();
+    EXPECT_GE(released, clean);
+    const auto [writtenAfter, cleanAfter] = residentOf("librsvg");
+    EXPECT_EQ(cleanAfter, 0);
+    // What was written (its data, its relocated constants) stays where it was.
+    EXPECT_EQ(writtenAfter, written);
+
+    QImage again;
+    QString title;
+    whenShown([&](kit::Activity& a) {
+        again = kit::picture(QStringLiteral("bus"), 96, 1).toImage();
+        title = a.windowTitle();
+        a.reject();
+    });
+    kit::runActivity(kInfo, {});
+    EXPECT_EQ(again, during);
+    EXPECT_EQ(title, QString::fromUtf8(kInfo.title));
+    EXPECT_GT(residentOf("librsvg").second, 0) << "drawn with pages mapped again";
+}
+
 TEST_F(ActivityTest, RunActivityCatchesWhatSetupThrows) {
     bool shown = false;
     whenShown([&](kit::Activity& a) {

@@ -729,7 +729,11 @@ bool idle::releaseVoice() {
 
 void idle::releaseIdle() {
     releaseFonts();
-    if (!releaseVoice()) scheduleIdleRelease();
+    if (!releaseVoice()) {
+        scheduleIdleRelease();
+        return;
+    }
+    if (liveActivities().empty()) releaseCodePages();
 }
 
 void idle::releaseFonts() {

@@ -17,7 +17,12 @@ void releaseFonts();
 // Unloads the synthesiser and lets go of the dictionary, unless an activity is open. False when the
 // voice was still busy (nothing was let go of; try again later).
 bool releaseVoice();
-// Both of the above; while the voice is busy, tried again after another wait.
+// Takes the clean pages of code and constants of the libraries the activities brought (the kit, the
+// modules, what they load) out of this process's resident memory; they come back from the page cache
+// on their next touch (safe at any time; it is run only when no activity is open, which would fetch
+// them straight back). Returns the kB let go of.
+long releaseCodePages();
+// All of the above; while the voice is busy, tried again after another wait.
 void releaseIdle();
 
 }  // namespace kit::idle
