@@ -85,6 +85,54 @@ std::optional<Deck> parseDeck(const QJsonDocument& doc, QString* why) {
             return fail(QStringLiteral("a mix names a colour the deck does not have"));
         deck.mixes.push_back(mix);
     }
+    const QJsonValue sort = doc.object().value(QStringLiteral("sort"));
+    if (!sort.isUndefined()) {
+        const QJsonArray groups = sort.toObject().value(QStringLiteral("groups")).toArray();
+        if (groups.size() != 2) return fail(QStringLiteral("a sort needs two groups"));
+        Sorting sorting;
+        for (int g = 0; g < 2; ++g) {
+            const QJsonObject o = groups[g].toObject();
+            sorting.groups[g] = {o.value(QStringLiteral("hanzi")).toString(),
+                                 o.value(QStringLiteral("pinyin")).toString(),
+                                 o.value(QStringLiteral("picture")).toString()};
+            if (sorting.groups[g].picture.isEmpty() ||
+                !pinyinMatches(sorting.groups[g].hanzi, sorting.groups[g].pinyin))
+                return fail(QStringLiteral("sort group %1 is incomplete").arg(g));
+        }
+        int inGroup[2] = {0, 0};
+        QStringList seen;
+        for (const QJsonValue& v : sort.toObject().value(QStringLiteral("items")).toArray()) {
+            const QJsonObject o = v.toObject();
+            SortItem item;
+            const QJsonValue group = o.value(QStringLiteral("group"));
+            item.group = group.isDouble() ? group.toInt(-1) : -1;
+            if (o.contains(QStringLiteral("card"))) {
+                item.card = byName(o.value(QStringLiteral("card")).toString());
+                if (item.card < 0)
+                    return fail(QStringLiteral("a sort item names a card the deck does not have"));
+                const Card& card = deck.cards[item.card];
+                // A drawn card (a shape) keeps its face; the item's picture is the Noto one, if any.
+                item.picture = card.picture;
+                item.hanzi = card.hanzi;
+                item.pinyin = card.pinyin;
+            } else {
+                item.picture = o.value(QStringLiteral("picture")).toString();
+                item.hanzi = o.value(QStringLiteral("hanzi")).toString();
+                item.pinyin = o.value(QStringLiteral("pinyin")).toString();
+                if (item.picture.isEmpty() || !pinyinMatches(item.hanzi, item.pinyin))
+                    return fail(QStringLiteral("sort item %1 is incomplete").arg(item.hanzi));
+            }
+            if (item.group != 0 && item.group != 1)
+                return fail(QStringLiteral("sort item %1: its group is 0 or 1").arg(item.hanzi));
+            if (seen.contains(item.hanzi)) return fail(QStringLiteral("sort item %1 twice").arg(item.hanzi));
+            seen << item.hanzi;
+            ++inGroup[item.group];
+            sorting.items.push_back(item);
+        }
+        if (inGroup[0] < 3 || inGroup[1] < 3)
+            return fail(QStringLiteral("a sort group has fewer than three items"));
+        deck.sorting = std::move(sorting);
+    }
     return deck;
 }
 
@@ -114,10 +162,80 @@ QString gameKey(FindKind kind) {
             return QStringLiteral("english");
         case FindKind::Name:
             return QStringLiteral("name");
+        case FindKind::Sort:
+            return QStringLiteral("sort");
         case FindKind::Picture:
             break;
     }
     return {};  // the first game kept the activity's own key, so what a child knew stays known
+}
+
+QString gameName(FindKind kind) {
+    switch (kind) {
+        case FindKind::English:
+            return QStringLiteral("听英语");
+        case FindKind::Name:
+            return QStringLiteral("认一认");
+        case FindKind::Sort:
+            return QStringLiteral("分一分");
+        case FindKind::Picture:
+            break;
+    }
+    return QStringLiteral("找一找");
+}
+
+int sortCardsForLevel(int level, int items) {
+    return std::max(1, std::min({std::clamp(level, 1, kTopLevel) + 5, 10, items}));
+}
+
+std::vector<int> sortRound(const Sorting& sorting, int count, kit::Mastery& mastery) {
+    const int n = static_cast<int>(sorting.items.size());
+    count = std::clamp(count, 1, n);
+    std::vector<int> chosen;
+    std::vector<bool> taken(n, false);
+    // One item from the group given, picked by mastery among those not yet in the round.
+    auto take = [&](int group) {
+        QStringList keys;
+        std::vector<int> index;
+        for (int i = 0; i < n; ++i)
+            if (!taken[i] && (group < 0 || sorting.items[i].group == group)) {
+                keys << sorting.items[i].hanzi;
+                index.push_back(i);
+            }
+        const int at = mastery.pick(keys);
+        if (at < 0) return;
+        taken[index[at]] = true;
+        chosen.push_back(index[at]);
+    };
+    // Both baskets get cards: two of each first (where the round has room), then any.
+    for (int g = 0; g < 2 && static_cast<int>(chosen.size()) + 2 <= count; ++g) {
+        take(g);
+        take(g);
+    }
+    while (static_cast<int>(chosen.size()) < count) take(-1);
+    std::shuffle(chosen.begin(), chosen.end(), mastery.rng());
+    return chosen;
+}
+
+kit::Speech sortPrompt(const Sorting& sorting, const SortItem& item) {
+    const SortGroup& a = sorting.groups[0];
+    const SortGroup& b = sorting.groups[1];
+    return {kit::zh(item.hanzi + QStringLiteral("是") + a.hanzi + QStringLiteral("，还是") + b.hanzi +
+                        QStringLiteral("？"),
+                    item.pinyin + QStringLiteral(" shì ") + a.pinyin + QStringLiteral(", hái shì ") +
+                        b.pinyin + QStringLiteral("?"))};
+}
+
+kit::Speech sortAnswer(const Sorting& sorting, const SortItem& item) {
+    const SortGroup& g = sorting.groups[item.group];
+    return {kit::zh(item.hanzi + QStringLiteral("是") + g.hanzi + QStringLiteral("。"),
+                    item.pinyin + QStringLiteral(" shì ") + g.pinyin + QStringLiteral("."))};
+}
+
+kit::Speech sortHint(const Sorting& sorting, const SortItem& item, int wrongGroup) {
+    const SortGroup& g = sorting.groups[std::clamp(wrongGroup, 0, 1)];
+    return {kit::zh(item.hanzi + QStringLiteral("不是") + g.hanzi + QStringLiteral("。"),
+                    item.pinyin + QStringLiteral(" bú shì ") + g.pinyin + QStringLiteral("."))};
 }
 
 QuestionMaker::QuestionMaker(int deckSize, unsigned seed) : m_size(std::max(1, deckSize)), m_rng(seed) {}
@@ -195,6 +313,7 @@ kit::Speech promptSpeech(FindKind kind, const Card& card) {
             return {kit::zh(QStringLiteral("这是什么？找出它的名字。"),
                             QStringLiteral("zhè shì shén me? zhǎo chū tā de míng zi."))};
         case FindKind::Picture:
+        case FindKind::Sort:  // the sorting game says its own (sortPrompt)
             break;
     }
     return {questionSpeech(card)};

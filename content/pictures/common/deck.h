@@ -8,6 +8,10 @@
 //   with "thing": {an everyday thing of that shape}, or "colour": "#E53935" with "things": [things of that
 //   colour].
 // A colour deck may add "mixes": [{"a": "红色", "b": "黄色", "result": "橙色"}].
+// A deck may add "sort": {"groups": [group, group], "items": [item, …]} for "分一分", two groups that
+// are facts: a group {"hanzi": "住在水里的", "pinyin": "…", "picture": "water-wave"}; an item
+// {"card": "小狗", "group": 1} (a card of this deck) or {"picture", "hanzi", "pinyin", "group"} (a thing
+// from elsewhere: the vegetables in the fruit deck). A card that could go either way is left out.
 #include <QColor>
 #include <QJsonDocument>
 #include <QString>
@@ -43,9 +47,29 @@ struct Mix {
     int a, b, result;  // card indices
 };
 
+struct SortGroup {
+    QString hanzi;  // said after "…是" and drawn on its basket: "住在水里的", "水果"
+    QString pinyin;
+    QString picture;
+};
+
+struct SortItem {
+    QString picture;
+    QString hanzi;
+    QString pinyin;
+    int group = 0;  // 0 or 1
+    int card = -1;  // the deck's card it is, or -1 for a thing from elsewhere
+};
+
+struct Sorting {
+    SortGroup groups[2];
+    std::vector<SortItem> items;
+};
+
 struct Deck {
     std::vector<Card> cards;
     std::vector<Mix> mixes;
+    std::optional<Sorting> sorting;
 };
 
 // Reads and checks a deck file. On failure `error` is the message the activity shows
@@ -68,14 +92,30 @@ struct LevelStep {
 inline constexpr int kGoodRoundsToRise = 2;
 LevelStep levelAfterRound(LevelStep now, bool goodRound);
 
-// The three ways to play with a deck's cards.
+// The ways to play with a deck's cards.
 enum class FindKind {
     Picture,  // 找一找: the word is said and shown in Chinese; find its picture
     English,  // 听英语: the English word is said and shown; find its picture
     Name,     // 认一认: a picture is shown; find its written name among others
+    Sort,     // 分一分: a card at a time, into one of two baskets (Sorting)
 };
-// The game's key in the learning record: what a child knows in one game is not known in another.
+// The game's key in the learning record for its items: what a child knows in one game is not known
+// in another.
 QString gameKey(FindKind kind);
+// The game's name as the activities' declarations list it ("games"): its level and rounds are kept
+// under it.
+QString gameName(FindKind kind);
+
+// "分一分": how many cards a round sorts (6 at level 1, one more a level, at most 10 and the items
+// there are), and which: every item of the round different, both groups in it (at least two of each
+// where there are), the items the child missed coming back first (mastery), in a shuffled order.
+int sortCardsForLevel(int level, int items);
+std::vector<int> sortRound(const Sorting& sorting, int count, kit::Mastery& mastery);
+// "小狗是住在水里的，还是住在陆地上的？"; after the right basket "小狗是住在陆地上的。"; after the wrong
+// one "小狗不是住在水里的。"
+kit::Speech sortPrompt(const Sorting& sorting, const SortItem& item);
+kit::Speech sortAnswer(const Sorting& sorting, const SortItem& item);
+kit::Speech sortHint(const Sorting& sorting, const SortItem& item, int wrongGroup);
 
 struct Question {
     int answer;                // card index

@@ -23,6 +23,26 @@
 namespace ktrws {
 namespace {
 
+// A widget that only paints (the card being sorted); the page under it takes the pointer.
+class Painted : public QWidget {
+public:
+    Painted(QWidget* parent, std::function<void(QPainter&, const QRectF&)> paint)
+        : QWidget(parent), m_paint(std::move(paint)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_paint(p, QRectF(rect()));
+    }
+
+private:
+    std::function<void(QPainter&, const QRectF&)> m_paint;
+};
+
 QStringList syllablesOf(const QString& pinyin) { return pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
 // Width of a ruby line, measured by laying it out on a recording that is thrown away: the kit's layout
@@ -50,6 +70,40 @@ std::function<void(QPainter&, const QRectF&)> menuFace(const QString& picture, c
         p.setPen(kit::style::kInk);
         drawRubyCentred(p, r.center().x(), r.top() + side + 8, hanzi, syllablesOf(pinyin), 46);
     };
+}
+
+// Older versions kept one streak of good rounds for the whole activity: the first game played since
+// takes it over, so the round that earned it still counts, once.
+void takeOverStreak(kit::Activity& activity, kit::Progress& record) {
+    QJsonObject& whole = activity.progress().extra();
+    const QString key = QStringLiteral("streak");
+    if (!whole.contains(key)) return;
+    if (!record.extra().contains(key)) {
+        record.extra()[key] = whole.value(key);
+        record.save();
+    }
+    whole.remove(key);
+    activity.progress().save();
+}
+
+// The end of a round of one of the games: two good rounds in a row raise the game's level (one lucky
+// round does not); the activity's record keeps all the stars and the highest level of its games.
+void finishGameRound(kit::Activity& activity, kit::Progress& record, const kit::Round& round) {
+    const int stars = round.stars();
+    QJsonObject& extra = record.extra();
+    const LevelStep step = levelAfterRound(
+        {record.level(), kit::rememberedInt(extra.value(QStringLiteral("streak")), 0, kGoodRoundsToRise)},
+        round.levelUp());
+    extra[QStringLiteral("streak")] = step.streak;
+    const bool rose = step.level > record.level();
+    record.setLevel(step.level);
+    record.addStars(stars);
+    record.save();
+    activity.addStars(stars);
+    if (rose && step.level > activity.progress().level())
+        activity.setLevel(step.level);  // announced and celebrated by the kit
+    else if (rose)
+        kit::playCue(kit::Cue::LevelUp);  // a level another game had reached before
 }
 
 kit::PictureButton* arrowButton(QWidget* parent, bool left) {
@@ -81,6 +135,7 @@ public:
              [](kit::Activity& a, const DeckPtr& d) { showFind(a, d, FindKind::English); }},
             {"open-book", "认一认", "rèn yi rèn",
              [](kit::Activity& a, const DeckPtr& d) { showFind(a, d, FindKind::Name); }}};
+        if (deck->sorting) entries.push_back({"basket", "分一分", "fēn yi fēn", &showSort});
         if (!deck->mixes.empty()) entries.push_back({"artist-palette", "调一调", "tiáo yi tiáo", &showMix});
         // Up to three to a row; a second row below when there are more.
         const int n = static_cast<int>(entries.size());
@@ -296,7 +351,15 @@ void showFind(kit::Activity& activity, const DeckPtr& deck, FindKind kind) {
 }
 
 FindPage::FindPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed, FindKind kind)
-    : m_activity(activity), m_deck(deck), m_kind(kind), m_maker(static_cast<int>(deck->cards.size()), seed) {
+    : m_activity(activity),
+      m_deck(deck),
+      m_kind(kind),
+      m_record(QString::fromUtf8(activity.info().id), gameName(kind)),
+      m_maker(static_cast<int>(deck->cards.size()), seed) {
+    // Each game keeps its own level (a game played for the first time starts where the activity as a
+    // whole was): its rounds are recorded under it.
+    activity.setGame(m_record.game());
+    takeOverStreak(activity, m_record);
     if (kind != FindKind::Picture)
         m_gameMastery =
             std::make_unique<kit::Mastery>(QString::fromUtf8(activity.info().id), gameKey(kind), seed);
@@ -336,8 +399,7 @@ void FindPage::startRound() {
 }
 
 void FindPage::ask() {
-    const int choices =
-        choicesForLevel(m_activity.progress().level(), static_cast<int>(m_deck->cards.size()));
+    const int choices = choicesForLevel(m_record.level(), static_cast<int>(m_deck->cards.size()));
     // The card to find: the ones the child misses come back more often (mastery.h).
     m_question = nextQuestion(*m_deck, m_maker, mastery(), choices);
     m_missed = false;
@@ -398,15 +460,7 @@ void FindPage::chosen(int choice) {
             return;
         }
         const int stars = m_round.stars();
-        // Two good rounds in a row raise the level: one lucky round does not.
-        QJsonObject& extra = m_activity.progress().extra();
-        const LevelStep step =
-            levelAfterRound({m_activity.progress().level(),
-                             kit::rememberedInt(extra.value(QStringLiteral("streak")), 0, kGoodRoundsToRise)},
-                            m_round.levelUp());
-        extra[QStringLiteral("streak")] = step.streak;
-        if (step.level > m_activity.progress().level()) m_activity.setLevel(step.level);
-        m_activity.addStars(stars);
+        finishGameRound(m_activity, m_record, m_round);
         m_activity.roundFinished(stars, this, [this] { startRound(); });
     });
 }
@@ -419,6 +473,8 @@ void FindPage::paintEvent(QPaintEvent*) {
     switch (m_kind) {
         case FindKind::Picture:
             drawRubyCentred(p, width() / 2.0, 10, questionText(card), questionPinyin(card), 44);
+            break;
+        case FindKind::Sort:  // a page of its own (SortPage)
             break;
         case FindKind::English:
             p.setFont(kit::style::latinFont(52, true));
@@ -436,23 +492,203 @@ void FindPage::paintEvent(QPaintEvent*) {
             break;
         }
     }
-    // Ten places for the round's answers along the bottom: a star for a first-try answer, a green dot
-    // for one found after a try.
-    const int n = static_cast<int>(m_marks.size());
-    const qreal step = 40, y = height() - 36;
-    const qreal x0 = width() / 2.0 - step * (n - 1) / 2;
+    drawRoundMarks(p, *this, m_marks);
+}
+
+void drawRoundMarks(QPainter& p, const QWidget& page, const std::vector<int>& marks) {
+    const int n = static_cast<int>(marks.size());
+    const qreal step = 40, y = page.height() - 36;
+    const qreal x0 = page.width() / 2.0 - step * (n - 1) / 2;
     for (int i = 0; i < n; ++i) {
         const QPointF c(x0 + i * step, y);
-        if (m_marks[i] == 2) {
+        if (marks[i] == 2) {
             const QPainterPath star = kit::art::star(c, 15, 6.5);
             p.setPen(QPen(QColor(0xE0, 0x82, 0x00), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(QColor(0xFF, 0xCA, 0x28));
             p.drawPath(star);
         } else {
-            kit::art::drawDot(p, c, 9, m_marks[i] == 1 ? kit::style::kGood : QColor(255, 255, 255),
+            kit::art::drawDot(p, c, 9, marks[i] == 1 ? kit::style::kGood : QColor(255, 255, 255),
                               QColor(0xC8, 0xB8, 0xA0), 2);
         }
     }
+}
+
+void showSort(kit::Activity& activity, const DeckPtr& deck) {
+    if (!deck->sorting) return;
+    auto* page = new SortPage(activity, deck, std::random_device{}());
+    activity.setPage(page);
+    activity.setBackAction([&activity, deck] { showMenu(activity, deck); });
+    page->startRound();
+}
+
+SortPage::SortPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed)
+    : m_activity(activity),
+      m_deck(deck),
+      m_record(QString::fromUtf8(activity.info().id), gameName(FindKind::Sort)),
+      m_mastery(QString::fromUtf8(activity.info().id), gameKey(FindKind::Sort), seed) {
+    activity.setGame(m_record.game());
+    takeOverStreak(activity, m_record);
+    const Sorting& sorting = *deck->sorting;
+    for (int g = 0; g < 2; ++g) {
+        auto* basket = new kit::PictureButton(QString(), QString(), this);
+        basket->setColor(g == 0 ? QColor(0xB3, 0xE5, 0xFC) : QColor(0xFF, 0xE0, 0xB2));
+        basket->setGeometry(g == 0 ? 40 : 480, 268, 380, 222);
+        basket->setPainter([this, g](QPainter& p, const QRectF& r) {
+            const SortGroup& group = m_deck->sorting->groups[g];
+            const qreal side = 76;
+            p.drawPixmap(
+                QPointF(r.center().x() - side / 2, r.top() + 2),
+                kit::picture(group.picture, static_cast<int>(side), p.device()->devicePixelRatioF()));
+            p.setPen(kit::style::kInk);
+            drawRubyCentred(p, r.center().x(), r.top() + side + 6, group.hanzi, syllablesOf(group.pinyin),
+                            36);
+            // The cards already put in, small, along the basket's bottom.
+            const int n = static_cast<int>(m_sorted[g].size());
+            const qreal small = std::min<qreal>(34, (r.width() - 8) / std::max(1, n) - 4);
+            for (int i = 0; i < n; ++i)
+                drawItem(p,
+                         QRectF(r.center().x() - n * (small + 4) / 2 + i * (small + 4), r.bottom() - small,
+                                small, small),
+                         m_sorted[g][i]);
+        });
+        basket->setAccessibleName(sorting.groups[g].hanzi);
+        connect(basket, &kit::PictureButton::clicked, this, [this, g] { put(g); });
+        m_baskets[g] = basket;
+    }
+    m_chip = new Painted(this, [this](QPainter& p, const QRectF& r) {
+        if (m_current >= static_cast<int>(m_items.size()) || m_busy) return;
+        kit::style::drawPanel(p, r.adjusted(2, 2, -2, -2), Qt::white, 26);
+        drawItem(p, r.adjusted(24, 24, -24, -24), m_items[m_current]);
+    });
+}
+
+QRectF SortPage::cardRect() const { return QRectF(kit::kStageSize.width() / 2.0 - 100, 8, 200, 200); }
+
+void SortPage::drawItem(QPainter& p, const QRectF& r, int item) const {
+    const SortItem& it = m_deck->sorting->items[item];
+    if (!it.picture.isEmpty())
+        p.drawPixmap(r.topLeft(),
+                     kit::picture(it.picture, static_cast<int>(r.width()), p.device()->devicePixelRatioF()));
+    else if (it.card >= 0)
+        drawCardFace(p, r, m_deck->cards[it.card], it.card);
+}
+
+void SortPage::startRound() {
+    ++m_serial;
+    const Sorting& sorting = *m_deck->sorting;
+    m_items = sortRound(sorting, sortCardsForLevel(m_record.level(), static_cast<int>(sorting.items.size())),
+                        m_mastery);
+    m_round = kit::Round(static_cast<int>(m_items.size()));
+    // The round may be cut short (KALINDO_ROUND_LENGTH): only the cards it asks are shown.
+    m_items.resize(m_round.questions());
+    m_marks.assign(m_round.questions(), 0);
+    m_sorted[0].clear();
+    m_sorted[1].clear();
+    m_current = 0;
+    m_busy = false;
+    ask();
+}
+
+void SortPage::ask() {
+    m_missed = false;
+    m_dragging = false;
+    const SortItem& it = m_deck->sorting->items[m_items[m_current]];
+    setAccessibleName(it.hanzi);
+    m_activity.instruct(sortPrompt(*m_deck->sorting, it));
+    m_chip->setGeometry(cardRect().toRect());
+    m_chip->raise();
+    m_chip->update();
+    update();
+    m_baskets[0]->update();
+    m_baskets[1]->update();
+}
+
+void SortPage::put(int group) {
+    if (m_busy || m_current >= static_cast<int>(m_items.size())) return;
+    const Sorting& sorting = *m_deck->sorting;
+    const int index = m_items[m_current];
+    const SortItem& it = sorting.items[index];
+    m_dragging = false;
+    m_chip->move(cardRect().topLeft().toPoint());
+    if (it.group != group) {
+        m_round.answer(false);
+        if (!m_missed) m_mastery.record(it.hanzi, false);
+        m_missed = true;
+        m_activity.encourage(m_baskets[group]);
+        // What the card is not, after the kind word: with two baskets, the child then finds the other.
+        kit::voice().say(sortHint(sorting, it, group), this);
+        update();
+        return;
+    }
+    m_marks[m_round.asked()] = m_missed ? 1 : 2;
+    if (!m_missed) m_mastery.record(it.hanzi, true);
+    m_round.answer(true);
+    m_busy = true;
+    m_chip->update();
+    m_sorted[group].push_back(index);
+    m_baskets[group]->update();
+    m_activity.celebrate(m_baskets[group]);
+    kit::voice().say(sortAnswer(sorting, it), this, kit::Voice::Turn::Whole);
+    update();
+    const int serial = m_serial;
+    QTimer::singleShot(1700, this, [this, serial] {
+        if (serial != m_serial) return;
+        if (!m_round.done()) {
+            ++m_current;
+            m_busy = false;
+            ask();
+            return;
+        }
+        const int stars = m_round.stars();
+        finishGameRound(m_activity, m_record, m_round);
+        m_activity.roundFinished(stars, this, [this] { startRound(); });
+    });
+}
+
+void SortPage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_busy || !cardRect().contains(event->position())) return;
+    m_dragging = true;
+    m_grab = event->position() - cardRect().topLeft();
+    m_at = cardRect().topLeft();
+}
+
+void SortPage::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging) return;
+    m_at = event->position() - m_grab;
+    m_chip->move(m_at.toPoint());
+}
+
+void SortPage::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragging || event->button() != Qt::LeftButton) return;
+    m_dragging = false;
+    const QPointF centre = m_at + QPointF(cardRect().width() / 2, cardRect().height() / 2);
+    for (int g = 0; g < 2; ++g) {
+        // Dropped with its middle over a basket, or with the pointer on one.
+        if (m_baskets[g]->geometry().contains(centre.toPoint()) ||
+            m_baskets[g]->geometry().contains(event->position().toPoint())) {
+            put(g);
+            return;
+        }
+    }
+    // Not dropped in a basket: a touch without a move says the question again.
+    if ((m_at - cardRect().topLeft()).manhattanLength() < 12) {
+        kit::playCue(kit::Cue::Pop);
+        kit::voice().say(sortPrompt(*m_deck->sorting, m_deck->sorting->items[m_items[m_current]]), this);
+    }
+    m_chip->move(cardRect().topLeft().toPoint());
+}
+
+void SortPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_current < static_cast<int>(m_items.size()) && !m_busy) {
+        // The name under the card's place stays while the card is dragged.
+        const SortItem& it = m_deck->sorting->items[m_items[m_current]];
+        p.setPen(kit::style::kInk);
+        drawRubyCentred(p, cardRect().center().x(), cardRect().bottom() + 4, it.hanzi, syllablesOf(it.pinyin),
+                        30);
+    }
+    drawRoundMarks(p, *this, m_marks);
 }
 
 }  // namespace ktrws

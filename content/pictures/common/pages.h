@@ -7,6 +7,8 @@
 #include <memory>
 
 #include <kit/activity.h>
+#include <kit/mastery.h>
+#include <kit/progress.h>
 #include <kit/round.h>
 #include <kit/widgets.h>
 
@@ -21,6 +23,11 @@ void showMenu(kit::Activity& activity, const DeckPtr& deck);
 void showBrowse(kit::Activity& activity, const DeckPtr& deck);
 void showFind(kit::Activity& activity, const DeckPtr& deck, FindKind kind = FindKind::Picture);
 void showMix(kit::Activity& activity, const DeckPtr& deck);
+void showSort(kit::Activity& activity, const DeckPtr& deck);
+
+// Ten places for a round's answers along the bottom of a game page: a star for a first-try answer, a
+// green dot for one found after a try (marks: 0 not yet, 1 after a try, 2 at once).
+void drawRoundMarks(QPainter& p, const QWidget& page, const std::vector<int>& marks);
 
 // One card, big: its face, the word with pinyin, and the English word. Touching it speaks; touching
 // one of its everyday things says that thing. From the keyboard: Tab comes in, the arrow keys move a
@@ -80,6 +87,7 @@ private:
     kit::Activity& m_activity;
     DeckPtr m_deck;
     FindKind m_kind;
+    kit::Progress m_record;  // this game's own level and streak (each game grows on its own)
     std::unique_ptr<kit::Mastery> m_gameMastery;  // the games after the first keep their own record
     QuestionMaker m_maker;
     Question m_question{};
@@ -89,6 +97,50 @@ private:
     bool m_missed = false;
     bool m_busy = false;
     int m_serial = 0;  // guards delayed steps against a round that was restarted meanwhile
+};
+
+// "分一分": one card at a time is shown and said; the child drags it into one of two baskets (or
+// touches a basket, or picks it with the keyboard). Six to ten cards a round, growing with the level.
+class SortPage : public QWidget {
+public:
+    SortPage(kit::Activity& activity, const DeckPtr& deck, unsigned seed);
+    void startRound();
+    // For tests: the card being sorted (an index into the deck's sorting items), the baskets, the round.
+    int item() const { return m_current < static_cast<int>(m_items.size()) ? m_items[m_current] : -1; }
+    kit::PictureButton* basket(int group) const { return m_baskets[group]; }
+    const kit::Round& round() const { return m_round; }
+    bool waitingForAnswer() const { return !m_busy; }
+    int level() const { return m_record.level(); }
+    // Where the card to sort is drawn when it is not being dragged.
+    QRectF cardRect() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void ask();
+    void put(int group);
+    void drawItem(QPainter& p, const QRectF& r, int item) const;
+    kit::Activity& m_activity;
+    DeckPtr m_deck;
+    kit::Progress m_record;
+    kit::Mastery m_mastery;
+    kit::Round m_round;
+    kit::PictureButton* m_baskets[2];
+    QWidget* m_chip;               // the card itself, above the baskets while it is dragged over them
+    std::vector<int> m_items;      // the round's cards, in the order asked
+    std::vector<int> m_sorted[2];  // the cards already in each basket
+    std::vector<int> m_marks;
+    int m_current = 0;
+    bool m_missed = false;
+    bool m_busy = false;
+    bool m_dragging = false;
+    QPointF m_grab;  // where the card was taken, relative to its top left
+    QPointF m_at;    // the dragged card's top left
+    int m_serial = 0;
 };
 
 }  // namespace ktrws

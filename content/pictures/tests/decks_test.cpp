@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <map>
+#include <set>
 
 #include <kit/pictures.h>
 #include <kit/pinyin.h>
@@ -322,6 +323,150 @@ TEST(Questions, ACardMissedComesBack) {
                 if (word != missed) most = std::max(most, n);
             EXPECT_GT(asked[missed], most) << "asked " << asked[missed] << " times";
         }
+    }
+}
+
+// "分一分" in every deck that has it: two groups with words and pictures, every item once, in one group,
+// with its picture or card face and the pinyin the dictionary agrees with; the decks whose groups would
+// not be facts for every card (colours, people) have none.
+TEST(Sorting, EveryDeckSortsIntoTwoGroupsOfFacts) {
+    const std::map<QString, std::pair<QString, QString>> groups = {
+        {"ktrws/animals.json", {"住在水里的", "住在陆地上的"}},
+        {"ktrws/birds_insects.json", {"鸟", "虫子"}},
+        {"ktrws/fruit.json", {"水果", "蔬菜"}},
+        {"ktrws/vegetables.json", {"蔬菜", "水果"}},
+        {"ktrws/vehicles.json", {"会飞的", "不会飞的"}},
+        {"ktrws/shapes.json", {"平面的", "立体的"}}};
+    for (const DeckCase& c : kDecks) {
+        SCOPED_TRACE(c.file);
+        QString error;
+        const auto deck = ktrws::loadDeck(c.file, &error);
+        ASSERT_TRUE(deck) << qPrintable(error);
+        const auto expected = groups.find(QString::fromLatin1(c.file));
+        if (expected == groups.end()) {
+            EXPECT_FALSE(deck->sorting);
+            continue;
+        }
+        ASSERT_TRUE(deck->sorting);
+        const ktrws::Sorting& sorting = *deck->sorting;
+        EXPECT_EQ(sorting.groups[0].hanzi, expected->second.first);
+        EXPECT_EQ(sorting.groups[1].hanzi, expected->second.second);
+        for (const ktrws::SortGroup& g : sorting.groups) {
+            checkWords(g.hanzi, g.pinyin);
+            EXPECT_GT(pictureCoverage(g.picture), 0.05) << qPrintable(g.picture);
+        }
+        int inGroup[2] = {0, 0};
+        for (const ktrws::SortItem& item : sorting.items) {
+            SCOPED_TRACE(qPrintable(item.hanzi));
+            ++inGroup[item.group];
+            checkWords(item.hanzi, item.pinyin);
+            if (item.card >= 0)
+                EXPECT_EQ(deck->cards[size_t(item.card)].hanzi, item.hanzi);
+            else
+                EXPECT_GT(pictureCoverage(item.picture), 0.05) << qPrintable(item.picture);
+            if (!item.picture.isEmpty()) EXPECT_GT(pictureCoverage(item.picture), 0.05);
+        }
+        EXPECT_GE(inGroup[0], 3);
+        EXPECT_GE(inGroup[1], 3);
+    }
+}
+
+// A round's cards: as many as the level asks (6 to 10), all different, both groups in it with at least
+// two cards each, whatever the draw; and the reader refuses a sort it cannot play.
+TEST(Sorting, ARoundHasBothGroupsAndNoCardTwice) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    EXPECT_EQ(ktrws::sortCardsForLevel(1, 30), 6);
+    EXPECT_EQ(ktrws::sortCardsForLevel(3, 30), 8);
+    EXPECT_EQ(ktrws::sortCardsForLevel(9, 30), 10);
+    EXPECT_EQ(ktrws::sortCardsForLevel(5, 7), 7);
+    QString error;
+    const auto deck = ktrws::loadDeck("ktrws/vehicles.json", &error);  // only three that fly
+    ASSERT_TRUE(deck && deck->sorting) << qPrintable(error);
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        kit::Mastery mastery(QStringLiteral("ktrws_sort_test"), QStringLiteral("sort"), seed);
+        for (int count : {6, 8, 10}) {
+            const std::vector<int> round = ktrws::sortRound(*deck->sorting, count, mastery);
+            ASSERT_EQ(int(round.size()), count);
+            std::set<int> distinct(round.begin(), round.end());
+            EXPECT_EQ(distinct.size(), round.size()) << "seed " << seed;
+            int inGroup[2] = {0, 0};
+            for (int i : round) ++inGroup[deck->sorting->items[size_t(i)].group];
+            EXPECT_GE(inGroup[0], 2) << "seed " << seed;
+            EXPECT_GE(inGroup[1], 2) << "seed " << seed;
+        }
+    }
+    const QByteArray card = R"({"picture": "dog", "hanzi": "小狗", "pinyin": "xiǎo gǒu", "english": "dog"},
+                               {"picture": "cat", "hanzi": "小猫", "pinyin": "xiǎo māo", "english": "cat"})";
+    const QByteArray groupsJson = R"("groups": [{"hanzi": "甲", "pinyin": "jiǎ", "picture": "dog"},
+                                                {"hanzi": "乙", "pinyin": "yǐ", "picture": "cat"}])";
+    auto three = [](const char* group) {
+        return QByteArray(R"({"picture": "ant", "hanzi": "一", "pinyin": "yī", "group": )") + group +
+               R"(}, {"picture": "ant", "hanzi": "二", "pinyin": "èr", "group": )" + group +
+               R"(}, {"picture": "ant", "hanzi": "三", "pinyin": "sān", "group": )" + group + "}";
+    };
+    const QByteArray good =
+        three("0") + ", " + three("1").replace("一", "四").replace("二", "五").replace("三", "六");
+    const struct {
+        const char* name;
+        QByteArray sort;
+        bool loads;
+    } cases[] = {
+        {"two groups of three", "{" + groupsJson + R"(, "items": [)" + good + "]}", true},
+        {"one group", R"({"groups": [{"hanzi": "甲", "pinyin": "jiǎ", "picture": "dog"}], "items": []})",
+         false},
+        {"a group of two",
+         "{" + groupsJson + R"(, "items": [)" + three("0") +
+             R"(, {"card": "小狗", "group": 1}, {"card": "小猫", "group": 1}]})",
+         false},
+        {"a card not in the deck",
+         "{" + groupsJson + R"(, "items": [)" + good + R"(, {"card": "小牛", "group": 1}]})", false},
+        {"a third group", "{" + groupsJson + R"(, "items": [)" + good + R"(, {"card": "小狗", "group": 2}]})",
+         false},
+        {"no group", "{" + groupsJson + R"(, "items": [)" + good + R"(, {"card": "小狗"}]})", false},
+        {"an item twice", "{" + groupsJson + R"(, "items": [)" + good + R"(, {"card": "小狗", "group": 0},
+                                 {"card": "小狗", "group": 1}]})",
+         false},
+        {"pinyin short",
+         "{" + groupsJson + R"(, "items": [)" + good +
+             R"(, {"picture": "ant", "hanzi": "蚂蚁", "pinyin": "mǎ", "group": 0}]})",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonDocument doc =
+            QJsonDocument::fromJson("{\"cards\": [" + card + "], \"sort\": " + c.sort + "}");
+        ASSERT_TRUE(doc.isObject());
+        QString why;
+        EXPECT_EQ(ktrws::parseDeck(doc, &why).has_value(), c.loads) << qPrintable(why);
+    }
+}
+
+// What the sorting game says: the question names both baskets, the answer the right one, the hint the
+// one that was wrong; every syllable there.
+TEST(Sorting, TheQuestionNamesBothBasketsTheAnswerTheRightOne) {
+    QString error;
+    const auto deck = ktrws::loadDeck("ktrws/animals.json", &error);
+    ASSERT_TRUE(deck && deck->sorting) << qPrintable(error);
+    const ktrws::Sorting& s = *deck->sorting;
+    const auto dog =
+        std::find_if(s.items.begin(), s.items.end(), [](const auto& i) { return i.hanzi == "小狗"; });
+    ASSERT_NE(dog, s.items.end());
+    const struct {
+        kit::Speech said;
+        const char* text;
+        const char* pinyin;
+    } cases[] = {
+        {ktrws::sortPrompt(s, *dog), "小狗是住在水里的，还是住在陆地上的？",
+         "xiǎo gǒu shì zhù zài shuǐ lǐ de, hái shì zhù zài lù dì shàng de?"},
+        {ktrws::sortAnswer(s, *dog), "小狗是住在陆地上的。", "xiǎo gǒu shì zhù zài lù dì shàng de."},
+        {ktrws::sortHint(s, *dog, 0), "小狗不是住在水里的。", "xiǎo gǒu bú shì zhù zài shuǐ lǐ de."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.said.size(), 1u);
+        EXPECT_EQ(c.said[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(c.said[0].pinyin, QString::fromUtf8(c.pinyin));
     }
 }
 

@@ -17,7 +17,7 @@ from test_subjects import wait_gone
 
 ACTIVITIES = [("认识形状", "rsxz"), ("认识颜色", "rsys"), ("认识动物", "rsdw"), ("认识鸟虫", "rsnc"),
               ("认识水果", "rssg"), ("认识蔬菜", "rssc"), ("交通工具", "jtgj"), ("认识人物", "rsrw")]
-FIND = (585, HEADER + 142)      # the 找一找 button of the first screen (top right of four)
+FIND = (450, HEADER + 142)      # the 找一找 button of the first screen (top middle of five)
 STRIP_Y = 675 - 36              # the round's ten answer places along the bottom
 STRIP_X0 = 450 - 40 * 4.5
 CHOICE_Y = HEADER + 92 + 215    # middle of the two pictures at level 1
