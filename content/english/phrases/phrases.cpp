@@ -11,8 +11,26 @@
 #include "english.h"
 #include "pick_game.h"
 #include "rules.h"
+#include "scene_art.h"
 
 namespace {
+
+// A scene on a button: the button gives a square for a picture; a scene is wider, so it takes the
+// square's height and as much of the face's width as it wants (the face is the button less its rim).
+void drawSceneOnButton(QPainter& p, const QRectF& square, const QString& picture) {
+    const qreal faceWidth = p.device() ? p.device()->width() - 40 : square.width();
+    const qreal width = std::max(square.width(), std::min(faceWidth, square.height() * 4 / 3 * 1.2));
+    yyxxs::drawScene(p,
+                     QRectF(square.center().x() - width / 2, square.top() - square.height() * 0.1, width,
+                            square.height() * 1.2),
+                     picture);
+}
+
+// A phrase's picture on a button: a Noto picture, or one of our scenes drawn in its face.
+void showPicture(kit::PictureButton* b, const QString& picture) {
+    if (!yyxxs::hasScene(picture)) return b->setPicture(picture);
+    b->setPainter([picture](QPainter& p, const QRectF& r) { drawSceneOnButton(p, r, picture); });
+}
 
 using Groups = std::shared_ptr<const std::vector<yyxxs::PhraseGroup>>;
 
@@ -38,7 +56,8 @@ public:
         m_tabs.push_back(game);
         const auto& phrases = (*m_groups)[group].phrases;
         for (int i = 0; i < int(phrases.size()); ++i) {
-            auto* b = new kit::PictureButton(phrases[i].props.value(0), phrases[i].en, this);
+            auto* b = new kit::PictureButton(QString(), phrases[i].en, this);
+            showPicture(b, phrases[i].props.value(0));
             b->setColor(QColor(0xFF, 0xFF, 0xFF));
             connect(b, &kit::PictureButton::clicked, this,
                     [this, group, i] { showScene(m_activity, m_groups, group, i); });
@@ -113,7 +132,16 @@ protected:
         p.drawPixmap(QPointF(stage.right() - size - 20, stage.bottom() - size - 10),
                      kit::picture(ph.right, size));
         const int propSize = 96, n = int(ph.props.size());
-        for (int i = 0; i < n; ++i)
+        if (n == 1 && yyxxs::hasScene(ph.props[0])) {
+            // A scene is wider and has people in it: larger than a thing, between the two speakers.
+            const QSizeF scene(240, 180);
+            yyxxs::drawScene(
+                p,
+                QRectF(QPointF(stage.center().x() - scene.width() / 2, stage.bottom() - scene.height() - 12),
+                       scene),
+                ph.props[0]);
+        }
+        for (int i = 0; i < n && !yyxxs::hasScene(ph.props[i]); ++i)
             p.drawPixmap(
                 QPointF(stage.center().x() - (n * propSize + (n - 1) * 16) / 2.0 + i * (propSize + 16),
                         stage.bottom() - propSize - 24),
@@ -201,7 +229,16 @@ protected:
         m_answer = deck().next(m_keys);
         m_choices = yyxxs::phraseChoices(phrases(), m_answer, cards(), rng());
         std::vector<kit::ChoiceGrid::Choice> choices;
-        for (int c : m_choices) choices.push_back({phrases()[c].props.value(0), QString(), {}});
+        for (int c : m_choices) {
+            const QString picture = phrases()[c].props.value(0);
+            if (yyxxs::hasScene(picture))
+                choices.push_back(
+                    {QString(), QString(),
+                     [picture](QPainter& p, const QRectF& r) { drawSceneOnButton(p, r, picture); },
+                     yyxxs::sceneName(picture)});
+            else
+                choices.push_back({picture, QString(), {}});
+        }
         grid()->setChoices(choices);
         setQuestion(int(std::find(m_choices.begin(), m_choices.end(), m_answer) - m_choices.begin()),
                     m_keys[m_answer]);

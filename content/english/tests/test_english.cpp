@@ -18,6 +18,7 @@
 #include "english.h"
 #include "pick_game.h"
 #include "rules.h"
+#include "scene_art.h"
 #include "sing.h"
 
 namespace {
@@ -87,7 +88,8 @@ TEST(Tables, LettersWordsSymbolsPhrasesAreCompleteWithPictures) {
         for (const auto& p : g.phrases) {
             ++scenes;
             for (const QString& pic : QStringList{p.left, p.right} + p.props)
-                EXPECT_TRUE(kit::hasPicture(pic)) << p.en.toStdString() << " " << pic.toStdString();
+                EXPECT_TRUE(kit::hasPicture(pic) || (p.props.contains(pic) && yyxxs::hasScene(pic)))
+                    << p.en.toStdString() << " " << pic.toStdString();
         }
     EXPECT_GE(scenes, 60);
 }
@@ -443,6 +445,50 @@ TEST(Layout, EveryTabCaptionIsAsLargeAsTheOthers) {
     const std::vector<int> crowded = yyxxs::tabWidths(captions + captions + captions, 400, 100);
     EXPECT_EQ(crowded.size(), size_t(captions.size() * 3));
     EXPECT_EQ(crowded.front(), crowded.back());
+}
+
+// Please, Sorry and Excuse me are shown by scenes of our own (a thing could not show what the words
+// mean): each used by its phrase, drawn with ink inside the box it is given and nowhere else, each
+// unlike the others, each with words for a screen reader; a name that is no scene draws nothing.
+TEST(Scenes, EachSceneIsDrawnInItsBoxAndNamed) {
+    const auto groups = loaded(yyxxs::loadPhrases);
+    std::map<QString, QString> used;  // scene -> the phrase showing it
+    for (const auto& g : groups)
+        for (const auto& ph : g.phrases)
+            for (const QString& prop : ph.props)
+                if (prop.startsWith("scene:")) used[prop] = ph.en;
+    EXPECT_EQ(used[QStringLiteral("scene:please")], QStringLiteral("Please."));
+    EXPECT_EQ(used[QStringLiteral("scene:sorry")], QStringLiteral("Sorry!"));
+    EXPECT_EQ(used[QStringLiteral("scene:excuse-me")], QStringLiteral("Excuse me."));
+    const QRect box(50, 40, 200, 150);
+    std::vector<QImage> drawn;
+    for (const auto& [scene, phrase] : used) {
+        ASSERT_TRUE(yyxxs::hasScene(scene)) << scene.toStdString();
+        EXPECT_FALSE(yyxxs::sceneName(scene).isEmpty()) << scene.toStdString();
+        QImage image(300, 230, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            yyxxs::drawScene(p, box, scene);
+        }
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) ++(box.contains(x, y) ? inside : outside);
+        EXPECT_GT(inside, box.width() * box.height() / 8) << scene.toStdString() << " is nearly empty";
+        EXPECT_EQ(outside, 0) << scene.toStdString() << " spills out of its box";
+        for (const QImage& other : drawn) EXPECT_NE(image, other) << scene.toStdString();
+        drawn.push_back(image);
+    }
+    QImage blank(300, 230, QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    QImage none = blank;
+    {
+        QPainter p(&none);
+        yyxxs::drawScene(p, box, QStringLiteral("scene:unknown"));
+    }
+    EXPECT_EQ(none, blank);
+    EXPECT_FALSE(yyxxs::hasScene(QStringLiteral("red-apple")));
 }
 
 // 趣味英语's game: in every group the sentence's own picture is among the choices once, no two alike.
