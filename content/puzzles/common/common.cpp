@@ -21,7 +21,11 @@ void countRound(kit::Activity& activity, bool good, int top) {
         kit::rememberedInt(extra.value(QStringLiteral("streak")), 0, levels::kMastery)};
     const levels::Standing after = levels::afterRound(now, good, top);
     extra[QStringLiteral("streak")] = after.streak;
-    if (after.level != now.level) activity.setLevel(after.level);
+    // setLevel saves; a streak alone must be saved too, or a good round before closing is forgotten.
+    if (after.level != now.level)
+        activity.setLevel(after.level);
+    else
+        activity.progress().save();
 }
 
 void countRound(kit::Activity& activity, kit::Progress& game, int stars, bool good, int top) {

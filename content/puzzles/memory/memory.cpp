@@ -185,21 +185,37 @@ private:
         update();
     }
 
+    static constexpr double kGap = 14;
+
+    // The card's side with `cols` columns on this page.
+    double sideFor(int cols) const {
+        const int rows = (m_game->size() + cols - 1) / cols;
+        return std::min((width() - 80 - kGap * (cols - 1)) / cols,
+                        (height() - 60 - kGap * (rows - 1)) / rows);
+    }
+
+    // As many columns as make the cards largest, full rows counted a tenth larger (a tidy table is worth
+    // a little size): 6 cards lie three by two, 10 five by two, 14 five, five and four, 16 four by four.
     int columns() const {
-        return m_game->size() <= 6 ? 3 : m_game->size() <= 16 ? 4 : m_game->size() <= 20 ? 5 : 6;
+        const auto score = [this](int cols) {
+            return sideFor(cols) * (m_game->size() % cols == 0 ? 1.1 : 1.0);
+        };
+        int best = 3;
+        for (int cols = 4; cols <= 7; ++cols)
+            if (score(cols) > score(best)) best = cols;
+        return best;
     }
 
     QRectF cardRect(int i) const {
         const int cols = columns(), rows = (m_game->size() + cols - 1) / cols;
-        const double gap = 14;
-        const double side =
-            std::min((width() - 80 - gap * (cols - 1)) / cols, (height() - 60 - gap * (rows - 1)) / rows);
-        const double left = (width() - cols * side - (cols - 1) * gap) / 2,
-                     top = (height() - 20 - rows * side - (rows - 1) * gap) / 2;
+        const double side = sideFor(cols);
+        const double left = (width() - cols * side - (cols - 1) * kGap) / 2,
+                     top = (height() - 20 - rows * side - (rows - 1) * kGap) / 2;
         // A last row that is not full stands in the middle, under the others.
         const int inRow = std::min(cols, m_game->size() - i / cols * cols);
-        const double shift = (cols - inRow) * (side + gap) / 2;
-        return QRectF(left + shift + (i % cols) * (side + gap), top + (i / cols) * (side + gap), side, side);
+        const double shift = (cols - inRow) * (side + kGap) / 2;
+        return QRectF(left + shift + (i % cols) * (side + kGap), top + (i / cols) * (side + kGap), side,
+                      side);
     }
 
     void step() {

@@ -245,7 +245,8 @@ private:
         }
         const int stars = m_field->stars();
         m_a.addStars(stars);
-        if (stars >= 2) m_a.setLevel(m_a.progress().level() + 1);
+        // Faster moles only after two good rounds in a row: one lucky round does not speed them up.
+        countRound(m_a, stars >= 2, 0);
         m_a.roundFinished(stars, this, [this] { start(); });
     }
 

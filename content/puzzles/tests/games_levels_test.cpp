@@ -114,4 +114,20 @@ TEST(GamesLevels, ANewGameStartsAtItsBeginning) {
     EXPECT_EQ(a.progress().level(), 4);
 }
 
+// An activity of one game: the streak of its last round is saved, so one good round, closing, and one
+// more good round at the next visit are two in a row.
+TEST(GamesLevels, TheStreakOfAWholeActivityOutlivesTheVisit) {
+    const kit::ActivityInfo info{"zlkfs_test_visits", "打地鼠", "dǎ dì shǔ"};
+    {
+        kit::Activity visit(info);
+        zlkfs::countRound(visit, true, 0);
+    }
+    EXPECT_EQ(kit::Progress(QString::fromUtf8(info.id)).extra().value("streak").toInt(), 1);
+    kit::Activity next(info);
+    EXPECT_EQ(next.progress().level(), 1);
+    zlkfs::countRound(next, true, 0);
+    EXPECT_EQ(next.progress().level(), 2);
+    EXPECT_EQ(kit::Progress(QString::fromUtf8(info.id)).level(), 2);
+}
+
 }  // namespace
