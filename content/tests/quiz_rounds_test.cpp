@@ -14,9 +14,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "kit/activity.h"
@@ -146,6 +148,25 @@ void press(kit::PictureButton* button) {
                       button->mapTo(window, button->rect().center()));
 }
 
+// Reaches `target` with Tab, as a child without a mouse does, through the window's own key handling.
+// False when Tab never comes to it.
+bool tabTo(QWidget* target) {
+    QWindow* window = target->window()->windowHandle();
+    for (int i = 0; i < 80; ++i) {
+        if (QApplication::focusWidget() == target) return true;
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTest::qWait(10);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+// Presses a button with Tab and Space.
+bool pressByKeys(kit::PictureButton* button) {
+    if (!tabTo(button)) return false;
+    QTest::keyClick(button->window()->windowHandle(), Qt::Key_Space);
+    return true;
+}
+
 // Polls until `done` holds or `ms` have passed.
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
@@ -174,8 +195,9 @@ bool quietFor(int ms, int timeoutMs = 30000) {
 
 // How a quiz's choices are found on its page.
 enum class Choices {
-    Grid,  // the buttons of a kit::ChoiceGrid or a tile grid
-    Pad,   // a number pad: values entered and confirmed
+    Grid,   // the buttons of a kit::ChoiceGrid or a tile grid
+    Pad,    // a number pad: values entered and confirmed
+    Spell,  // letter tiles put in the order of the word asked
 };
 
 struct Case {
@@ -185,6 +207,9 @@ struct Case {
     std::vector<const char*> path;  // buttons pressed from the first page to the quiz, by spoken name
     Choices choices = Choices::Grid;
     const char* next = nullptr;  // a button that goes on to the next question, where the child moves on
+    // Played with the keyboard alone, as a child without a mouse plays: every button is reached with
+    // Tab and pressed with Space, the clock's hands and the tray's things are moved with the arrows.
+    bool keys = false;
 };
 
 const std::vector<Case>& cases() {
@@ -207,6 +232,26 @@ const std::vector<Case>& cases() {
         {"clock", "sxly.dll", "sxxxs_sxly", {"认钟表", "整点"}},
         {"word_problems", "qwsx.dll", "sxxxs_qwsx", {"10以内"}, Choices::Pad},
         {"phrases_play", "qwyy.dll", "yyxxs_qwyy", {"玩一玩"}},
+        {"more_fewer", "sbsz.dll", "sxxxs_sbsz", {"哪边多"}},
+        {"odd_even", "sbsz.dll", "sxxxs_sbsz", {"单数双数"}},
+        {"missing_number", "sbsz.dll", "sxxxs_sbsz", {"缺了几"}, Choices::Pad},
+        {"coins", "sxly.dll", "sxxxs_sxly", {"认识钱币", "几元几角"}},
+        {"patterns", "sxly.dll", "sxxxs_sxly", {"找规律", "ABAB"}},
+        {"numbers_quiz", "rssz.dll", "sxxxs_rssz", {"考一考", "10以内"}},
+        {"sums_columns", "gjss.dll", "sxxxs_gjss", {"不进位加法"}, Choices::Pad},
+        {"times_quiz", "cfkj.dll", "sxxxs_cfkj", {"考一考", "1到3的口诀"}, Choices::Pad},
+        {"surnames_gaps", "bjx.dll", "jdsds_bjx", {"填一填"}},
+        {"rules_gaps", "dzg.dll", "jdsds_dzg", {"填一填"}},
+        {"deck_english", "rsdw.dll", "ktrws_rsdw", {"听英语"}},
+        {"deck_know", "rsdw.dll", "ktrws_rsdw", {"认一认"}},
+        {"strokes_know", "rsbh.dll", "ywxxs_rsbh", {"认一认"}},
+        {"characters_listen", "xhzs.dll", "ywxxs_xhzs", {"玩一玩"}},
+        {"word_spelling", "yyly.dll", "yyxxs_yyly", {"看图拼词", "动物 Animals"}, Choices::Spell},
+        // The acting questions with the keys alone: the clock's hands, coins onto a tray, things into
+        // a basket.
+        {"clock_keys", "sxly.dll", "sxxxs_sxly", {"认钟表", "整点"}, Choices::Grid, nullptr, true},
+        {"coins_keys", "sxly.dll", "sxxxs_sxly", {"认识钱币", "几元几角"}, Choices::Grid, nullptr, true},
+        {"basket_keys", "rssz.dll", "sxxxs_rssz", {"考一考", "10以内"}, Choices::Grid, nullptr, true},
 
     };
     return all;
@@ -215,8 +260,10 @@ const std::vector<Case>& cases() {
 class QuizRound : public ::testing::TestWithParam<std::size_t> {};
 
 // A number written in hanzi, 0-99 ("十二", "二十", "七"); -1 if `text` is not one.
-int hanziNumber(const QString& text) {
+int hanziNumber(const QString& written) {
     static const QString kDigits = QStringLiteral("零一二三四五六七八九");
+    // 两 is 二 before a measure word (两元, 两个).
+    const QString text = QString(written).replace(u'两', u'二');
     if (text.isEmpty()) return -1;
     const int ten = text.indexOf(u'十');
     auto digit = [&](QStringView d) { return d.size() == 1 ? int(kDigits.indexOf(d[0])) : -1; };
@@ -227,8 +274,11 @@ int hanziNumber(const QString& text) {
 }
 
 // The answer to a sum the voice asked ("七加五等于几？"); -1 where the words are not such a sum.
+// A hint may end in one too ("每个数都比前面的多一。七加一是几？"): its last clause is read.
 int sumAsked(const QString& question) {
-    const QString text = question.section(QStringLiteral("等于"), 0, 0);
+    QString text = question.section(QStringLiteral("等于"), 0, 0);
+    if (text.endsWith(QString::fromUtf8("是几？"))) text.chop(3);
+    text = text.section(QRegularExpression(QString::fromUtf8("[。，！：]")), -1);
     for (const QChar op : {u'加', u'减', u'乘', u'除'}) {
         const int at = text.indexOf(op);
         if (at <= 0) continue;
@@ -242,12 +292,118 @@ int sumAsked(const QString& question) {
     return -1;
 }
 
+// The number written in hanzi right after `marker` in `text` ("往篮子里放七个苹果" after "放": 7); -1 if
+// none.
+int numberAfter(const QString& text, const QString& marker) {
+    static const QString kNumerals = QStringLiteral("零一二两三四五六七八九十");
+    const int at = text.indexOf(marker);
+    if (at < 0) return -1;
+    int end = at + int(marker.size());
+    while (end < text.size() && kNumerals.contains(text[end])) ++end;
+    const int from = at + int(marker.size());
+    return hanziNumber(text.mid(from, end - from));
+}
+
+// An amount of money in 角 as the voice says it right after `marker` ("要付三元五角" after "要付":
+// 35, "要付两角": 2); -1 if none.
+int moneyAfter(const QString& text, const QString& marker) {
+    const int at = text.indexOf(marker);
+    if (at < 0) return -1;
+    const QString rest = text.mid(at + int(marker.size()));
+    const int yuan = rest.indexOf(u'元'), jiao = rest.indexOf(u'角');
+    int total = 0;
+    int from = 0;
+    if (yuan > 0) {
+        const int n = hanziNumber(rest.left(yuan));
+        if (n < 0) return -1;
+        total += 10 * n;
+        from = yuan + 1;
+    }
+    if (jiao > from) {
+        const int n = hanziNumber(rest.mid(from, jiao - from));
+        if (n >= 0)
+            total += n;
+        else if (yuan < 0)
+            return -1;
+    }
+    return yuan > 0 || jiao > 0 ? total : -1;
+}
+
+// What one of a tray's kinds is worth in 角 by its name ("五元": 50, "两角": 2); a thing not money
+// counts one.
+int worth(const QString& name) {
+    const int money = moneyAfter(name, QString());
+    return money > 0 ? money : 1;
+}
+
+TEST(QuizRoundOracle, ReadsTheAmountsTheVoiceAsksFor) {
+    const struct {
+        const char* words;
+        const char* marker;
+        int number, money;
+    } table[] = {{"往篮子里放七个苹果。", "放", 7, -1},
+                 {"往篮子里放十二朵花。", "放", 12, -1},
+                 {"往篮子里放两根胡萝卜。", "放", 2, -1},
+                 {"要付三元五角，把钱放到托盘上。", "要付", 3, 35},
+                 {"要付两角，把钱放到托盘上。", "要付", 2, 2},
+                 {"要付十元，把钱放到托盘上。", "要付", 10, 100},
+                 {"要付一元二角，把钱放到托盘上。", "要付", 1, 12},
+                 {"小狗在哪里？", "放", -1, -1}};
+    for (const auto& row : table) {
+        const QString words = QString::fromUtf8(row.words), marker = QString::fromUtf8(row.marker);
+        EXPECT_EQ(numberAfter(words, marker), row.number) << row.words;
+        EXPECT_EQ(moneyAfter(words, marker), row.money) << row.words;
+    }
+    EXPECT_EQ(worth(QString::fromUtf8("五元")), 50);
+    EXPECT_EQ(worth(QString::fromUtf8("一角")), 1);
+    EXPECT_EQ(worth(QString::fromUtf8("苹果")), 1);
+}
+
+// The digit a step of column arithmetic asks for ("个位：七加五，写几？": 2; "十位：三加四，再加进上来
+// 的一，写几？": 8; "个位：三减四不够减，向前一位借一，十三减四，写几？": 9); -1 if `text` asks no such step.
+int columnDigit(const QString& text) {
+    const int ask = text.lastIndexOf(QString::fromUtf8("写几"));
+    if (ask < 0) return -1;
+    QString step = text.left(ask).section(u'：', -1);
+    if (step.endsWith(u'，')) step.chop(1);
+    if (step == QString::fromUtf8("只有进上来的一")) return 1;
+    const QString carry = QString::fromUtf8("，再加进上来的一");
+    const bool carried = step.endsWith(carry);
+    if (carried) step.chop(carry.size());
+    step = step.section(u'，', -1);
+    int value = hanziNumber(step);
+    if (value < 0) value = sumAsked(step);
+    return value < 0 ? -1 : (value + (carried ? 1 : 0)) % 10;
+}
+
+TEST(QuizRoundOracle, ReadsTheColumnStepsTheVoiceAsks) {
+    const struct {
+        const char* words;
+        int digit;
+    } table[] = {{"三十七加二十五等于几？个位：七加五，写几？", 2},
+                 {"满十，向前一位进一。十位：三加二，再加进上来的一，写几？", 6},
+                 {"个位：三减四不够减，向前一位借一，十三减四，写几？", 9},
+                 {"十位：五被借走一，还剩四，四减二，写几？", 2},
+                 {"百位：只有进上来的一，写几？", 1},
+                 {"十位：五，写几？", 5},
+                 {"再算一算。个位：六加三，写几？", 9},
+                 {"七加五等于几？", -1}};
+    for (const auto& row : table)
+        EXPECT_EQ(columnDigit(QString::fromUtf8(row.words)), row.digit) << row.words;
+}
+
 TEST(QuizRoundOracle, ReadsTheSumsTheVoiceAsks) {
     const struct {
         const char* words;
         int answer;
-    } table[] = {{"七加五等于几？", 12}, {"十二减五等于几？", 7}, {"二十减十等于几？", 10},
-                 {"三乘四等于几？", 12}, {"十加零等于几？", 10},  {"小狗在哪里？", -1}};
+    } table[] = {{"七加五等于几？", 12},
+                 {"十二减五等于几？", 7},
+                 {"二十减十等于几？", 10},
+                 {"三乘四等于几？", 12},
+                 {"十加零等于几？", 10},
+                 {"小狗在哪里？", -1},
+                 {"每个数都比前面的多一。七加一是几？", 8},
+                 {"每个数都比前面的少一。十二减一是几？", 11}};
     for (const auto& row : table) EXPECT_EQ(sumAsked(QString::fromUtf8(row.words)), row.answer) << row.words;
 }
 
@@ -272,6 +428,56 @@ QWidget* clockSetter(kit::Activity* a) {
     return nullptr;
 }
 
+// The tray (coins) or basket (things) the child fills, if one is shown.
+QWidget* tokenTray(kit::Activity* a) {
+    if (!a->page()) return nullptr;
+    for (auto* w : a->page()->findChildren<QWidget*>())
+        if (w->isVisible() && QByteArray(w->metaObject()->className()).endsWith("TokenTray")) return w;
+    return nullptr;
+}
+
+// The tray's kind chosen now, by its name for a screen reader ("五角（拿着），托盘里有2个").
+QString trayKind(const QWidget* tray) {
+    QString name = tray->accessibleName().section(u'，', 0, 0);
+    return name.section(u'（', 0, 0);
+}
+
+// Fills `tray` with the keys alone to `wanted` (角 for money, a count for things): the arrows choose a
+// kind, Space picks it up, Up carries it over the tray, Space puts it down. The biggest kinds first.
+void fillTray(QWidget* tray, int wanted) {
+    QWindow* window = tray->window()->windowHandle();
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(window, k);
+        QTest::qWait(15);
+    };
+    // The kinds, left to right, learnt by walking along the row.
+    for (int i = 0; i < 12; ++i) key(Qt::Key_Left);
+    std::vector<int> values;
+    for (int i = 0; i < 12; ++i) {
+        values.push_back(worth(trayKind(tray)));
+        const QString before = tray->accessibleName();
+        key(Qt::Key_Right);
+        if (tray->accessibleName() == before) break;  // the last kind: Right goes no further
+    }
+    int at = int(values.size()) - 1;
+    int left = wanted;
+    std::vector<int> order(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(),
+              [&](int x, int y) { return values[std::size_t(x)] > values[std::size_t(y)]; });
+    for (int kind : order) {
+        const int value = values[std::size_t(kind)];
+        while (value > 0 && left >= value) {
+            for (; at > kind; --at) key(Qt::Key_Left);
+            for (; at < kind; ++at) key(Qt::Key_Right);
+            key(Qt::Key_Space);
+            key(Qt::Key_Up);
+            key(Qt::Key_Space);
+            left -= value;
+        }
+    }
+}
+
 // True when `asking` asks for the clock to be set to exactly the time the setter names (钟面，三点，…):
 // "拨到一点" must not match a question for 十一点 or 一点半.
 bool asksForTime(const QString& asking, const QWidget* setter) {
@@ -290,12 +496,17 @@ bool asksForTime(const QString& asking, const QWidget* setter) {
 void playRound(const Case& c, JobLog& log, int& lastPraise) {
     kit::Activity* a = openActivity();
     ASSERT_NE(a, nullptr);
+    // A press with the pointer, or with Tab and Space where the round is played by keys.
+    auto push = [&](kit::PictureButton* b) {
+        if (!c.keys) return press(b);
+        EXPECT_TRUE(pressByKeys(b)) << "Tab never reaches " << b->spokenName().toStdString();
+    };
     for (const char* step : c.path) {
         kit::PictureButton* b = nullptr;
         ASSERT_TRUE(waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000))
             << "no button " << step << " among " << names(pageButtons(a));
         ASSERT_TRUE(quietFor(400));
-        press(b);
+        push(b);
     }
     auto saidPraise = [&](std::size_t from) {
         return log.find(from, [](const Heard& h) { return kit::feedback::isPraise(h.text); });
@@ -306,6 +517,8 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
         if (log.find(0, [](const Heard& h) { return isStarPhrase(h.text); }) >= 0) return;
         bool right = false;
         std::vector<kit::PictureButton*> tried;
+        std::vector<int> typed;
+        QString step;
         for (int attempt = 0; attempt < 60 && !right; ++attempt) {
             const std::size_t before = log.jobs.size();
             // The words of the question now asked: a choice named in them is tried first.
@@ -319,28 +532,95 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
                 auto* pad = a->page() ? a->page()->findChild<kit::NumberPad*>() : nullptr;
                 ASSERT_NE(pad, nullptr) << "no number pad";
                 pad->clear();
-                const int sum = sumAsked(asking);
-                const QString value = QString::number(attempt == 0 && sum >= 0 ? sum : attempt);
+                // The sum asked (or the one a hint ends in) first, then each number not yet tried.
+                // A step of column arithmetic asks one digit; the next step starts the tries anew.
+                const int digit = columnDigit(asking);
+                if (digit >= 0 && asking.section(u'：', -1) != step) {
+                    step = asking.section(u'：', -1);
+                    typed.clear();
+                }
+                int sum = digit >= 0 ? digit : sumAsked(asking);
+                if (sum < 0 || std::find(typed.begin(), typed.end(), sum) != typed.end()) {
+                    sum = 0;
+                    while (std::find(typed.begin(), typed.end(), sum) != typed.end()) ++sum;
+                }
+                typed.push_back(sum);
+                const QString value = QString::number(sum);
                 for (QChar digit : value) {
                     auto* key = buttonNamed(a, QString(digit));
                     ASSERT_NE(key, nullptr)
                         << "no key " << digit.toLatin1() << " among " << names(pageButtons(a));
-                    press(key);
+                    push(key);
                 }
                 auto* ok = buttonNamed(a, QStringLiteral("好了"));
                 ASSERT_NE(ok, nullptr) << "no OK key among " << names(pageButtons(a));
-                press(ok);
+                push(ok);
+            } else if (c.choices == Choices::Spell) {
+                // The word asked is the last one in letters ("拼一拼：dog"); its tiles are pressed in
+                // its order, each tile once.
+                static const QRegularExpression kWord(QStringLiteral("[A-Za-z][A-Za-z' -]*"));
+                QString word;
+                for (auto it = kWord.globalMatch(asking); it.hasNext();)
+                    word = it.next().captured().trimmed();
+                ASSERT_FALSE(word.isEmpty()) << "no word in " << asking.toStdString() << "\n" << log.dump();
+                std::vector<kit::PictureButton*> used;
+                for (const QChar letter : word) {
+                    if (!letter.isLetter()) continue;
+                    kit::PictureButton* tile = nullptr;
+                    for (auto* b : pageButtons(a))
+                        if (b->spokenName().compare(QString(letter), Qt::CaseInsensitive) == 0 &&
+                            std::find(used.begin(), used.end(), b) == used.end()) {
+                            tile = b;
+                            break;
+                        }
+                    ASSERT_NE(tile, nullptr)
+                        << "no tile " << letter.toLatin1() << " among " << names(pageButtons(a));
+                    used.push_back(tile);
+                    push(tile);
+                    QTest::qWait(60);
+                }
             } else if (QWidget* setter = choiceButtons(a).empty() ? clockSetter(a) : nullptr) {
                 // Turned a step at a time by the keys, as a child without a mouse would, until it
                 // shows the time asked; then 拨好了. (A time never reached is answered as it stands.)
-                setter->setFocus(Qt::TabFocusReason);
+                if (c.keys)
+                    ASSERT_TRUE(tabTo(setter)) << "Tab never reaches the clock";
+                else
+                    setter->setFocus(Qt::TabFocusReason);
                 for (int step = 0; step < 48 && !asksForTime(asking, setter); ++step) {
-                    QTest::keyClick(setter, Qt::Key_Up);
+                    QTest::keyClick(setter->window()->windowHandle(), Qt::Key_Up);
                     QTest::qWait(20);
                 }
                 auto* done = buttonNamed(a, QString::fromUtf8("拨好了"));
                 ASSERT_NE(done, nullptr) << "no 拨好了 among " << names(pageButtons(a));
-                press(done);
+                push(done);
+            } else if (QWidget* tray = choiceButtons(a).empty() ? tokenTray(a) : nullptr) {
+                // Coins onto the tray for the price asked, or things into the basket for the count.
+                // Asked in the question, not in a hint said since.
+                const QString pay = QString::fromUtf8("要付"), put = QString::fromUtf8("往篮子里放");
+                const int question = [&] {
+                    for (int i = int(log.jobs.size()) - 1; i >= 0; --i)
+                        if (log.jobs[std::size_t(i)].text.contains(pay) ||
+                            log.jobs[std::size_t(i)].text.contains(put))
+                            return i;
+                    return -1;
+                }();
+                ASSERT_GE(question, 0) << "no amount asked\n" << log.dump();
+                const QString& words = log.jobs[std::size_t(question)].text;
+                const int wanted = words.contains(pay) ? moneyAfter(words, pay) : numberAfter(words, put);
+                ASSERT_GE(wanted, 0) << "no amount in " << words.toStdString();
+                if (c.keys)
+                    ASSERT_TRUE(tabTo(tray)) << "Tab never reaches the tray";
+                else
+                    tray->setFocus(Qt::TabFocusReason);
+                // A first try left the tray as it was: it is emptied and filled again.
+                for (int i = 0; i < 30; ++i)
+                    QTest::keyClick(tray->window()->windowHandle(), Qt::Key_Backspace);
+                fillTray(tray, wanted);
+                kit::PictureButton* done = nullptr;
+                for (const char* name : {"付好了", "放好了"})
+                    if (!done) done = buttonNamed(a, QString::fromUtf8(name));
+                ASSERT_NE(done, nullptr) << "no 付好了 or 放好了 among " << names(pageButtons(a));
+                push(done);
             } else {
                 kit::PictureButton* choice = nullptr;
                 for (auto* b : choiceButtons(a)) {
@@ -354,7 +634,7 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
                                            << names(pageButtons(a)) << "\n"
                                            << log.dump();
                 tried.push_back(choice);
-                press(choice);
+                push(choice);
             }
             // Praise, a hint, or (a step of a longer answer taken) nothing said.
             waitFor([&] { return log.jobs.size() > before; }, 1500);
@@ -380,7 +660,7 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
             ASSERT_TRUE(
                 waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(c.next))) != nullptr; }, 5000))
                 << "no button " << c.next << " among " << names(pageButtons(a));
-            press(b);
+            push(b);
         }
     }
     FAIL() << "no round ended in 40 questions\n" << log.dump();
@@ -390,7 +670,7 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
 // face can hear): painted tiles too, not only buttons with a caption.
 TEST_P(QuizRound, EveryChoiceOfTheQuizHasAName) {
     const Case& c = cases()[GetParam()];
-    if (c.choices != Choices::Grid) GTEST_SKIP() << "answered on the number pad";
+    if (c.choices != Choices::Grid) GTEST_SKIP() << "answered on the number pad or by spelling";
     const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);
     void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -449,7 +729,7 @@ TEST_P(QuizRound, PraiseStarPhraseAndNextQuestionAreHeardWhole) {
                     kit::PictureButton* b = nullptr;
                     if (waitFor([&] { return (b = buttonNamed(openActivity(), QString::fromUtf8(step))); },
                                 3000))
-                        press(b);
+                        c.keys ? void(pressByKeys(b)) : press(b);
                 }
                 waitFor(nextAsked, 20000);
             }

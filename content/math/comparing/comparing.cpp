@@ -57,9 +57,16 @@ protected:
                 for (int i = 0; i < 2; ++i) {
                     const int n = m_q.numbers[static_cast<size_t>(i)];
                     const QString picture = QString::fromUtf8(m_left->picture);
-                    choices.push_back({QString(), QString(), [n, picture](QPainter& p, const QRectF& r) {
+                    // Named for a screen reader as a child would say it: "五个苹果".
+                    const QString name = counted(n, QString::fromUtf8(m_left->measure),
+                                                 QString::fromUtf8(m_left->measurePinyin))
+                                             .hanzi +
+                                         QString::fromUtf8(m_left->name);
+                    choices.push_back({QString(), QString(),
+                                       [n, picture](QPainter& p, const QRectF& r) {
                                            drawThings(p, r, picture, n, n > 6 ? 4 : 3);
-                                       }});
+                                       },
+                                       name});
                 }
                 const bool more = m_level.kind == SenseKind::MoreGroup;
                 speech.push_back(more ? say("哪边多？", "nǎ biān duō") : say("哪边少？", "nǎ biān shǎo"));
