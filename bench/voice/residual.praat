@@ -2,12 +2,14 @@
 # Local jitter (%) with the pitch contour taken out: the roughness a listener hears, apart from the
 # tone's own glide. Praat's local jitter compares each period with the one before; on a tone that
 # glides, neighbouring periods differ because the pitch moves, and that counts as jitter too (a
-# perfectly smooth voice on mǎ's dip scores about 1 %). Here each period is compared with a smooth
-# fit of the period track around it (a quadratic over seven periods, Savitzky-Golay), and the local
-# jitter is taken of what is left: the same periods, rules and pairs as Praat's own measure
-# (periods 0.1-20 ms, neighbours within a factor 1.3), each pair's difference less the fit's.
-# Roughness from period to period stays (a little under its plain local jitter, the fit follows
-# part of it: two thirds of white period noise is left); a glide, straight or curved, is gone.
+# perfectly smooth voice on mǎ's dip scores about 1 %: on a smooth track local jitter is the
+# contour's whole movement in log pitch shared out over its periods, 11 semitones over 53 periods
+# there, 1.2 %). Here each period is compared with a smooth fit of the period track around it (a
+# quadratic over seven periods, Savitzky-Golay), and the local jitter is taken of what is left: the
+# same periods, rules and pairs as Praat's own measure (periods 0.1-20 ms, neighbours within a
+# factor 1.3), each pair's difference less the fit's.
+# Roughness from period to period stays (the fit follows a little of it: dip.praat checks the
+# measure on a dip with known period noise); a glide, straight or curved, is gone.
 form Residual jitter
     sentence File
 endform
