@@ -4,6 +4,7 @@
 // pad. All targets are at least 64 px, react to a single press, and play a tap cue. Every button is
 // reached from the keyboard too (Tab, Shift+Tab and the arrow keys, with a ring around the focused
 // one) and taken by Space or Enter, and a screen reader finds it as a named push button.
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -28,6 +29,17 @@ public:
     QString spokenName() const;
     // Presses the button as a click does (the keyboard and assistive tools use it).
     void press();
+
+    // How the caption is laid out at the button's present size. A caption too wide for one line goes
+    // onto two (at a space; Chinese between characters) before it is made smaller, and it is never
+    // made smaller than kMinCaptionPx; `fits` is false where even that does not hold it whole.
+    struct CaptionLayout {
+        int pixelSize = 0;
+        QStringList lines;
+        bool fits = true;
+    };
+    static constexpr int kMinCaptionPx = 16;
+    CaptionLayout captionLayout() const;
 signals:
     void clicked();
 
