@@ -57,6 +57,12 @@ private:
     State* s;
 };
 
+// Whether the keyboard's ring is drawn around `widget`: it has the focus and the child has used the
+// keys (Tab, Shift+Tab, an arrow, Space, Enter) since the pointer was last pressed or the window was
+// last activated. A focus moved by a click or by the program (a widget that hid) shows no ring. Pages
+// that draw a ring of their own ask it too, so every ring follows one rule.
+bool focusRingShown(const QWidget* widget);
+
 // N choices laid out evenly; emits chosen(index). Used for "找一找" and most quizzes.
 class ChoiceGrid : public QWidget {
     Q_OBJECT

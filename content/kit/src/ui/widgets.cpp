@@ -17,13 +17,11 @@
 #include "kit/pictures.h"
 #include "kit/sound.h"
 #include "kit/style.h"
+#include "ui/keyboard.h"
 
 namespace kit {
 
 namespace {
-
-// The focus ring: a colour no face and no "selected" ring uses, so the keyboard's place is always seen.
-const QColor kFocusRing{0x1E, 0x6F, 0xD9};
 
 // A picture button as assistive tools see it: a push button with its spoken name, pressed by their
 // "press" action as by a click.
@@ -239,9 +237,6 @@ struct PictureButton::State : QObject {
     QColor colour = style::kSoft;
     bool selected = false;
     bool hover = false;
-    // The focus came from the keys (or a program), not from a window that just opened: only then is
-    // the ring drawn, so a child with the pointer sees none.
-    bool focusShown = false;
     std::function<void(QPainter&, const QRectF&)> paint;
     QVariantAnimation* wiggle = nullptr;
     qreal offset = 0;
@@ -260,6 +255,7 @@ PictureButton::PictureButton(const QString& picture, const QString& caption, QWi
     // so a ring appears only for a child (or a grown-up) who uses the keys.
     setFocusPolicy(Qt::TabFocus);
     installAccessibleFactory();
+    keyboard::watchInput();
 }
 
 QString PictureButton::spokenName() const {
@@ -275,16 +271,8 @@ void PictureButton::press() {
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {
-    if (!s->focusShown) {
-        s->focusShown = true;
-        update();
-    }
+    if (keyboard::pressKey(event, [this] { press(); })) return;
     switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!event->isAutoRepeat()) press();
-            return;
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Up:
@@ -302,8 +290,7 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
 
 void PictureButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    s->focusShown = event->reason() != Qt::ActiveWindowFocusReason;
-    update();
+    keyboard::focusIn(this, event);
 }
 
 void PictureButton::focusOutEvent(QFocusEvent* event) {
@@ -374,12 +361,12 @@ void PictureButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(style::kAccent, 6));
         p.drawRoundedRect(face.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
     }
-    if (hasFocus() && s->focusShown) {
+    if (keyboard::ringShown(this)) {
         // The keyboard's place: a blue ring with a white rim, outside the face, seen on any colour.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::white, 8));
         p.drawRoundedRect(face.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-        p.setPen(QPen(kFocusRing, 5));
+        p.setPen(QPen(keyboard::kRing, 5));
         p.drawRoundedRect(face.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
     }
     if (s->hover) {
