@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 
 #include "audio/mixer.h"
 
@@ -20,6 +21,17 @@ std::vector<std::int16_t> tone(int rate, double seconds, double hz = 440) {
 }
 
 using kit::audio::Channel;
+
+// Opening the device alone leaves SIGINT and SIGTERM as they were: the program still ends on them
+// (SDL would otherwise turn them into quit events nobody reads).
+TEST(Mixer, OpeningLeavesTheSignalsToTheProgram) {
+    ASSERT_TRUE(kit::audio::ready());
+    for (const int sig : {SIGTERM, SIGINT}) {
+        struct sigaction now = {};
+        ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << sig;
+    }
+}
 
 TEST(Mixer, ConvertsAnyRateToTheDevice) {
     ASSERT_TRUE(kit::audio::ready());

@@ -5,8 +5,11 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "kit/widgets.h"
@@ -105,6 +108,73 @@ TEST(WidgetsKeyboard, NewChoicesKeepTheKeyboardsPlace) {
     std::vector<kit::ChoiceGrid::Choice> next(4);
     w.grid->setChoices(next);
     EXPECT_EQ(w.focused(), 0);
+}
+
+// The ring's blue drawn on a button (nothing else the kit draws uses it).
+int ringPixels(QWidget* button) {
+    const QImage image = button->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - 0x1E) < 12 && std::abs(c.green() - 0x6F) < 12 &&
+                 std::abs(c.blue() - 0xD9) < 12;
+        }
+    return n;
+}
+
+// The focus ring shows after the child used the keys, never after a click or a focus the program moved
+// (a button that hid gives its focus on as Qt does on Tab: that is not the child's Tab).
+TEST(WidgetsKeyboard, TheRingShowsOnlyAfterAKey) {
+    GridWindow w(4);
+    const auto click = [&](int i) {
+        QTest::mouseClick(w.window->windowHandle(), Qt::LeftButton, {},
+                          w.grid->button(i)->mapTo(w.window.get(), w.grid->button(i)->rect().center()));
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int ringOn;  // the button with the ring, -1 none
+    } steps[] = {
+        {"a window that just opened", [] {}, -1},
+        {"Tab", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, 1},
+        {"a click elsewhere", [&] { click(3); }, -1},
+        {"an arrow", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, 3},
+        {"a click, then the focused button hides",
+         [&] {
+             click(0);
+             w.grid->button(3)->hide();
+         },
+         -1},
+        {"the program moves the focus as Tab would",
+         [&] {
+             w.grid->button(1)->setFocus(Qt::TabFocusReason);
+             QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+             QApplication::sendEvent(w.grid->button(1), &in);
+         },
+         -1},
+        {"Shift+Tab", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab); }, 0},
+        {"the window activated again",
+         [&] {
+             QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+             QApplication::sendEvent(w.grid->button(0), &in);
+         },
+         -1},
+        {"Space on the focused button", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); },
+         0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        for (int i = 0; i < w.grid->count(); ++i) {
+            if (!w.grid->button(i)->isVisible()) continue;
+            EXPECT_EQ(kit::focusRingShown(w.grid->button(i)), i == s.ringOn) << "button " << i;
+            if (i == s.ringOn)
+                EXPECT_GT(ringPixels(w.grid->button(i)), 200) << "button " << i;
+            else
+                EXPECT_EQ(ringPixels(w.grid->button(i)), 0) << "button " << i;
+        }
+    }
 }
 
 TEST(WidgetsAccessible, ChoicesAreNamedPushButtonsThatCanBePressed) {

@@ -4,6 +4,7 @@
 // pad. All targets are at least 64 px, react to a single press, and play a tap cue. Every button is
 // reached from the keyboard too (Tab, Shift+Tab and the arrow keys, with a ring around the focused
 // one) and taken by Space or Enter, and a screen reader finds it as a named push button.
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -28,6 +29,17 @@ public:
     QString spokenName() const;
     // Presses the button as a click does (the keyboard and assistive tools use it).
     void press();
+
+    // How the caption is laid out at the button's present size. A caption too wide for one line goes
+    // onto two (at a space; Chinese between characters) before it is made smaller, and it is never
+    // made smaller than kMinCaptionPx; `fits` is false where even that does not hold it whole.
+    struct CaptionLayout {
+        int pixelSize = 0;
+        QStringList lines;
+        bool fits = true;
+    };
+    static constexpr int kMinCaptionPx = 16;
+    CaptionLayout captionLayout() const;
 signals:
     void clicked();
 
@@ -44,6 +56,12 @@ private:
     struct State;
     State* s;
 };
+
+// Whether the keyboard's ring is drawn around `widget`: it has the focus and the child has used the
+// keys (Tab, Shift+Tab, an arrow, Space, Enter) since the pointer was last pressed or the window was
+// last activated. A focus moved by a click or by the program (a widget that hid) shows no ring. Pages
+// that draw a ring of their own ask it too, so every ring follows one rule.
+bool focusRingShown(const QWidget* widget);
 
 // N choices laid out evenly; emits chosen(index). Used for "找一找" and most quizzes.
 class ChoiceGrid : public QWidget {

@@ -108,6 +108,10 @@ bool ensureOpen(Mixer& m) {
     if (frequency == 0) {
         if (m.checked) return false;
         m.checked = true;
+        // SDL's audio brings its event queue up, which would catch SIGINT and SIGTERM for events this
+        // program never reads: a program that opens the kit alone (kalindo-try, a test) would no
+        // longer end on them. Whoever hosts the kit keeps its own signal handling.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -33,6 +33,7 @@
 #include "pictures/warm.h"
 #include "ui/feedback.h"
 #include "ui/idle_release.h"
+#include "ui/keyboard.h"
 #include "ui/warmup.h"
 #include "voice/engine.h"
 
@@ -68,12 +69,9 @@ QRegion roundedRegion(int width, int height) {
     return region;
 }
 
-// The focus ring of the kit's buttons (widgets.cpp): a blue no face uses, with a white rim.
-const QColor kFocusRing{0x1E, 0x6F, 0xD9};
-
 // The round buttons of the header: listen again, back and exit. The keys reach them after the page's
-// choices (Activity::focusNextPrevChild); as with the picture buttons, the ring shows only once a key
-// has brought the focus, never for a window that just opened.
+// choices (Activity::focusNextPrevChild); the ring and the keys that press them are the picture
+// buttons' (ui/keyboard.h).
 class HeaderButton : public QWidget {
 public:
     enum class Kind { Listen, Back, Exit };
@@ -82,6 +80,7 @@ public:
         setFixedSize(kHeaderButton, kHeaderButton);
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::TabFocus);
+        keyboard::watchInput();
         setAccessibleName(kind == Kind::Exit   ? QStringLiteral("退出")
                           : kind == Kind::Back ? QStringLiteral("返回")
                                                : QStringLiteral("再听一遍"));
@@ -107,11 +106,11 @@ protected:
         p.setBrush(fill);
         p.setPen(QPen(QColor(255, 255, 255), 3));
         p.drawEllipse(face);
-        if (hasFocus() && m_focusShown) {
+        if (keyboard::ringShown(this)) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(Qt::white, 7));
             p.drawEllipse(face.adjusted(1, 1, -1, -1));
-            p.setPen(QPen(kFocusRing, 4));
+            p.setPen(QPen(keyboard::kRing, 4));
             p.drawEllipse(face.adjusted(1, 1, -1, -1));
         }
         const QRectF glyph = face.adjusted(12, 12, -12, -12);
@@ -132,24 +131,11 @@ protected:
         press();
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (!m_focusShown) {
-            m_focusShown = true;
-            update();
-        }
-        switch (event->key()) {
-            case Qt::Key_Space:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                if (!event->isAutoRepeat()) press();
-                return;
-            default:
-                QWidget::keyPressEvent(event);
-        }
+        if (!keyboard::pressKey(event, [this] { press(); })) QWidget::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
-        m_focusShown = event->reason() != Qt::ActiveWindowFocusReason;
-        update();
+        keyboard::focusIn(this, event);
     }
     void focusOutEvent(QFocusEvent* event) override {
         QWidget::focusOutEvent(event);
@@ -168,7 +154,6 @@ private:
     Kind m_kind;
     std::function<void()> m_action;
     bool m_hover = false;
-    bool m_focusShown = false;
 };
 
 // A header button as assistive tools see it: a push button with its name, pressed by their "press"

@@ -17,13 +17,11 @@
 #include "kit/pictures.h"
 #include "kit/sound.h"
 #include "kit/style.h"
+#include "ui/keyboard.h"
 
 namespace kit {
 
 namespace {
-
-// The focus ring: a colour no face and no "selected" ring uses, so the keyboard's place is always seen.
-const QColor kFocusRing{0x1E, 0x6F, 0xD9};
 
 // A picture button as assistive tools see it: a push button with its spoken name, pressed by their
 // "press" action as by a click.
@@ -109,6 +107,126 @@ PictureButton* nearestInDirection(PictureButton* from, int key) {
     return best;
 }
 
+// Chinese (and the marks between its characters) may break between any two characters.
+bool isCjk(QChar c) {
+    const ushort u = c.unicode();
+    return c.script() == QChar::Script_Han || (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+// Closing marks stay with what they close, opening marks with what they open.
+bool noBreakBefore(QChar c) { return QStringLiteral("，。！？、；：）》」』”’…·,.!?;:)").contains(c); }
+bool noBreakAfter(QChar c) { return QStringLiteral("（《「『“‘(").contains(c); }
+
+// After these a Chinese phrase ends: the line breaks there when it can.
+bool endsAPhrase(QChar c) { return QStringLiteral("，。！？、；：").contains(c); }
+
+// `text` on two lines, broken at a space, or between characters where one is Chinese: after a
+// Chinese phrase's mark where one fits, else where the lines come out most even. With `within`, only
+// a break whose both lines are at most `width` wide; empty when there is none.
+QStringList twoLinesOf(const QString& text, const QFontMetricsF& fm, qreal width, bool within) {
+    QStringList best;
+    qreal bestWidest = 0;
+    bool bestAtPhrase = false;
+    for (int i = 1; i < text.size(); ++i) {
+        QString first, second;
+        const QChar before = text[i - 1], here = text[i];
+        if (here == u' ') {
+            first = text.left(i).trimmed();
+            second = text.mid(i + 1).trimmed();
+        } else if ((isCjk(before) || isCjk(here)) && before != u' ' && !here.isLowSurrogate() &&
+                   !noBreakBefore(here) && !noBreakAfter(before)) {
+            first = text.left(i);
+            second = text.mid(i);
+        } else {
+            continue;
+        }
+        if (first.isEmpty() || second.isEmpty()) continue;
+        const qreal widest = std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
+        if (within && widest > width) continue;
+        const bool atPhrase = endsAPhrase(before);
+        if (best.isEmpty() || (atPhrase && !bestAtPhrase) ||
+            (atPhrase == bestAtPhrase && widest < bestWidest)) {
+            best = {first, second};
+            bestWidest = widest;
+            bestAtPhrase = atPhrase;
+        }
+    }
+    return best;
+}
+
+struct FittedCaption {
+    QFont font;
+    int size = 0;
+    QStringList lines;
+    qreal lineHeight = 0;
+    bool fits = true;
+};
+
+// Two lines sit closer than the font's own line height (which leaves room for marks above and below
+// that captions do not have), as Chinese is set.
+qreal wrappedLineHeight(const QFontMetricsF& fm, int size) { return std::min(fm.height(), size * 1.3); }
+
+// The caption in `width` x `oneLine` (two lines within `twoLines`, or `twoLinesAtFloor` at the floor),
+// from `start` pixels down: at each size one line if it fits, else two, and only then a smaller size,
+// never below the readable floor. A caption that does not fit even there is drawn at the floor with
+// its lines cut short ("…") rather than in letters too small to read.
+FittedCaption fitCaption(const QString& text, qreal width, qreal oneLine, qreal twoLines,
+                         qreal twoLinesAtFloor, int start) {
+    const int floor = PictureButton::kMinCaptionPx;
+    FittedCaption f;
+    for (int size = std::max(start, floor);; size = std::max(floor, size - 2)) {
+        f.size = size;
+        f.font = style::font(size, true);
+        const QFontMetricsF fm(f.font);
+        f.lineHeight = fm.height();
+        if (fm.horizontalAdvance(text) <= width && fm.height() <= oneLine) {
+            f.lines = QStringList{text};
+            return f;
+        }
+        f.lineHeight = wrappedLineHeight(fm, size);
+        if (2 * f.lineHeight <= (size == floor ? twoLinesAtFloor : twoLines)) {
+            f.lines = twoLinesOf(text, fm, width, true);
+            if (!f.lines.isEmpty()) return f;
+        }
+        if (size == floor) break;
+    }
+    f.fits = false;
+    const QFontMetricsF fm(f.font);
+    f.lines = 2 * f.lineHeight <= twoLinesAtFloor ? twoLinesOf(text, fm, width, false) : QStringList{};
+    if (f.lines.isEmpty()) {
+        f.lines = QStringList{text};
+        f.lineHeight = fm.height();
+    }
+    for (QString& line : f.lines) line = fm.elidedText(line, Qt::ElideRight, width);
+    return f;
+}
+
+// Inside the face, where the picture and the caption go.
+QRectF innerArea(const QRect& button) { return QRectF(button).adjusted(15, 15, -15, -18); }
+
+// The least a picture keeps beside a caption that needs two lines at the floor.
+constexpr qreal kLeastPicture = 20;
+
+// A caption alone fills the face. Under a picture, one line takes what it needs (the picture the
+// rest, as small buttons always had it); two lines are taken where they leave the picture half, and
+// at the floor where they leave it at least kLeastPicture: a smaller picture rather than words cut.
+FittedCaption fitButtonCaption(const QString& caption, const QRectF& inner, bool hasArt) {
+    if (!hasArt)
+        return fitCaption(caption, inner.width(), inner.height(), inner.height(), inner.height(),
+                          int(std::min(inner.height() * 0.6, 72.0)));
+    return fitCaption(caption, inner.width(), inner.height(), inner.height() * 0.5 - 4,
+                      inner.height() - kLeastPicture - 4, int(std::clamp(inner.height() * 0.16, 18.0, 40.0)));
+}
+
+void drawCaption(QPainter& p, const FittedCaption& f, const QRectF& area) {
+    p.setFont(f.font);
+    p.setPen(style::kInk);
+    const qreal top = area.center().y() - f.lines.size() * f.lineHeight / 2;
+    for (int i = 0; i < f.lines.size(); ++i)
+        p.drawText(QRectF(area.left(), top + i * f.lineHeight, area.width(), f.lineHeight), Qt::AlignCenter,
+                   f.lines[i]);
+}
+
 }  // namespace
 
 // The button's state lives in a child QObject so that Qt frees it with the button.
@@ -119,9 +237,6 @@ struct PictureButton::State : QObject {
     QColor colour = style::kSoft;
     bool selected = false;
     bool hover = false;
-    // The focus came from the keys (or a program), not from a window that just opened: only then is
-    // the ring drawn, so a child with the pointer sees none.
-    bool focusShown = false;
     std::function<void(QPainter&, const QRectF&)> paint;
     QVariantAnimation* wiggle = nullptr;
     qreal offset = 0;
@@ -140,6 +255,7 @@ PictureButton::PictureButton(const QString& picture, const QString& caption, QWi
     // so a ring appears only for a child (or a grown-up) who uses the keys.
     setFocusPolicy(Qt::TabFocus);
     installAccessibleFactory();
+    keyboard::watchInput();
 }
 
 QString PictureButton::spokenName() const {
@@ -155,16 +271,8 @@ void PictureButton::press() {
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {
-    if (!s->focusShown) {
-        s->focusShown = true;
-        update();
-    }
+    if (keyboard::pressKey(event, [this] { press(); })) return;
     switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!event->isAutoRepeat()) press();
-            return;
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Up:
@@ -182,8 +290,7 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
 
 void PictureButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    s->focusShown = event->reason() != Qt::ActiveWindowFocusReason;
-    update();
+    keyboard::focusIn(this, event);
 }
 
 void PictureButton::focusOutEvent(QFocusEvent* event) {
@@ -254,12 +361,12 @@ void PictureButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(style::kAccent, 6));
         p.drawRoundedRect(face.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
     }
-    if (hasFocus() && s->focusShown) {
+    if (keyboard::ringShown(this)) {
         // The keyboard's place: a blue ring with a white rim, outside the face, seen on any colour.
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::white, 8));
         p.drawRoundedRect(face.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-        p.setPen(QPen(kFocusRing, 5));
+        p.setPen(QPen(keyboard::kRing, 5));
         p.drawRoundedRect(face.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
     }
     if (s->hover) {
@@ -276,27 +383,14 @@ void PictureButton::paintEvent(QPaintEvent*) {
     const bool hasArt = !s->picture.isEmpty() || s->paint;
     if (!hasArt) {
         if (s->caption.isEmpty()) return;
-        int size = static_cast<int>(std::min(inner.height() * 0.6, 72.0));
-        QFont f = style::font(size, true);
-        while (size > 12 && QFontMetricsF(f).horizontalAdvance(s->caption) > inner.width()) {
-            size -= 2;
-            f = style::font(size, true);
-        }
-        p.setFont(f);
-        p.setPen(style::kInk);
-        p.drawText(inner, Qt::AlignCenter, s->caption);
+        drawCaption(p, fitButtonCaption(s->caption, inner, false), inner);
         return;
     }
     qreal captionHeight = 0;
-    QFont captionFont;
+    FittedCaption caption;
     if (!s->caption.isEmpty()) {
-        int size = static_cast<int>(std::clamp(inner.height() * 0.16, 18.0, 40.0));
-        captionFont = style::font(size, true);
-        while (size > 12 && QFontMetricsF(captionFont).horizontalAdvance(s->caption) > inner.width()) {
-            size -= 2;
-            captionFont = style::font(size, true);
-        }
-        captionHeight = QFontMetricsF(captionFont).height() + 4;
+        caption = fitButtonCaption(s->caption, inner, true);
+        captionHeight = caption.lines.size() * caption.lineHeight + 4;
     }
     const qreal side = std::max<qreal>(8, std::min(inner.width(), inner.height() - captionHeight));
     const QRectF art(inner.center().x() - side / 2, inner.top() + (inner.height() - captionHeight - side) / 2,
@@ -315,12 +409,20 @@ void PictureButton::paintEvent(QPaintEvent*) {
         }
         if (!s->pixmap.isNull()) p.drawPixmap(QPointF(art.left(), art.top()), s->pixmap);
     }
-    if (captionHeight > 0) {
-        p.setFont(captionFont);
-        p.setPen(style::kInk);
-        p.drawText(QRectF(inner.left(), inner.bottom() - captionHeight, inner.width(), captionHeight),
-                   Qt::AlignCenter, s->caption);
-    }
+    if (captionHeight > 0)
+        drawCaption(p, caption,
+                    QRectF(inner.left(), inner.bottom() - captionHeight, inner.width(), captionHeight));
+}
+
+PictureButton::CaptionLayout PictureButton::captionLayout() const {
+    CaptionLayout layout;
+    if (s->caption.isEmpty()) return layout;
+    const FittedCaption f =
+        fitButtonCaption(s->caption, innerArea(rect()), !s->picture.isEmpty() || s->paint);
+    layout.pixelSize = f.size;
+    layout.lines = f.lines;
+    layout.fits = f.fits;
+    return layout;
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {
