@@ -4,6 +4,8 @@
 // window, the activity closed after a while from outside. Prints the resident and anonymous memory at
 // the start, with the first activity open, after it closed, and after every pass over all of them.
 //   activity-cycle PASSES OPEN_MS FILE:ENTRY...   (run from the run directory)
+// ACTIVITY_CYCLE_ARENAS set: the allocator's own choice of arenas, per thread, instead of the launcher's
+// one heap.
 #include <dlfcn.h>
 #include <malloc.h>
 
@@ -151,6 +153,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: activity-cycle PASSES OPEN_MS FILE:ENTRY...\n");
         return 2;
     }
+    // As the launcher's main does (src/app/main.cpp): one heap for every thread.
+    if (!std::getenv("ACTIVITY_CYCLE_ARENAS")) mallopt(M_ARENA_MAX, 1);
     QApplication app(argc, argv);
     const int passes = std::atoi(argv[1]);
     const int openMs = std::atoi(argv[2]);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <malloc.h>
+
 #include "app/command_line.h"
 #include "app/preferences.h"
 #include "app/program_entry.h"
@@ -10,6 +12,11 @@
 #include "platform/window/screen_fit.h"
 
 int main(int argc, char** argv) {
+    // Every thread allocates from the one heap. A thread's own arena (the voice's worker, the kit's
+    // read-ahead, the toolkit's and the sound's threads) keeps megabytes it once held resident after
+    // an activity closes, which malloc_trim does not give back, and the launcher sits at the menu for
+    // hours; these threads allocate little, so sharing the heap's lock costs nothing a child notices.
+    mallopt(M_ARENA_MAX, 1);
     if (const int answered = AnswerCommandLine(argc, argv); answered >= 0) return answered;
     LoadPreferences(argc, argv);
     platform::setScreenFit(Prefs.fullScreen ? platform::ScreenFit::FullScreen : platform::ScreenFit::Natural);

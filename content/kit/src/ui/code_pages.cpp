@@ -28,8 +28,10 @@ using FileId = std::pair<dev_t, ino_t>;
 struct Loaded {
     FileId kit{};
     bool afterKit = false;
-    std::string kitFolder;
-    std::set<FileId> files;  // of the objects loaded with the kit or after it, and the kit's folder's
+    FileId kitFolder{};
+    FileId before{};  // the object loaded just before the one being looked at
+    std::string beforeName;
+    std::set<FileId> files;  // of the objects loaded with the kit or after it
 };
 
 bool identify(const char* path, FileId* id) {
@@ -39,18 +41,36 @@ bool identify(const char* path, FileId* id) {
     return true;
 }
 
-// In the dynamic linker's order, which is the order of loading: the program and what it needs first,
-// the kit (with the first module) and everything the activities brought after it.
+// The folder a loaded object's file lies in, however its path was written ("./x.dll", "$ORIGIN/..").
+bool folderOf(const std::string& path, FileId* id) {
+    const std::size_t slash = path.rfind('/');
+    return identify(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash).c_str(), id);
+}
+
+bool endsWith(const std::string& s, const char* end) {
+    const std::size_t n = std::strlen(end);
+    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+// In the dynamic linker's order, which is the order of loading: the program and what it needs, what
+// the menu and the subject windows loaded (their backgrounds' library among them), then the first
+// activity's module, the kit it brought, and everything the activities brought after them.
 int collect(dl_phdr_info* info, size_t, void* data) {
     auto& loaded = *static_cast<Loaded*>(data);
     FileId id;
     if (!identify(info->dlpi_name, &id)) return 0;
-    if (id == loaded.kit) loaded.afterKit = true;
     const std::string name = info->dlpi_name;
-    // The activity modules lie beside the kit; the one whose load brought the kit came just before it.
-    const bool beside = name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0 &&
-                        name.rfind(loaded.kitFolder, 0) == 0;
-    if (loaded.afterKit || beside) loaded.files.insert(id);
+    if (id == loaded.kit) {
+        loaded.afterKit = true;
+        // The module whose load brought the kit lies beside it.
+        FileId folder;
+        if (endsWith(loaded.beforeName, ".dll") && folderOf(loaded.beforeName, &folder) &&
+            folder == loaded.kitFolder)
+            loaded.files.insert(loaded.before);
+    }
+    if (loaded.afterKit) loaded.files.insert(id);
+    loaded.before = id;
+    loaded.beforeName = name;
     return 0;
 }
 
@@ -61,8 +81,7 @@ long releaseCodePages() {
     if (!dladdr(reinterpret_cast<void*>(&releaseCodePages), &self) || !self.dli_fname) return 0;
     Loaded loaded;
     if (!identify(self.dli_fname, &loaded.kit)) return 0;
-    const std::string kitPath = self.dli_fname;
-    loaded.kitFolder = kitPath.substr(0, kitPath.rfind('/') + 1);
+    if (!folderOf(self.dli_fname, &loaded.kitFolder)) return 0;
     dl_iterate_phdr(collect, &loaded);
     FileId program;
     if (identify("/proc/self/exe", &program)) loaded.files.erase(program);
