@@ -198,13 +198,18 @@ void openGame(kit::Activity& activity, std::function<void()> back, MakeQuestion 
     activity.setPage(new QuizPage(activity, std::move(make), 10, 3));
 }
 
-QuizPage::QuizPage(kit::Activity& activity, MakeQuestion make, int questions, int maxLevel)
+QuizPage::QuizPage(kit::Activity& activity, MakeQuestion make, int questions, int maxLevel,
+                   const QString& game)
     : m_activity(activity),
       m_make(std::move(make)),
       m_questions(questions),
       m_maxLevel(maxLevel),
       m_rng(std::random_device{}()),
       m_state(std::make_shared<State>(State{kit::Round(questions)})) {
+    if (!game.isEmpty()) {
+        m_record = std::make_unique<kit::Progress>(QString::fromUtf8(activity.info().id), game);
+        activity.setGame(game);
+    }
     m_show = new Canvas({}, this);
     m_listen =
         new kit::PictureButton(QStringLiteral("speaker-high-volume"), QStringLiteral("再听一遍"), this);
@@ -215,6 +220,8 @@ QuizPage::QuizPage(kit::Activity& activity, MakeQuestion make, int questions, in
 }
 
 void QuizPage::resizeEvent(QResizeEvent*) { layoutParts(); }
+
+int QuizPage::level() const { return m_record ? m_record->level() : m_activity.progress().level(); }
 
 void QuizPage::layoutParts() {
     const int top = 210;
@@ -227,7 +234,7 @@ void QuizPage::next() {
     m_waiting = false;
     m_answered = false;
     m_activity.showRound(m_state->round.asked(), m_state->round.questions());
-    m_current = m_make(m_activity.progress().level(), m_rng);
+    m_current = m_make(level(), m_rng);
     m_show->setPaint(m_current.show);
     m_show->setVisible(bool(m_current.show));
     m_listen->setVisible(!m_current.show);
@@ -271,8 +278,15 @@ void QuizPage::chosen(int index) {
     const bool up = m_state->round.levelUp();
     QTimer::singleShot(1800, this, [this, stars, up] {
         m_activity.addStars(stars);
-        if (up && m_activity.progress().level() < m_maxLevel)
+        if (m_record) {
+            // The game's own level; the activity's record keeps all the stars and the highest level.
+            m_record->addStars(stars);
+            if (up && m_record->level() < m_maxLevel) m_record->setLevel(m_record->level() + 1);
+            m_record->save();
+            if (m_record->level() > m_activity.progress().level()) m_activity.setLevel(m_record->level());
+        } else if (up && m_activity.progress().level() < m_maxLevel) {
             m_activity.setLevel(m_activity.progress().level() + 1);
+        }
         // The page may be gone by the time the child touches "again" (back to the first screen).
         m_activity.roundFinished(stars, this, [this] {
             m_state->round = kit::Round(m_questions);

@@ -12,6 +12,7 @@
 
 #include <kit/activity.h>
 #include <kit/canvas.h>
+#include <kit/progress.h>
 #include <kit/voice.h>
 #include <kit/widgets.h>
 
@@ -103,7 +104,12 @@ using MakeQuestion = std::function<Question(int level, std::mt19937& rng)>;
 class QuizPage : public QWidget {
     Q_OBJECT
 public:
-    QuizPage(kit::Activity& activity, MakeQuestion make, int questions, int maxLevel);
+    // With a `game` (a name of the activity's declared games) the page plays that game at its own
+    // level, kept under it (a game played for the first time starts where the activity was); without
+    // one, at the activity's level.
+    QuizPage(kit::Activity& activity, MakeQuestion make, int questions, int maxLevel,
+             const QString& game = {});
+    int level() const;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -119,6 +125,7 @@ private:
     std::mt19937 m_rng;
     struct State;
     std::shared_ptr<State> m_state;
+    std::unique_ptr<kit::Progress> m_record;  // the game's own level, when it keeps one
     Canvas* m_show;
     kit::PictureButton* m_listen;
     kit::ChoiceGrid* m_grid;

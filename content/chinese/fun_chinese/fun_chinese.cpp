@@ -49,9 +49,11 @@ struct Qwyw {
         a.instruct({kit::zh(QStringLiteral("选一个游戏吧！"), QStringLiteral("xuǎn yí gè yóu xì ba!"))});
     }
 
-    void play(yw::MakeQuestion make) {
+    // Each game keeps its own level, under its name in the declaration (看图选字, 字和拼音, 找缺的笔画).
+    void play(int game, yw::MakeQuestion make) {
         a.setBackAction([this] { home(); });
-        a.setPage(new yw::QuizPage(a, std::move(make), 10, activity::kLevels));
+        a.setPage(new yw::QuizPage(a, std::move(make), 10, activity::kLevels,
+                                   QString::fromUtf8(activity::kGames[game])));
     }
 
     static yw::Paint hanziPaint(const QString& hanzi) {
@@ -66,7 +68,7 @@ struct Qwyw {
 
     // 看图选字: a picture, and the character it shows among others.
     void pictureGame() {
-        play([this](int level, std::mt19937& rng) {
+        play(0, [this](int level, std::mt19937& rng) {
             std::vector<const yw::HanziCard*> cards;
             for (const auto& c : deck(level))
                 if (!c.picture.isEmpty()) cards.push_back(&c);
@@ -97,7 +99,7 @@ struct Qwyw {
 
     // 字音配对: a character, and its pinyin among others.
     void pinyinGame() {
-        play([this](int level, std::mt19937& rng) {
+        play(1, [this](int level, std::mt19937& rng) {
             const auto& cards = deck(level);
             QStringList hanzi;
             for (const auto& c : cards) hanzi << c.hanzi;
@@ -128,7 +130,7 @@ struct Qwyw {
     // 找笔画: a character with one stroke left out as a pale gap, and strokes of the character to
     // choose from, each drawn where it sits in the character's square.
     void strokeGame() {
-        play([this](int level, std::mt19937& rng) {
+        play(2, [this](int level, std::mt19937& rng) {
             const int fewest = level <= 1 ? 3 : level == 2 ? 4 : 6;
             const int most = level <= 1 ? 5 : level == 2 ? 8 : 30;
             const int count = level >= 3 ? 4 : 3;

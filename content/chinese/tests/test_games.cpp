@@ -7,15 +7,19 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <map>
 #include <set>
 
+#include <kit/activity.h>
 #include <kit/mastery.h>
+#include <kit/progress.h>
 #include <kit/record.h>
 
 #include "games.h"
 #include "strokes.h"
 #include "tables.h"
+#include "ui.h"
 
 namespace {
 
@@ -175,6 +179,58 @@ TEST_F(Games, AClearedTileGridShowsOnlyItsNewTiles) {
     for (auto* b : grid->findChildren<kit::PictureButton*>()) shown += b->isVisible();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(grid->count(), 1);
+}
+
+// 趣味语文's games keep a level each: a game seen for the first time starts where the activity's single
+// level of an older version was, one played before at its own; a good round raises the game played
+// only, and the activity's level only when the game goes past it.
+TEST_F(Games, EachGameOfTheQuizKeepsItsOwnLevel) {
+    const kit::ActivityInfo info{"ywxxs_levels_test", "趣味语文", "qù wèi yǔ wén"};
+    {
+        kit::Progress whole(QString::fromUtf8(info.id));
+        whole.setLevel(2);
+        ASSERT_TRUE(whole.save());
+        for (const auto& [game, level] : {std::pair{"字和拼音", 3}, std::pair{"找缺的笔画", 1}}) {
+            kit::Progress g(QString::fromUtf8(info.id), QString::fromUtf8(game));
+            g.setLevel(level);
+            ASSERT_TRUE(g.save());
+        }
+    }
+    qputenv("KALINDO_ROUND_LENGTH", "1");  // a round of one question: answered right, three stars
+    kit::Activity activity(info);
+    activity.show();
+    const struct {
+        const char* game;
+        int asked;  // the level the game's questions are made at
+        int after;  // the game's level after one good round
+    } cases[] = {{"看图选字", 2, 3}, {"字和拼音", 3, 3}, {"找缺的笔画", 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        // Shared: a page may still ask its next question while the test moves on.
+        const auto made = std::make_shared<int>(0);
+        auto* page = new yw::QuizPage(
+            activity,
+            [made](int level, std::mt19937&) {
+                *made = level;
+                yw::Question q;
+                q.choices.resize(2);
+                q.choices[0].picture = q.choices[1].picture = QStringLiteral("dog");
+                return q;
+            },
+            10, 3, QString::fromUtf8(c.game));
+        activity.setPage(page);
+        for (int i = 0; i < 100 && *made == 0; ++i) QTest::qWait(10);
+        ASSERT_EQ(*made, c.asked);
+        auto* grid = page->findChild<kit::ChoiceGrid*>();
+        ASSERT_TRUE(grid);
+        grid->button(0)->press();
+        const int stars = activity.progress().stars();
+        for (int i = 0; i < 300 && activity.progress().stars() == stars; ++i) QTest::qWait(10);
+        EXPECT_EQ(kit::Progress(QString::fromUtf8(info.id), QString::fromUtf8(c.game)).level(), c.after);
+    }
+    qunsetenv("KALINDO_ROUND_LENGTH");
+    EXPECT_EQ(activity.progress().level(), 3) << "the highest of the games";
+    EXPECT_EQ(kit::Progress(QString::fromUtf8(info.id)).stars(), 9);
 }
 
 }  // namespace
