@@ -18,6 +18,7 @@
 #include "draw.h"
 #include "kit/record.h"
 #include "levels.h"
+#include "tracepage.h"
 
 using namespace sxxxs;
 
@@ -622,6 +623,79 @@ TEST(ChantTable, EveryLineIsDrawnAtOneReadableSize) {
         EXPECT_GE(smallest, 16) << smallestLine.toStdString() << " is drawn too small";
         EXPECT_GE(smallest * 10, largest * 8) << smallestLine.toStdString() << " smaller than the others";
     }
+}
+
+// 写一写 from the keyboard alone: Tab reaches the drawing; Space (or Enter) held runs the pen along
+// the stroke, one stroke a press; an arrow held moves it only where the line runs that way, so the
+// arrows trace the digit's shape (4: down-left, then right, then the second stroke down).
+TEST(TraceKeys, DigitsTracedWithTheKeys) {
+    const kit::ActivityInfo info{"sxxxs_test_trace_keys", "认识数字", "rèn shi shù zì"};
+    kit::Activity a(info);
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    auto* page = new TracePage(a, [] {});
+    a.setPage(page);
+    QWidget* canvas = page->canvas();
+    for (int i = 0; i < 30 && !canvas->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a, Qt::Key_Tab);
+    ASSERT_TRUE(canvas->hasFocus()) << "reached by Tab";
+    const Tracer& t = page->tracer();
+    // Holds `keys` until the tracing stops moving (or is done), then lets them go.
+    auto hold = [&](std::vector<Qt::Key> keys) {
+        for (Qt::Key k : keys) QTest::keyPress(canvas, k);
+        // Still for three looks in a row: a busy machine may miss a tick or two of the pen.
+        int before = -1, stroke = -1, still = 0;
+        while (!t.done() && still < 3) {
+            still = t.reached() == before && t.stroke() == stroke ? still + 1 : 0;
+            before = t.reached();
+            stroke = t.stroke();
+            QTest::qWait(150);
+        }
+        for (Qt::Key k : keys) QTest::keyRelease(canvas, k);
+    };
+    struct Step {
+        std::vector<Qt::Key> keys;
+        int stroke;  // where the tracing is after the keys are let go
+        bool done;
+    };
+    struct Case {
+        int digit;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {1, {{{Qt::Key_Up}, 0, false}, {{Qt::Key_Space}, 1, true}}},
+        {1, {{{Qt::Key_Down}, 1, true}}},
+        {1, {{{Qt::Key_Return}, 1, true}}},
+        // One stroke a press: held on, the pen waits at the first stroke's end.
+        {4, {{{Qt::Key_Space}, 1, false}, {{Qt::Key_Space}, 2, true}}},
+        {4,
+         {{{Qt::Key_Right}, 0, false},
+          {{Qt::Key_Left, Qt::Key_Down}, 0, false},
+          {{Qt::Key_Right}, 1, false},
+          {{Qt::Key_Up}, 1, false},
+          {{Qt::Key_Down}, 2, true}}},
+    };
+    for (const Case& c : cases) {
+        page->choose(c.digit);
+        for (const Step& step : c.steps) {
+            const int reachedBefore = t.reached(), strokeBefore = t.stroke();
+            hold(step.keys);
+            EXPECT_EQ(t.stroke(), step.stroke) << c.digit << " after key " << step.keys.front();
+            EXPECT_EQ(t.done(), step.done) << c.digit << " after key " << step.keys.front();
+            if (!step.done && step.stroke == strokeBefore && step.keys.size() == 1 &&
+                (step.keys.front() == Qt::Key_Up || (c.digit == 4 && step.keys.front() == Qt::Key_Right &&
+                                                     strokeBefore == 0 && reachedBefore == 0)))
+                EXPECT_LE(t.reached(), reachedBefore + 1) << "the wrong way does not move the pen";
+        }
+    }
+    // Let go of the window: the pen stops, nothing is left held.
+    page->choose(1);
+    QTest::keyPress(canvas, Qt::Key_Space);
+    canvas->clearFocus();
+    const int at = t.reached();
+    QTest::qWait(300);
+    EXPECT_EQ(t.reached(), at) << "the pen stops when the drawing loses the keys";
 }
 
 }  // namespace
