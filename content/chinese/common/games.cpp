@@ -65,6 +65,22 @@ Question characterQuestion(const std::vector<HanziCard>& lesson, kit::Mastery& m
     return q;
 }
 
+std::vector<int> pictureChoices(const std::vector<const HanziCard*>& cards, int answer, int count,
+                                std::mt19937& rng) {
+    const HanziCard& shown = *cards[size_t(answer)];
+    std::vector<int> pool{answer};
+    for (int k = 0; k < int(cards.size()); ++k) {
+        const QString& hanzi = cards[size_t(k)]->hanzi;
+        if (k != answer && !shown.words[0].contains(hanzi) && !shown.words[1].contains(hanzi))
+            pool.push_back(k);
+    }
+    const std::vector<int> picked = pickChoices(
+        0, int(pool.size()), count, rng, [&](int i) { return cards[size_t(pool[size_t(i)])]->picture; });
+    std::vector<int> out;
+    for (int i : picked) out.push_back(pool[size_t(i)]);
+    return out;
+}
+
 int strokeKindsForLevel(int level, int kinds) { return std::min(kinds, level <= 1 ? 6 : kinds); }
 
 int strokeChoices(int level) { return level >= 3 ? 4 : 3; }

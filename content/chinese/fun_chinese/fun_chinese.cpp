@@ -6,6 +6,7 @@
 #include <kit/kit.h>
 
 #include "activity_info.h"
+#include "games.h"
 #include "rules.h"
 #include "stroke_view.h"
 #include "tables.h"
@@ -75,9 +76,9 @@ struct Qwyw {
             QStringList hanzi;
             for (const auto* c : cards) hanzi << c->hanzi;
             const int answer = a.mastery().pick(hanzi);
-            // Cards that share a picture (日 and 晴 both show the sun) never stand side by side.
-            const auto shown = yw::pickChoices(answer, int(cards.size()), choicesFor(level), rng,
-                                               [&](int k) { return cards[size_t(k)]->picture; });
+            // Cards that share a picture (日 and 晴 both show the sun) never stand side by side, nor
+            // does the picture of 玉米 with 米.
+            const auto shown = yw::pictureChoices(cards, answer, choicesFor(level), rng);
             yw::Question q;
             const yw::HanziCard& c = *cards[size_t(answer)];
             q.prompt = {

@@ -106,6 +106,80 @@ TEST_F(Games, ACharacterMissedInTheLessonGameComesBack) {
     }
 }
 
+// 看图选字: the picture of 玉米 (the card of 玉) never has 米 beside it, nor 篮球 (篮) 球, as either
+// would be a right answer marked wrong; the other way round (米's bowl of rice, 球's ball) they may.
+TEST_F(Games, APictureChoiceNeverOffersACharacterOfTheAnswersWords) {
+    auto card = [](const char* hanzi, const char* word1, const char* word2, const char* picture) {
+        yw::HanziCard c;
+        c.hanzi = QString::fromUtf8(hanzi);
+        c.words[0] = QString::fromUtf8(word1);
+        c.words[1] = QString::fromUtf8(word2);
+        c.picture = QString::fromUtf8(picture);
+        return c;
+    };
+    const std::vector<yw::HanziCard> deck{
+        card("玉", "玉米", "玉石", "ear-of-corn"), card("米", "大米", "米饭", "cooked-rice"),
+        card("篮", "篮球", "花篮", "basketball"),  card("球", "皮球", "足球", "soccer-ball"),
+        card("饭", "米饭", "吃饭", "cooked-rice"), card("狗", "小狗", "花狗", "dog")};
+    std::vector<const yw::HanziCard*> cards;
+    for (const auto& c : deck) cards.push_back(&c);
+    struct Case {
+        int answer;
+        std::set<int> never;  // besides the answer itself
+    };
+    // 饭 shares 米's picture, so neither stands beside the other.
+    for (const Case& c : {Case{0, {1}}, Case{2, {3}}, Case{1, {4}}, Case{3, {}}, Case{5, {}}}) {
+        SCOPED_TRACE(deck[size_t(c.answer)].hanzi.toStdString());
+        std::set<int> offered;
+        for (unsigned seed = 0; seed < 60; ++seed) {
+            std::mt19937 rng(seed);
+            const auto shown = yw::pictureChoices(cards, c.answer, 3, rng);
+            ASSERT_EQ(shown.size(), 3u);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), c.answer), 1);
+            offered.insert(shown.begin(), shown.end());
+        }
+        offered.erase(c.answer);
+        std::set<int> expected;
+        for (int k = 0; k < int(deck.size()); ++k)
+            if (k != c.answer && !c.never.count(k)) expected.insert(k);
+        EXPECT_EQ(offered, expected);
+    }
+}
+
+// Over the shipped cards with pictures (学汉字上 and 下 together, as the higher levels play them), each
+// picture's choices hold its card once, no two share a picture, and none is in the answer's words.
+TEST_F(Games, EveryShippedPictureHasOnlyWrongChoicesThatAreWrong) {
+    std::vector<yw::HanziCard> all;
+    for (const char* file : {"hanzi_shang.tsv", "hanzi_xia.tsv"}) {
+        const auto cards = yw::loadHanzi(QString::fromLatin1(file), &error);
+        ASSERT_TRUE(cards) << error.toStdString();
+        for (const auto& c : *cards)
+            if (!c.picture.isEmpty()) all.push_back(c);
+    }
+    std::vector<const yw::HanziCard*> cards;
+    for (const auto& c : all) cards.push_back(&c);
+    std::mt19937 rng(3);
+    for (int answer = 0; answer < int(cards.size()); ++answer) {
+        const yw::HanziCard& shown = *cards[size_t(answer)];
+        SCOPED_TRACE(shown.hanzi.toStdString());
+        for (int round = 0; round < 10; ++round) {
+            const auto picked = yw::pictureChoices(cards, answer, 6, rng);
+            ASSERT_EQ(picked.size(), 6u);
+            EXPECT_EQ(std::count(picked.begin(), picked.end(), answer), 1);
+            std::set<QString> pictures;
+            for (int k : picked) {
+                const yw::HanziCard& c = *cards[size_t(k)];
+                pictures.insert(c.picture);
+                if (k == answer) continue;
+                EXPECT_FALSE(shown.words[0].contains(c.hanzi) || shown.words[1].contains(c.hanzi))
+                    << c.hanzi.toStdString() << " is in " << shown.words[0].toStdString() << " or "
+                    << shown.words[1].toStdString();
+            }
+            EXPECT_EQ(pictures.size(), picked.size()) << "two choices show the same picture";
+        }
+    }
+}
+
 TEST_F(Games, StrokeQuestionsGrowWithTheLevelAndKeepLookalikesApart) {
     const auto kinds = yw::loadStrokeKinds(&error);
     ASSERT_TRUE(kinds) << error.toStdString();
