@@ -68,10 +68,11 @@ def quiz_opens(checks, session, window, artefacts):
 def eight_buttons(checks):
     artefacts = harness.artefact_dir("math")
     with harness.Session() as session:
-        # Without the music the chant is heard alone.
+        # Without the music the chant is heard alone. The stage is bare at its bottom-right corner in every
+        # activity (乘法口诀's table now reaches down to the stage's foot in the middle).
         main = start(session, music=False)
         subject = Subject(session, main, 3, len(ACTIVITIES))
-        for step in subject.activities(checks, ACTIVITIES, artefacts, paper=(450, 640)):
+        for step in subject.activities(checks, ACTIVITIES, artefacts, paper=(885, 665)):
             if step.name == "cfkj":
                 chant_is_heard_and_lit(checks, session, step.window, artefacts)
             if step.name == "cjss":
