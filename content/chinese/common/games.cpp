@@ -65,6 +65,31 @@ Question characterQuestion(const std::vector<HanziCard>& lesson, kit::Mastery& m
     return q;
 }
 
+QString pictureFamily(const QString& picture) {
+    // Pictures a child could fairly read as another card's character: a maple leaf is a 叶 as well as
+    // 秋, a ladybird a 虫 as well as 瓢, a rain cloud a 云, a lotus a 花, a snowman 雪 as well as 冬, a
+    // teacup a 杯, a closed book a 本. Each family answers for all of its pictures.
+    static const std::vector<QStringList> families{
+        {QStringLiteral("maple-leaf"), QStringLiteral("leaf-fluttering-in-wind"), QStringLiteral("herb"),
+         QStringLiteral("leafy-green")},
+        {QStringLiteral("evergreen-tree"), QStringLiteral("deciduous-tree"), QStringLiteral("wood")},
+        {QStringLiteral("bug"), QStringLiteral("lady-beetle"), QStringLiteral("ant"),
+         QStringLiteral("honeybee"), QStringLiteral("mosquito"), QStringLiteral("butterfly"),
+         QStringLiteral("spider")},
+        {QStringLiteral("cloud"), QStringLiteral("cloud-with-rain")},
+        {QStringLiteral("snowflake"), QStringLiteral("snowman"), QStringLiteral("ice")},
+        {QStringLiteral("hibiscus"), QStringLiteral("lotus")},
+        {QStringLiteral("sheaf-of-rice"), QStringLiteral("cooked-rice")},
+        {QStringLiteral("droplet"), QStringLiteral("water-wave")},
+        {QStringLiteral("cup-with-straw"), QStringLiteral("teacup-without-handle"),
+         QStringLiteral("glass-of-milk")},
+        {QStringLiteral("closed-book"), QStringLiteral("notebook")},
+    };
+    for (const QStringList& family : families)
+        if (family.contains(picture)) return family.first();
+    return picture;
+}
+
 std::vector<int> pictureChoices(const std::vector<const HanziCard*>& cards, int answer, int count,
                                 std::mt19937& rng) {
     const HanziCard& shown = *cards[size_t(answer)];
@@ -74,8 +99,9 @@ std::vector<int> pictureChoices(const std::vector<const HanziCard*>& cards, int 
         if (k != answer && !shown.words[0].contains(hanzi) && !shown.words[1].contains(hanzi))
             pool.push_back(k);
     }
-    const std::vector<int> picked = pickChoices(
-        0, int(pool.size()), count, rng, [&](int i) { return cards[size_t(pool[size_t(i)])]->picture; });
+    const std::vector<int> picked = pickChoices(0, int(pool.size()), count, rng, [&](int i) {
+        return pictureFamily(cards[size_t(pool[size_t(i)])]->picture);
+    });
     std::vector<int> out;
     for (int i : picked) out.push_back(pool[size_t(i)]);
     return out;

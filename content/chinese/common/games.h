@@ -26,9 +26,12 @@ kit::Speech characterPrompt(const HanziCard& card);
 // The choices of 看图选字 (趣味语文): `count` indices into `cards`, `answer` once among them. A card
 // whose character is in one of the answer's words is never a wrong choice: the picture of 玉米 shows
 // 米 too, that of 篮球 shows 球, and the child who picks it has not erred. Nor is a card with the
-// answer's picture, and no two choices share one.
+// answer's picture, and no two choices share one — nor two pictures of one family.
 std::vector<int> pictureChoices(const std::vector<const HanziCard*>& cards, int answer, int count,
                                 std::mt19937& rng);
+// The family of a picture: pictures a child could fairly read as one another's characters (a maple
+// leaf for 秋 or 叶) share one; any other picture is its own.
+QString pictureFamily(const QString& picture);
 
 // The stroke kinds 认笔画 asks at `level`: the first six (点 横 竖 撇 捺 提, unlike one another) at
 // level 1, every kind from level 2; choices: 3, and 4 at level 3 and above.

@@ -147,7 +147,8 @@ TEST_F(Games, APictureChoiceNeverOffersACharacterOfTheAnswersWords) {
 }
 
 // Over the shipped cards with pictures (学汉字上 and 下 together, as the higher levels play them), each
-// picture's choices hold its card once, no two share a picture, and none is in the answer's words.
+// picture's choices hold its card once, no two share a picture or a family of pictures (秋's maple
+// leaf and 叶's leaf, 瓢's ladybird and 虫's bug), and none is in the answer's words.
 TEST_F(Games, EveryShippedPictureHasOnlyWrongChoicesThatAreWrong) {
     std::vector<yw::HanziCard> all;
     for (const char* file : {"hanzi_shang.tsv", "hanzi_xia.tsv"}) {
@@ -169,13 +170,14 @@ TEST_F(Games, EveryShippedPictureHasOnlyWrongChoicesThatAreWrong) {
             std::set<QString> pictures;
             for (int k : picked) {
                 const yw::HanziCard& c = *cards[size_t(k)];
-                pictures.insert(c.picture);
+                pictures.insert(yw::pictureFamily(c.picture));
                 if (k == answer) continue;
                 EXPECT_FALSE(shown.words[0].contains(c.hanzi) || shown.words[1].contains(c.hanzi))
                     << c.hanzi.toStdString() << " is in " << shown.words[0].toStdString() << " or "
                     << shown.words[1].toStdString();
             }
-            EXPECT_EQ(pictures.size(), picked.size()) << "two choices show the same picture";
+            EXPECT_EQ(pictures.size(), picked.size())
+                << "two choices show the same picture, or two of one family";
         }
     }
 }
