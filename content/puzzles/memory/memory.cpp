@@ -231,10 +231,16 @@ private:
         const Sound* sound = m_pairing == Pairing::SoundAndPicture && m_face[static_cast<size_t>(i)] == 1
                                  ? soundOf(n.picture)
                                  : nullptr;
+        // The card that finds the last pair is heard whole: the level-up and the praise that follow at
+        // once wait for it instead of cutting it.
+        const kit::Voice::Turn said = turn == memory::Turn::Match && m_game->finished()
+                                          ? kit::Voice::Turn::Whole
+                                          : kit::Voice::Turn::Next;
         if (sound)
-            kit::voice().say(kit::zh(QString::fromUtf8(sound->hanzi), QString::fromUtf8(sound->pinyin)));
+            kit::voice().say(kit::zh(QString::fromUtf8(sound->hanzi), QString::fromUtf8(sound->pinyin)),
+                             nullptr, said);
         else
-            kit::voice().say(kit::zh(n.hanzi, n.pinyin));
+            kit::voice().say(kit::zh(n.hanzi, n.pinyin), nullptr, said);
         m_timer.start();
         if (turn == memory::Turn::First) kit::playCue(kit::Cue::Whoosh);
         if (turn == memory::Turn::Match) {
