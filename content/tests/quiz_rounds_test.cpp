@@ -198,6 +198,8 @@ enum class Choices {
     Grid,   // the buttons of a kit::ChoiceGrid or a tile grid
     Pad,    // a number pad: values entered and confirmed
     Spell,  // letter tiles put in the order of the word asked
+    Cards,  // a painted board of cards turned two at a time (memory), played with the keys
+    Links,  // a painted board of pictures joined in pairs (连连看), played with the keys
 };
 
 struct Case {
@@ -247,6 +249,8 @@ const std::vector<Case>& cases() {
         {"strokes_know", "rsbh.dll", "ywxxs_rsbh", {"认一认"}},
         {"characters_listen", "xhzs.dll", "ywxxs_xhzs", {"玩一玩"}},
         {"word_spelling", "yyly.dll", "yyxxs_yyly", {"看图拼词", "动物 Animals"}, Choices::Spell},
+        {"memory_keys", "yzyx.dll", "zlkfs_yzyx", {"图画配对"}, Choices::Cards, nullptr, true},
+        {"link_pairs_keys", "llk.dll", "zlkfs_llk", {}, Choices::Links, nullptr, true},
         // The acting questions with the keys alone: the clock's hands, coins onto a tray, things into
         // a basket.
         {"clock_keys", "sxly.dll", "sxxxs_sxly", {"认钟表", "整点"}, Choices::Grid, nullptr, true},
@@ -492,6 +496,134 @@ bool asksForTime(const QString& asking, const QWidget* setter) {
            !QString::fromUtf8("半刻分零一二三四五六七八九十").contains(asking[after]);
 }
 
+// A painted board played with the keys: Tab steps through its choices in order (the ring's choice is
+// given to a screen reader as the page's description), Space takes the one ringed.
+class Board {
+public:
+    explicit Board(QWidget* page) : m_page(page), m_window(page->window()->windowHandle()) {}
+    // Rings the `k`-th choice still on the board: the focus goes round once (out to the buttons and
+    // back, which rings the first), then Tab k times.
+    bool ring(int k) {
+        for (int i = 0; i < 200 && QApplication::focusWidget() == m_page; ++i) key(Qt::Key_Tab);
+        for (int i = 0; i < 60 && QApplication::focusWidget() != m_page; ++i) key(Qt::Key_Tab);
+        if (QApplication::focusWidget() != m_page) return false;
+        for (int i = 0; i < k; ++i) key(Qt::Key_Tab);
+        return QApplication::focusWidget() == m_page;
+    }
+    bool take(int k) {
+        if (!ring(k)) return false;
+        key(Qt::Key_Space);
+        return true;
+    }
+    // The names of the choices on the board, in Tab's order.
+    QStringList names() {
+        QStringList out;
+        if (!ring(0)) return out;
+        // The first is named once the ring moves onto it.
+        key(Qt::Key_Tab);
+        const bool more = QApplication::focusWidget() == m_page;
+        if (more) key(Qt::Key_Backtab);
+        out << m_page->accessibleDescription();
+        if (!more) return out;
+        for (int i = 0; i < 200; ++i) {
+            key(Qt::Key_Tab);
+            if (QApplication::focusWidget() != m_page) break;
+            out << m_page->accessibleDescription();
+        }
+        return out;
+    }
+
+private:
+    void key(Qt::Key k) {
+        QTest::keyClick(m_window, k);
+        QTest::qWait(5);
+    }
+    QWidget* m_page;
+    QWindow* m_window;
+};
+
+// Memory with the keys alone: each card turned says its name; a card whose twin was seen is turned
+// with it. Returns when every pair is found.
+void playCards(kit::Activity* a, JobLog& log) {
+    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+        << "the board never took the keys";
+    Board board(a->page());
+    const int cards = int(board.names().size());
+    ASSERT_GE(cards, 4) << "no cards";
+    std::vector<QString> seen(static_cast<std::size_t>(cards));
+    std::vector<bool> found(std::size_t(cards), false);
+    auto turn = [&](int k) {
+        const std::size_t before = log.jobs.size();
+        EXPECT_TRUE(board.take(k)) << "Tab never reaches card " << k;
+        waitFor([&] { return log.jobs.size() > before; }, 2000);
+        EXPECT_GT(log.jobs.size(), before) << "card " << k << " said nothing\n" << log.dump();
+        if (log.jobs.size() > before) seen[std::size_t(k)] = log.jobs[before].text;
+        EXPECT_TRUE(quietFor(400));
+    };
+    auto twinOf = [&](int k) {
+        for (int j = 0; j < cards; ++j)
+            if (j != k && !found[std::size_t(j)] && !seen[std::size_t(j)].isEmpty() &&
+                seen[std::size_t(j)] == seen[std::size_t(k)])
+                return j;
+        return -1;
+    };
+    for (int moves = 0; moves < 4 * cards; ++moves) {
+        if (std::all_of(found.begin(), found.end(), [](bool f) { return f; })) return;
+        int first = -1;
+        for (int k = 0; k < cards && first < 0; ++k)
+            if (!found[std::size_t(k)] && !seen[std::size_t(k)].isEmpty() && twinOf(k) >= 0) first = k;
+        for (int k = 0; k < cards && first < 0; ++k)
+            if (!found[std::size_t(k)] && seen[std::size_t(k)].isEmpty()) first = k;
+        ASSERT_GE(first, 0) << "no card left to turn\n" << log.dump();
+        turn(first);
+        int second = twinOf(first);
+        for (int k = 0; k < cards && second < 0; ++k)
+            if (k != first && !found[std::size_t(k)] && seen[std::size_t(k)].isEmpty()) second = k;
+        ASSERT_GE(second, 0) << "no second card\n" << log.dump();
+        turn(second);
+        if (seen[std::size_t(first)] == seen[std::size_t(second)]) {
+            found[std::size_t(first)] = found[std::size_t(second)] = true;
+        } else {
+            // Both stay up a moment, then turn back by themselves.
+            QTest::qWait(1600);
+        }
+    }
+    FAIL() << "the pairs were never all found\n" << log.dump();
+}
+
+// 连连看 with the keys alone: two pictures with the same name are taken one after the other; where
+// the line between them is blocked the next pair is tried.
+void playLinks(kit::Activity* a, JobLog& log) {
+    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+        << "the board never took the keys";
+    Board board(a->page());
+    for (int moves = 0; moves < 80; ++moves) {
+        if (log.find(0, [](const Heard& h) { return kit::feedback::isPraise(h.text); }) >= 0) return;
+        const QStringList names = board.names();
+        if (names.isEmpty()) return;
+        bool joined = false;
+        for (int p = 0; p < names.size() && !joined; ++p)
+            for (int q = p + 1; q < names.size() && !joined; ++q) {
+                if (names[p] != names[q]) continue;
+                ASSERT_TRUE(board.take(p));
+                QTest::qWait(50);
+                const std::size_t before = log.jobs.size();
+                ASSERT_TRUE(board.take(q));
+                waitFor([&] { return log.jobs.size() > before; }, 1500);
+                ASSERT_TRUE(quietFor(400)) << log.dump();
+                QTest::qWait(450);  // the joined pair vanishes
+                joined = log.find(before, [&](const Heard& h) { return h.text == names[p]; }) >= 0;
+                if (!joined) {
+                    ASSERT_TRUE(board.take(q));  // chosen instead: let go of it
+                    QTest::qWait(50);
+                }
+            }
+        // The board is remade when nothing can be joined; the names are read again.
+        if (!joined) ASSERT_TRUE(quietFor(600));
+    }
+    FAIL() << "the board was never cleared\n" << log.dump();
+}
+
 // Plays the round of `c` in the open activity. Returns the index of the last praise in the log.
 void playRound(const Case& c, JobLog& log, int& lastPraise) {
     kit::Activity* a = openActivity();
@@ -511,6 +643,20 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
     auto saidPraise = [&](std::size_t from) {
         return log.find(from, [](const Heard& h) { return kit::feedback::isPraise(h.text); });
     };
+    if (c.choices == Choices::Cards || c.choices == Choices::Links) {
+        // One round is one board: the praise comes when the last pair is found.
+        ASSERT_TRUE(quietFor(600)) << "the voice never fell quiet\n" << log.dump();
+        const std::size_t from = log.jobs.size();
+        if (c.choices == Choices::Cards)
+            playCards(a, log);
+        else
+            playLinks(a, log);
+        if (::testing::Test::HasFatalFailure()) return;
+        waitFor([&] { return saidPraise(from) >= 0; }, 5000);
+        lastPraise = saidPraise(from);
+        ASSERT_GE(lastPraise, 0) << "no praise for the cleared board\n" << log.dump();
+        return;
+    }
     for (int question = 0; question < 40; ++question) {
         // The question is asked (said, and heard out) before the child answers.
         ASSERT_TRUE(quietFor(600)) << "the voice never fell quiet\n" << log.dump();
@@ -670,7 +816,8 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
 // face can hear): painted tiles too, not only buttons with a caption.
 TEST_P(QuizRound, EveryChoiceOfTheQuizHasAName) {
     const Case& c = cases()[GetParam()];
-    if (c.choices != Choices::Grid) GTEST_SKIP() << "answered on the number pad or by spelling";
+    if (c.choices != Choices::Grid)
+        GTEST_SKIP() << "answered on the number pad, by spelling or on a painted board";
     const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);
     void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
