@@ -200,6 +200,7 @@ enum class Choices {
     Spell,  // letter tiles put in the order of the word asked
     Cards,  // a painted board of cards turned two at a time (memory), played with the keys
     Links,  // a painted board of pictures joined in pairs (连连看), played with the keys
+    Spots,  // two painted scenes whose differences are touched (找不同), played with the keys
 };
 
 struct Case {
@@ -251,6 +252,8 @@ const std::vector<Case>& cases() {
         {"word_spelling", "yyly.dll", "yyxxs_yyly", {"看图拼词", "动物 Animals"}, Choices::Spell},
         {"memory_keys", "yzyx.dll", "zlkfs_yzyx", {"图画配对"}, Choices::Cards, nullptr, true},
         {"link_pairs_keys", "llk.dll", "zlkfs_llk", {}, Choices::Links, nullptr, true},
+        {"spot_difference_keys", "zcbt.dll", "zlkfs_zcbt", {}, Choices::Spots, nullptr, true},
+        {"characters_listen_2", "xhzx.dll", "ywxxs_xhzx", {"玩一玩"}},
         // The acting questions with the keys alone: the clock's hands, coins onto a tray, things into
         // a basket.
         {"clock_keys", "sxly.dll", "sxxxs_sxly", {"认钟表", "整点"}, Choices::Grid, nullptr, true},
@@ -624,6 +627,28 @@ void playLinks(kit::Activity* a, JobLog& log) {
     FAIL() << "the board was never cleared\n" << log.dump();
 }
 
+// 找不同 with the keys alone: every picture of both scenes is touched in Tab's order until the five
+// differences are found (a touch that finds nothing is only a soft sound; a few and the game hints).
+void playSpots(kit::Activity* a, JobLog& log) {
+    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+        << "the board never took the keys";
+    Board board(a->page());
+    const int pictures = int(board.names().size());
+    ASSERT_GE(pictures, 10) << "no pictures";
+    QWindow* window = a->windowHandle();
+    auto praised = [&] {
+        return log.find(0, [](const Heard& h) { return kit::feedback::isPraise(h.text); }) >= 0;
+    };
+    ASSERT_TRUE(board.take(0));
+    for (int k = 1; k < pictures && !praised(); ++k) {
+        ASSERT_TRUE(quietFor(300)) << log.dump();
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::qWait(40);
+    }
+    waitFor(praised, 3000);
+}
+
 // Plays the round of `c` in the open activity. Returns the index of the last praise in the log.
 void playRound(const Case& c, JobLog& log, int& lastPraise) {
     kit::Activity* a = openActivity();
@@ -643,14 +668,16 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
     auto saidPraise = [&](std::size_t from) {
         return log.find(from, [](const Heard& h) { return kit::feedback::isPraise(h.text); });
     };
-    if (c.choices == Choices::Cards || c.choices == Choices::Links) {
+    if (c.choices == Choices::Cards || c.choices == Choices::Links || c.choices == Choices::Spots) {
         // One round is one board: the praise comes when the last pair is found.
         ASSERT_TRUE(quietFor(600)) << "the voice never fell quiet\n" << log.dump();
         const std::size_t from = log.jobs.size();
         if (c.choices == Choices::Cards)
             playCards(a, log);
-        else
+        else if (c.choices == Choices::Links)
             playLinks(a, log);
+        else
+            playSpots(a, log);
         if (::testing::Test::HasFatalFailure()) return;
         waitFor([&] { return saidPraise(from) >= 0; }, 5000);
         lastPraise = saidPraise(from);
