@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QLineF>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -937,6 +939,237 @@ TEST_P(QuizRound, PraiseStarPhraseAndNextQuestionAreHeardWhole) {
 INSTANTIATE_TEST_SUITE_P(Kinds, QuizRound, ::testing::Range<std::size_t>(0, cases().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return std::string(cases()[info.param].name);
+                         });
+
+// --- writing and tracing ------------------------------------------------------------------------------
+
+// A page where the child writes strokes with the pointer after being shown how: the test watches the
+// demonstration as a child does (the page's pixels, frame by frame: where new ink appears is the pen),
+// then draws each stroke it saw with the pointer.
+struct TraceCase {
+    const char* name;
+    const char* file;
+    const char* entry;
+    std::vector<const char*> path;  // buttons pressed to the writing page, by spoken name
+    const char* demo;               // the button that shows the strokes (null: shown on opening)
+    const char* write;              // the button that starts the writing (null: writing at once)
+    const char* area;               // the class the strokes are drawn in (null: the page)
+};
+
+const std::vector<TraceCase>& traceCases() {
+    static const std::vector<TraceCase> all{
+        {"digits", "rssz.dll", "sxxxs_rssz", {"写一写"}, "看一看", nullptr, nullptr},
+        {"letters", "ywzm.dll", "yyxxs_ywzm", {"A a", "描一描"}, nullptr, nullptr, nullptr},
+        {"characters", "xhzs.dll", "ywxxs_xhzs", {"天"}, nullptr, "写一写", "StrokeView"},
+        {"strokes", "rsbh.dll", "ywxxs_rsbh", {"横"}, "看一看", "描一描", "StrokeView"},
+    };
+    return all;
+}
+
+// The pen's way through a demonstration in `area`: every few milliseconds the changed pixels (outside
+// the page's buttons) are found, their centre is where the pen is; a jump starts a new stroke.
+std::vector<std::vector<QPointF>> watchStrokes(QWidget* area, const std::vector<QRect>& buttons,
+                                               const std::function<void()>& start) {
+    auto frame = [&] { return area->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage before = frame();
+    start();
+    std::vector<std::vector<QPointF>> strokes;
+    QElapsedTimer all, still;
+    all.start();
+    still.start();
+    bool moving = false;
+    while (all.elapsed() < 20000) {
+        QTest::qWait(8);
+        const QImage now = frame();
+        if (now.size() != before.size()) {
+            before = now;
+            continue;
+        }
+        const qreal dpr = now.devicePixelRatio();
+        double x = 0, y = 0;
+        int n = 0;
+        for (int row = 0; row < now.height(); ++row) {
+            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(row));
+            const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(row));
+            for (int col = 0; col < now.width(); ++col) {
+                // New ink only: an edge drawn again a little differently (antialiasing) is not the pen.
+                const int change = std::abs(qRed(a[col]) - qRed(b[col])) +
+                                   std::abs(qGreen(a[col]) - qGreen(b[col])) +
+                                   std::abs(qBlue(a[col]) - qBlue(b[col]));
+                if (change < 90) continue;
+                const QPoint at(int(col / dpr), int(row / dpr));
+                if (std::any_of(buttons.begin(), buttons.end(),
+                                [&](const QRect& r) { return r.contains(at); }))
+                    continue;
+                x += at.x();
+                y += at.y();
+                ++n;
+            }
+        }
+        before = now;
+        if (n < 4) {
+            if (moving && still.elapsed() > 900) break;
+            continue;
+        }
+        moving = true;
+        still.restart();
+        const QPointF pen(x / n, y / n);
+        // A jump starts a new stroke: far, or much more than the pen's last steps (the next stroke may
+        // start close to where the last one ended, as a's stem beside its bowl).
+        bool jump = strokes.empty();
+        if (!jump) {
+            const auto& s = strokes.back();
+            const double step = QLineF(pen, s.back()).length();
+            double recent = 0;
+            const std::size_t n = std::min<std::size_t>(3, s.size() - 1);
+            for (std::size_t i = s.size() - n; i < s.size(); ++i) recent += QLineF(s[i], s[i - 1]).length();
+            jump = step > 40 || (n == 3 && step > 18 && step > 2.2 * recent / 3);
+        }
+        if (jump) strokes.emplace_back();
+        strokes.back().push_back(pen);
+    }
+    strokes.erase(std::remove_if(strokes.begin(), strokes.end(), [](const auto& s) { return s.size() < 3; }),
+                  strokes.end());
+    // Each centre lies halfway along the ink new in its frame: the stroke's ends lie half a step
+    // beyond the first and the last.
+    for (auto& s : strokes) {
+        s.insert(s.begin(), s[0] - (s[1] - s[0]) / 2);
+        const std::size_t n = s.size();
+        s.push_back(s[n - 1] + (s[n - 1] - s[n - 2]) / 2);
+    }
+    return strokes;
+}
+
+// Draws `stroke` (in `area`'s coordinates) with the pointer, in small steps as a finger moves.
+void drawStroke(QWidget* area, const std::vector<QPointF>& stroke) {
+    QWidget* top = area->window();
+    QWindow* window = top->windowHandle();
+    auto at = [&](const QPointF& p) { return area->mapTo(top, p.toPoint()); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(stroke.front()));
+    for (std::size_t i = 1; i < stroke.size(); ++i) {
+        const QPointF a = stroke[i - 1], b = stroke[i];
+        const int steps = std::max(1, int(QLineF(a, b).length() / 5));
+        for (int k = 1; k <= steps; ++k) {
+            QTest::mouseMove(window, at(a + (b - a) * (double(k) / steps)));
+            QTest::qWait(2);
+        }
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(stroke.back()));
+}
+
+class TracingRound : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(TracingRound, StrokesWrittenAsShownArePraisedAndNothingIsCut) {
+    const TraceCase& c = traceCases()[GetParam()];
+    const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);
+    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto entry = reinterpret_cast<void (*)()>(dlsym(library, c.entry));
+    ASSERT_NE(entry, nullptr) << c.entry;
+
+    JobLog log;
+    bool played = false;
+    int praise = -1;
+    std::size_t strokes = 0;
+    std::string seenText;
+    QTimer::singleShot(0, [&] {
+        auto run = [&] {
+            kit::Activity* a = openActivity();
+            ASSERT_NE(a, nullptr);
+            std::vector<const char*> steps = c.path;
+            // The last step opens the writing page; where the page shows the strokes by itself, the
+            // watching starts with that press.
+            const char* opener = c.demo ? nullptr : steps.back();
+            if (opener) steps.pop_back();
+            for (const char* step : steps) {
+                kit::PictureButton* b = nullptr;
+                ASSERT_TRUE(
+                    waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000))
+                    << "no button " << step << " among " << names(pageButtons(a));
+                ASSERT_TRUE(quietFor(400));
+                press(b);
+            }
+            kit::PictureButton* show = nullptr;
+            const char* showName = opener ? opener : c.demo;
+            ASSERT_TRUE(waitFor(
+                [&] { return (show = buttonNamed(a, QString::fromUtf8(showName))) != nullptr; }, 10000))
+                << "no button " << showName << " among " << names(pageButtons(a));
+            ASSERT_TRUE(quietFor(600)) << log.dump();
+            // Watched in the page as it is after the press (a new page when the press opens one).
+            QWidget* area = nullptr;
+            std::vector<std::vector<QPointF>> seen;
+            auto findArea = [&] {
+                area = a->page();
+                if (c.area && area)
+                    for (auto* w : area->findChildren<QWidget*>())
+                        if (w->isVisible() && QByteArray(w->metaObject()->className()).endsWith(c.area))
+                            area = w;
+            };
+            if (opener) {
+                press(show);
+                // The page opened shows the strokes a moment later: watched from its first frame.
+                QTest::qWait(30);
+                findArea();
+                ASSERT_NE(area, nullptr);
+                seen = watchStrokes(area, {}, [] {});
+            } else {
+                findArea();
+                ASSERT_NE(area, nullptr);
+                std::vector<QRect> buttons;
+                for (auto* b : pageButtons(a))
+                    buttons.push_back(QRect(area->mapFromGlobal(b->mapToGlobal(QPoint(0, 0))), b->size()));
+                seen = watchStrokes(area, buttons, [&] { press(show); });
+            }
+            ASSERT_FALSE(seen.empty()) << "no stroke seen in the demonstration";
+            strokes = seen.size();
+            for (const auto& stroke : seen) {
+                seenText += "(" + std::to_string(int(stroke.front().x())) + "," +
+                            std::to_string(int(stroke.front().y())) + ")->(" +
+                            std::to_string(int(stroke.back().x())) + "," +
+                            std::to_string(int(stroke.back().y())) + ") in " + std::to_string(stroke.size()) +
+                            " steps; ";
+            }
+            seenText += std::string("in ") + area->metaObject()->className();
+            ASSERT_TRUE(quietFor(600)) << log.dump();
+            if (c.write) {
+                kit::PictureButton* b = buttonNamed(a, QString::fromUtf8(c.write));
+                ASSERT_NE(b, nullptr) << "no button " << c.write << " among " << names(pageButtons(a));
+                press(b);
+                ASSERT_TRUE(quietFor(600)) << log.dump();
+                findArea();
+            }
+            const std::size_t before = log.jobs.size();
+            for (const auto& stroke : seen) {
+                drawStroke(area, stroke);
+                QTest::qWait(150);
+                ASSERT_TRUE(quietFor(300)) << log.dump();
+            }
+            auto praised = [&] {
+                return log.find(before, [](const Heard& h) { return kit::feedback::isPraise(h.text); });
+            };
+            waitFor([&] { return praised() >= 0; }, 4000);
+            praise = praised();
+            // What follows the praise (the digit, the letter, the character read) is heard out.
+            ASSERT_TRUE(quietFor(2000)) << log.dump();
+        };
+        run();
+        played = true;
+        log.closing = true;
+        if (kit::Activity* a = openActivity()) a->reject();
+    });
+    entry();
+    ASSERT_TRUE(played);
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE(log.dump());
+    ASSERT_GE(praise, 0) << "the " << strokes << " strokes drawn as shown were never praised: " << seenText;
+    for (const Heard& h : log.jobs) EXPECT_FALSE(h.cut) << "cut: " << h.text.toStdString();
+    for (std::size_t i = std::size_t(praise); i < log.jobs.size(); ++i)
+        EXPECT_TRUE(log.jobs[i].whole) << "not heard whole: " << log.jobs[i].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, TracingRound, ::testing::Range<std::size_t>(0, traceCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(traceCases()[info.param].name);
                          });
 
 }  // namespace
