@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QLineF>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -198,6 +200,9 @@ enum class Choices {
     Grid,   // the buttons of a kit::ChoiceGrid or a tile grid
     Pad,    // a number pad: values entered and confirmed
     Spell,  // letter tiles put in the order of the word asked
+    Cards,  // a painted board of cards turned two at a time (memory), played with the keys
+    Links,  // a painted board of pictures joined in pairs (连连看), played with the keys
+    Spots,  // two painted scenes whose differences are touched (找不同), played with the keys
 };
 
 struct Case {
@@ -247,6 +252,10 @@ const std::vector<Case>& cases() {
         {"strokes_know", "rsbh.dll", "ywxxs_rsbh", {"认一认"}},
         {"characters_listen", "xhzs.dll", "ywxxs_xhzs", {"玩一玩"}},
         {"word_spelling", "yyly.dll", "yyxxs_yyly", {"看图拼词", "动物 Animals"}, Choices::Spell},
+        {"memory_keys", "yzyx.dll", "zlkfs_yzyx", {"图画配对"}, Choices::Cards, nullptr, true},
+        {"link_pairs_keys", "llk.dll", "zlkfs_llk", {}, Choices::Links, nullptr, true},
+        {"spot_difference_keys", "zcbt.dll", "zlkfs_zcbt", {}, Choices::Spots, nullptr, true},
+        {"characters_listen_2", "xhzx.dll", "ywxxs_xhzx", {"玩一玩"}},
         // The acting questions with the keys alone: the clock's hands, coins onto a tray, things into
         // a basket.
         {"clock_keys", "sxly.dll", "sxxxs_sxly", {"认钟表", "整点"}, Choices::Grid, nullptr, true},
@@ -492,6 +501,156 @@ bool asksForTime(const QString& asking, const QWidget* setter) {
            !QString::fromUtf8("半刻分零一二三四五六七八九十").contains(asking[after]);
 }
 
+// A painted board played with the keys: Tab steps through its choices in order (the ring's choice is
+// given to a screen reader as the page's description), Space takes the one ringed.
+class Board {
+public:
+    explicit Board(QWidget* page) : m_page(page), m_window(page->window()->windowHandle()) {}
+    // Rings the `k`-th choice still on the board: the focus goes round once (out to the buttons and
+    // back, which rings the first), then Tab k times.
+    bool ring(int k) {
+        for (int i = 0; i < 200 && QApplication::focusWidget() == m_page; ++i) key(Qt::Key_Tab);
+        for (int i = 0; i < 60 && QApplication::focusWidget() != m_page; ++i) key(Qt::Key_Tab);
+        if (QApplication::focusWidget() != m_page) return false;
+        for (int i = 0; i < k; ++i) key(Qt::Key_Tab);
+        return QApplication::focusWidget() == m_page;
+    }
+    bool take(int k) {
+        if (!ring(k)) return false;
+        key(Qt::Key_Space);
+        return true;
+    }
+    // The names of the choices on the board, in Tab's order.
+    QStringList names() {
+        QStringList out;
+        if (!ring(0)) return out;
+        // The first is named once the ring moves onto it.
+        key(Qt::Key_Tab);
+        const bool more = QApplication::focusWidget() == m_page;
+        if (more) key(Qt::Key_Backtab);
+        out << m_page->accessibleDescription();
+        if (!more) return out;
+        for (int i = 0; i < 200; ++i) {
+            key(Qt::Key_Tab);
+            if (QApplication::focusWidget() != m_page) break;
+            out << m_page->accessibleDescription();
+        }
+        return out;
+    }
+
+private:
+    void key(Qt::Key k) {
+        QTest::keyClick(m_window, k);
+        QTest::qWait(5);
+    }
+    QWidget* m_page;
+    QWindow* m_window;
+};
+
+// Memory with the keys alone: each card turned says its name; a card whose twin was seen is turned
+// with it. Returns when every pair is found.
+void playCards(kit::Activity* a, JobLog& log) {
+    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+        << "the board never took the keys";
+    Board board(a->page());
+    const int cards = int(board.names().size());
+    ASSERT_GE(cards, 4) << "no cards";
+    std::vector<QString> seen(static_cast<std::size_t>(cards));
+    std::vector<bool> found(std::size_t(cards), false);
+    auto turn = [&](int k) {
+        const std::size_t before = log.jobs.size();
+        EXPECT_TRUE(board.take(k)) << "Tab never reaches card " << k;
+        waitFor([&] { return log.jobs.size() > before; }, 2000);
+        EXPECT_GT(log.jobs.size(), before) << "card " << k << " said nothing\n" << log.dump();
+        if (log.jobs.size() > before) seen[std::size_t(k)] = log.jobs[before].text;
+        EXPECT_TRUE(quietFor(400));
+    };
+    auto twinOf = [&](int k) {
+        for (int j = 0; j < cards; ++j)
+            if (j != k && !found[std::size_t(j)] && !seen[std::size_t(j)].isEmpty() &&
+                seen[std::size_t(j)] == seen[std::size_t(k)])
+                return j;
+        return -1;
+    };
+    for (int moves = 0; moves < 4 * cards; ++moves) {
+        if (std::all_of(found.begin(), found.end(), [](bool f) { return f; })) return;
+        int first = -1;
+        for (int k = 0; k < cards && first < 0; ++k)
+            if (!found[std::size_t(k)] && !seen[std::size_t(k)].isEmpty() && twinOf(k) >= 0) first = k;
+        for (int k = 0; k < cards && first < 0; ++k)
+            if (!found[std::size_t(k)] && seen[std::size_t(k)].isEmpty()) first = k;
+        ASSERT_GE(first, 0) << "no card left to turn\n" << log.dump();
+        turn(first);
+        int second = twinOf(first);
+        for (int k = 0; k < cards && second < 0; ++k)
+            if (k != first && !found[std::size_t(k)] && seen[std::size_t(k)].isEmpty()) second = k;
+        ASSERT_GE(second, 0) << "no second card\n" << log.dump();
+        turn(second);
+        if (seen[std::size_t(first)] == seen[std::size_t(second)]) {
+            found[std::size_t(first)] = found[std::size_t(second)] = true;
+        } else {
+            // Both stay up a moment, then turn back by themselves.
+            QTest::qWait(1600);
+        }
+    }
+    FAIL() << "the pairs were never all found\n" << log.dump();
+}
+
+// 连连看 with the keys alone: two pictures with the same name are taken one after the other; where
+// the line between them is blocked the next pair is tried.
+void playLinks(kit::Activity* a, JobLog& log) {
+    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+        << "the board never took the keys";
+    Board board(a->page());
+    for (int moves = 0; moves < 80; ++moves) {
+        if (log.find(0, [](const Heard& h) { return kit::feedback::isPraise(h.text); }) >= 0) return;
+        const QStringList names = board.names();
+        if (names.isEmpty()) return;
+        bool joined = false;
+        for (int p = 0; p < names.size() && !joined; ++p)
+            for (int q = p + 1; q < names.size() && !joined; ++q) {
+                if (names[p] != names[q]) continue;
+                ASSERT_TRUE(board.take(p));
+                QTest::qWait(50);
+                const std::size_t before = log.jobs.size();
+                ASSERT_TRUE(board.take(q));
+                waitFor([&] { return log.jobs.size() > before; }, 1500);
+                ASSERT_TRUE(quietFor(400)) << log.dump();
+                QTest::qWait(450);  // the joined pair vanishes
+                joined = log.find(before, [&](const Heard& h) { return h.text == names[p]; }) >= 0;
+                if (!joined) {
+                    ASSERT_TRUE(board.take(q));  // chosen instead: let go of it
+                    QTest::qWait(50);
+                }
+            }
+        // The board is remade when nothing can be joined; the names are read again.
+        if (!joined) ASSERT_TRUE(quietFor(600));
+    }
+    FAIL() << "the board was never cleared\n" << log.dump();
+}
+
+// 找不同 with the keys alone: every picture of both scenes is touched in Tab's order until the five
+// differences are found (a touch that finds nothing is only a soft sound; a few and the game hints).
+void playSpots(kit::Activity* a, JobLog& log) {
+    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+        << "the board never took the keys";
+    Board board(a->page());
+    const int pictures = int(board.names().size());
+    ASSERT_GE(pictures, 10) << "no pictures";
+    QWindow* window = a->windowHandle();
+    auto praised = [&] {
+        return log.find(0, [](const Heard& h) { return kit::feedback::isPraise(h.text); }) >= 0;
+    };
+    ASSERT_TRUE(board.take(0));
+    for (int k = 1; k < pictures && !praised(); ++k) {
+        ASSERT_TRUE(quietFor(300)) << log.dump();
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::qWait(40);
+    }
+    waitFor(praised, 3000);
+}
+
 // Plays the round of `c` in the open activity. Returns the index of the last praise in the log.
 void playRound(const Case& c, JobLog& log, int& lastPraise) {
     kit::Activity* a = openActivity();
@@ -511,6 +670,22 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
     auto saidPraise = [&](std::size_t from) {
         return log.find(from, [](const Heard& h) { return kit::feedback::isPraise(h.text); });
     };
+    if (c.choices == Choices::Cards || c.choices == Choices::Links || c.choices == Choices::Spots) {
+        // One round is one board: the praise comes when the last pair is found.
+        ASSERT_TRUE(quietFor(600)) << "the voice never fell quiet\n" << log.dump();
+        const std::size_t from = log.jobs.size();
+        if (c.choices == Choices::Cards)
+            playCards(a, log);
+        else if (c.choices == Choices::Links)
+            playLinks(a, log);
+        else
+            playSpots(a, log);
+        if (::testing::Test::HasFatalFailure()) return;
+        waitFor([&] { return saidPraise(from) >= 0; }, 5000);
+        lastPraise = saidPraise(from);
+        ASSERT_GE(lastPraise, 0) << "no praise for the cleared board\n" << log.dump();
+        return;
+    }
     for (int question = 0; question < 40; ++question) {
         // The question is asked (said, and heard out) before the child answers.
         ASSERT_TRUE(quietFor(600)) << "the voice never fell quiet\n" << log.dump();
@@ -670,7 +845,8 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
 // face can hear): painted tiles too, not only buttons with a caption.
 TEST_P(QuizRound, EveryChoiceOfTheQuizHasAName) {
     const Case& c = cases()[GetParam()];
-    if (c.choices != Choices::Grid) GTEST_SKIP() << "answered on the number pad or by spelling";
+    if (c.choices != Choices::Grid)
+        GTEST_SKIP() << "answered on the number pad, by spelling or on a painted board";
     const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);
     void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -763,6 +939,237 @@ TEST_P(QuizRound, PraiseStarPhraseAndNextQuestionAreHeardWhole) {
 INSTANTIATE_TEST_SUITE_P(Kinds, QuizRound, ::testing::Range<std::size_t>(0, cases().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return std::string(cases()[info.param].name);
+                         });
+
+// --- writing and tracing ------------------------------------------------------------------------------
+
+// A page where the child writes strokes with the pointer after being shown how: the test watches the
+// demonstration as a child does (the page's pixels, frame by frame: where new ink appears is the pen),
+// then draws each stroke it saw with the pointer.
+struct TraceCase {
+    const char* name;
+    const char* file;
+    const char* entry;
+    std::vector<const char*> path;  // buttons pressed to the writing page, by spoken name
+    const char* demo;               // the button that shows the strokes (null: shown on opening)
+    const char* write;              // the button that starts the writing (null: writing at once)
+    const char* area;               // the class the strokes are drawn in (null: the page)
+};
+
+const std::vector<TraceCase>& traceCases() {
+    static const std::vector<TraceCase> all{
+        {"digits", "rssz.dll", "sxxxs_rssz", {"写一写"}, "看一看", nullptr, nullptr},
+        {"letters", "ywzm.dll", "yyxxs_ywzm", {"A a", "描一描"}, nullptr, nullptr, nullptr},
+        {"characters", "xhzs.dll", "ywxxs_xhzs", {"天"}, nullptr, "写一写", "StrokeView"},
+        {"strokes", "rsbh.dll", "ywxxs_rsbh", {"横"}, "看一看", "描一描", "StrokeView"},
+    };
+    return all;
+}
+
+// The pen's way through a demonstration in `area`: every few milliseconds the changed pixels (outside
+// the page's buttons) are found, their centre is where the pen is; a jump starts a new stroke.
+std::vector<std::vector<QPointF>> watchStrokes(QWidget* area, const std::vector<QRect>& buttons,
+                                               const std::function<void()>& start) {
+    auto frame = [&] { return area->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage before = frame();
+    start();
+    std::vector<std::vector<QPointF>> strokes;
+    QElapsedTimer all, still;
+    all.start();
+    still.start();
+    bool moving = false;
+    while (all.elapsed() < 20000) {
+        QTest::qWait(8);
+        const QImage now = frame();
+        if (now.size() != before.size()) {
+            before = now;
+            continue;
+        }
+        const qreal dpr = now.devicePixelRatio();
+        double x = 0, y = 0;
+        int n = 0;
+        for (int row = 0; row < now.height(); ++row) {
+            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(row));
+            const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(row));
+            for (int col = 0; col < now.width(); ++col) {
+                // New ink only: an edge drawn again a little differently (antialiasing) is not the pen.
+                const int change = std::abs(qRed(a[col]) - qRed(b[col])) +
+                                   std::abs(qGreen(a[col]) - qGreen(b[col])) +
+                                   std::abs(qBlue(a[col]) - qBlue(b[col]));
+                if (change < 90) continue;
+                const QPoint at(int(col / dpr), int(row / dpr));
+                if (std::any_of(buttons.begin(), buttons.end(),
+                                [&](const QRect& r) { return r.contains(at); }))
+                    continue;
+                x += at.x();
+                y += at.y();
+                ++n;
+            }
+        }
+        before = now;
+        if (n < 4) {
+            if (moving && still.elapsed() > 900) break;
+            continue;
+        }
+        moving = true;
+        still.restart();
+        const QPointF pen(x / n, y / n);
+        // A jump starts a new stroke: far, or much more than the pen's last steps (the next stroke may
+        // start close to where the last one ended, as a's stem beside its bowl).
+        bool jump = strokes.empty();
+        if (!jump) {
+            const auto& s = strokes.back();
+            const double step = QLineF(pen, s.back()).length();
+            double recent = 0;
+            const std::size_t n = std::min<std::size_t>(3, s.size() - 1);
+            for (std::size_t i = s.size() - n; i < s.size(); ++i) recent += QLineF(s[i], s[i - 1]).length();
+            jump = step > 40 || (n == 3 && step > 18 && step > 2.2 * recent / 3);
+        }
+        if (jump) strokes.emplace_back();
+        strokes.back().push_back(pen);
+    }
+    strokes.erase(std::remove_if(strokes.begin(), strokes.end(), [](const auto& s) { return s.size() < 3; }),
+                  strokes.end());
+    // Each centre lies halfway along the ink new in its frame: the stroke's ends lie half a step
+    // beyond the first and the last.
+    for (auto& s : strokes) {
+        s.insert(s.begin(), s[0] - (s[1] - s[0]) / 2);
+        const std::size_t n = s.size();
+        s.push_back(s[n - 1] + (s[n - 1] - s[n - 2]) / 2);
+    }
+    return strokes;
+}
+
+// Draws `stroke` (in `area`'s coordinates) with the pointer, in small steps as a finger moves.
+void drawStroke(QWidget* area, const std::vector<QPointF>& stroke) {
+    QWidget* top = area->window();
+    QWindow* window = top->windowHandle();
+    auto at = [&](const QPointF& p) { return area->mapTo(top, p.toPoint()); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(stroke.front()));
+    for (std::size_t i = 1; i < stroke.size(); ++i) {
+        const QPointF a = stroke[i - 1], b = stroke[i];
+        const int steps = std::max(1, int(QLineF(a, b).length() / 5));
+        for (int k = 1; k <= steps; ++k) {
+            QTest::mouseMove(window, at(a + (b - a) * (double(k) / steps)));
+            QTest::qWait(2);
+        }
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(stroke.back()));
+}
+
+class TracingRound : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(TracingRound, StrokesWrittenAsShownArePraisedAndNothingIsCut) {
+    const TraceCase& c = traceCases()[GetParam()];
+    const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);
+    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto entry = reinterpret_cast<void (*)()>(dlsym(library, c.entry));
+    ASSERT_NE(entry, nullptr) << c.entry;
+
+    JobLog log;
+    bool played = false;
+    int praise = -1;
+    std::size_t strokes = 0;
+    std::string seenText;
+    QTimer::singleShot(0, [&] {
+        auto run = [&] {
+            kit::Activity* a = openActivity();
+            ASSERT_NE(a, nullptr);
+            std::vector<const char*> steps = c.path;
+            // The last step opens the writing page; where the page shows the strokes by itself, the
+            // watching starts with that press.
+            const char* opener = c.demo ? nullptr : steps.back();
+            if (opener) steps.pop_back();
+            for (const char* step : steps) {
+                kit::PictureButton* b = nullptr;
+                ASSERT_TRUE(
+                    waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000))
+                    << "no button " << step << " among " << names(pageButtons(a));
+                ASSERT_TRUE(quietFor(400));
+                press(b);
+            }
+            kit::PictureButton* show = nullptr;
+            const char* showName = opener ? opener : c.demo;
+            ASSERT_TRUE(waitFor(
+                [&] { return (show = buttonNamed(a, QString::fromUtf8(showName))) != nullptr; }, 10000))
+                << "no button " << showName << " among " << names(pageButtons(a));
+            ASSERT_TRUE(quietFor(600)) << log.dump();
+            // Watched in the page as it is after the press (a new page when the press opens one).
+            QWidget* area = nullptr;
+            std::vector<std::vector<QPointF>> seen;
+            auto findArea = [&] {
+                area = a->page();
+                if (c.area && area)
+                    for (auto* w : area->findChildren<QWidget*>())
+                        if (w->isVisible() && QByteArray(w->metaObject()->className()).endsWith(c.area))
+                            area = w;
+            };
+            if (opener) {
+                press(show);
+                // The page opened shows the strokes a moment later: watched from its first frame.
+                QTest::qWait(30);
+                findArea();
+                ASSERT_NE(area, nullptr);
+                seen = watchStrokes(area, {}, [] {});
+            } else {
+                findArea();
+                ASSERT_NE(area, nullptr);
+                std::vector<QRect> buttons;
+                for (auto* b : pageButtons(a))
+                    buttons.push_back(QRect(area->mapFromGlobal(b->mapToGlobal(QPoint(0, 0))), b->size()));
+                seen = watchStrokes(area, buttons, [&] { press(show); });
+            }
+            ASSERT_FALSE(seen.empty()) << "no stroke seen in the demonstration";
+            strokes = seen.size();
+            for (const auto& stroke : seen) {
+                seenText += "(" + std::to_string(int(stroke.front().x())) + "," +
+                            std::to_string(int(stroke.front().y())) + ")->(" +
+                            std::to_string(int(stroke.back().x())) + "," +
+                            std::to_string(int(stroke.back().y())) + ") in " + std::to_string(stroke.size()) +
+                            " steps; ";
+            }
+            seenText += std::string("in ") + area->metaObject()->className();
+            ASSERT_TRUE(quietFor(600)) << log.dump();
+            if (c.write) {
+                kit::PictureButton* b = buttonNamed(a, QString::fromUtf8(c.write));
+                ASSERT_NE(b, nullptr) << "no button " << c.write << " among " << names(pageButtons(a));
+                press(b);
+                ASSERT_TRUE(quietFor(600)) << log.dump();
+                findArea();
+            }
+            const std::size_t before = log.jobs.size();
+            for (const auto& stroke : seen) {
+                drawStroke(area, stroke);
+                QTest::qWait(150);
+                ASSERT_TRUE(quietFor(300)) << log.dump();
+            }
+            auto praised = [&] {
+                return log.find(before, [](const Heard& h) { return kit::feedback::isPraise(h.text); });
+            };
+            waitFor([&] { return praised() >= 0; }, 4000);
+            praise = praised();
+            // What follows the praise (the digit, the letter, the character read) is heard out.
+            ASSERT_TRUE(quietFor(2000)) << log.dump();
+        };
+        run();
+        played = true;
+        log.closing = true;
+        if (kit::Activity* a = openActivity()) a->reject();
+    });
+    entry();
+    ASSERT_TRUE(played);
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE(log.dump());
+    ASSERT_GE(praise, 0) << "the " << strokes << " strokes drawn as shown were never praised: " << seenText;
+    for (const Heard& h : log.jobs) EXPECT_FALSE(h.cut) << "cut: " << h.text.toStdString();
+    for (std::size_t i = std::size_t(praise); i < log.jobs.size(); ++i)
+        EXPECT_TRUE(log.jobs[i].whole) << "not heard whole: " << log.jobs[i].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, TracingRound, ::testing::Range<std::size_t>(0, traceCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(traceCases()[info.param].name);
                          });
 
 }  // namespace

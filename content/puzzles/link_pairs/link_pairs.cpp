@@ -161,7 +161,9 @@ private:
         m_path = path;
         const Named& n =
             m_pictures[static_cast<size_t>(m_kindPicture[static_cast<size_t>(m_board.at(c) - 1)])];
-        kit::voice().say(kit::zh(n.hanzi, n.pinyin));
+        // The last pair's name is heard whole: the praise that follows it at once waits for it.
+        kit::voice().say(kit::zh(n.hanzi, n.pinyin), nullptr,
+                         m_board.remaining() == 2 ? kit::Voice::Turn::Whole : kit::Voice::Turn::Next);
         kit::playCue(kit::Cue::Pop);
         update();
         const QPoint a = m_selected;

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "activity_info.h"
 #include "common.h"
@@ -97,7 +99,10 @@ public:
                 if (m_toName < 0) return;
                 const Named& n = m_deck[static_cast<size_t>(m_toName)];
                 m_toName = -1;
-                kit::voice().say(kit::zh(n.hanzi, n.pinyin));
+                // The last pair's name is heard whole, and only then the praise (see finish()).
+                kit::voice().say(kit::zh(n.hanzi, n.pinyin), nullptr,
+                                 m_over ? kit::Voice::Turn::Whole : kit::Voice::Turn::Next);
+                if (m_over && m_celebrate) std::exchange(m_celebrate, nullptr)();
             });
         }
         deal();
@@ -110,8 +115,9 @@ public:
 private:
     kit::Activity& m_a;
     std::vector<Named> m_all, m_deck;
-    std::vector<size_t> m_heard;  // the game of sounds: per kind, its entry of heardSounds()
-    int m_toName = -1;            // the kind just found, named when its sound ends
+    std::vector<size_t> m_heard;        // the game of sounds: per kind, its entry of heardSounds()
+    int m_toName = -1;                  // the kind just found, named when its sound ends
+    std::function<void()> m_celebrate;  // the game of sounds: the praise waits for the last name
     Pairing m_pairing;
     kit::Progress m_record;   // this game's own level and streak
     std::vector<int> m_face;  // per card: 0 the first of its pair (a picture or a number), 1 the second
@@ -128,6 +134,7 @@ private:
         m_deck.clear();
         m_heard.clear();
         m_toName = -1;
+        m_celebrate = nullptr;
         if (m_pairing == Pairing::NumberAndDots) {
             // The numbers 1–10 as items of their own ("数3"), picked by the same rule.
             std::vector<Named> numbers;
@@ -262,10 +269,15 @@ private:
             return;
         }
         const Named& n = m_deck[static_cast<size_t>(kind)];
+        // The card that finds the last pair is heard whole: the level-up and the praise that follow at
+        // once wait for it instead of cutting it.
+        const kit::Voice::Turn said = turn == memory::Turn::Match && m_game->finished()
+                                          ? kit::Voice::Turn::Whole
+                                          : kit::Voice::Turn::Next;
         if (m_pairing == Pairing::Sounds)
             hear(kind, turn == memory::Turn::Match);
         else
-            kit::voice().say(kit::zh(n.hanzi, n.pinyin));
+            kit::voice().say(kit::zh(n.hanzi, n.pinyin), nullptr, said);
         m_timer.start();
         if (turn == memory::Turn::First) kit::playCue(kit::Cue::Whoosh);
         if (turn == memory::Turn::Match) {
@@ -294,10 +306,18 @@ private:
             m_a.mastery().record(m_deck[k].picture, !m_game->missed(static_cast<int>(k)));
         const int stars = m_game->stars();
         countRound(m_a, m_record, stars, stars >= 2, activity::kLevels);
-        QTimer::singleShot(700, this, [this, stars] {
-            m_a.celebrate(this);
-            m_a.roundFinished(stars, this, [this] { deal(); });
-        });
+        auto celebrate = [this, stars] {
+            QTimer::singleShot(700, this, [this, stars] {
+                m_a.celebrate(this);
+                m_a.roundFinished(stars, this, [this] { deal(); });
+            });
+        };
+        // In the game of sounds the last pair's sound plays on and its name follows it: the praise
+        // comes after both rather than over the sound.
+        if (m_pairing == Pairing::Sounds && m_toName >= 0)
+            m_celebrate = celebrate;
+        else
+            celebrate();
     }
 
     void paintEvent(QPaintEvent*) override {
