@@ -179,24 +179,27 @@ QString activityTableHtml(const Summary& s) {
     h += QStringLiteral(
         "<tr><th>活动</th><th>科目</th><th>时间</th><th>轮数</th><th>星星</th><th>答对</th>"
         "<th>答错</th><th>最高关</th></tr>");
-    const QString row = QStringLiteral(
-        "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td><td>%8</td></tr>");
+    // An activity and each game inside it (indented under it) take the same columns.
+    const auto row = [](const QString& name, const QString& subject, qint64 seconds, int rounds, int stars,
+                        int right, int wrong, const QString& highest) {
+        return QStringLiteral(
+                   "<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td><td>%8</"
+                   "td>"
+                   "</tr>")
+            .arg(name, subject, duration(seconds))
+            .arg(rounds)
+            .arg(stars)
+            .arg(right)
+            .arg(wrong)
+            .arg(highest);
+    };
     for (const ActivityLine& a : s.activities) {
-        h += row.arg(a.title.toHtmlEscaped(), a.subject.toHtmlEscaped(), duration(a.seconds))
-                 .arg(a.rounds)
-                 .arg(a.stars)
-                 .arg(a.right)
-                 .arg(a.wrong)
-                 .arg(QString());
-        // The games inside it, indented under it.
+        h += row(a.title.toHtmlEscaped(), a.subject.toHtmlEscaped(), a.seconds, a.rounds, a.stars, a.right,
+                 a.wrong, QString());
         for (const GameLine& g : a.games)
-            h += row.arg(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;· ") + g.name.toHtmlEscaped(), QString(),
-                         duration(g.seconds))
-                     .arg(g.rounds)
-                     .arg(g.stars)
-                     .arg(g.right)
-                     .arg(g.wrong)
-                     .arg(g.highest > 0 ? QStringLiteral("第 %1 关").arg(g.highest) : QString());
+            h += row(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;· ") + g.name.toHtmlEscaped(), QString(),
+                     g.seconds, g.rounds, g.stars, g.right, g.wrong,
+                     g.highest > 0 ? QStringLiteral("第 %1 关").arg(g.highest) : QString());
     }
     return h + QStringLiteral("</table>");
 }
@@ -240,6 +243,45 @@ QString reportHtml(const Summary& s) {
     return h;
 }
 
+std::vector<QChart*> overviewCharts(const Summary& s) {
+    std::vector<QChart*> out;
+    if (!s.secondsBySubject.empty()) {
+        QStringList subjects;
+        std::vector<double> minutes;
+        for (const auto& [subject, seconds] : s.secondsBySubject) {
+            subjects << subject;
+            minutes.push_back(double(seconds) / 60.0);
+        }
+        out.push_back(makeBarChart(QStringLiteral("各科时间"), subjects, {{QStringLiteral("分钟"), minutes}},
+                                   QStringLiteral("分钟")));
+        if (s.secondsByDay.size() > 1 && s.secondsByDay.size() <= 31) {
+            const QStringList week{"一", "二", "三", "四", "五", "六", "日"};
+            QStringList days;
+            std::vector<double> perDay;
+            for (const auto& [day, seconds] : s.secondsByDay) {
+                days << (s.secondsByDay.size() == 7 ? QStringLiteral("周") + week[day.dayOfWeek() - 1]
+                                                    : day.toString(QStringLiteral("M/d")));
+                perDay.push_back(double(seconds) / 60.0);
+            }
+            out.push_back(makeBarChart(QStringLiteral("每天的时间"), days, {{QStringLiteral("分钟"), perDay}},
+                                       QStringLiteral("分钟")));
+        }
+    }
+    if (!s.activities.empty()) {
+        QStringList names;
+        std::vector<double> rounds, stars;
+        for (size_t i = 0; i < s.activities.size() && i < 10; ++i) {
+            names << s.activities[i].title;
+            rounds.push_back(s.activities[i].rounds);
+            stars.push_back(s.activities[i].stars);
+        }
+        out.push_back(makeBarChart(QStringLiteral("各个活动的轮数和星星"), names,
+                                   {{QStringLiteral("轮数"), rounds}, {QStringLiteral("星星"), stars}},
+                                   QString()));
+    }
+    return out;
+}
+
 bool writeHtml(const Summary& summary, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -263,45 +305,10 @@ QImage chartImage(QChart* chart, QSizeF size) {
     return image;
 }
 
-// The window's charts for the report: time per subject, per day (a span of a month at most) and the
-// rounds and stars of the ten activities played longest.
+// The window's charts for the report.
 std::vector<QImage> reportCharts(const Summary& s) {
     std::vector<QImage> out;
-    const QSizeF size(560, 230);
-    if (s.secondsBySubject.empty()) return out;
-    QStringList subjects;
-    std::vector<double> minutes;
-    for (const auto& [subject, seconds] : s.secondsBySubject) {
-        subjects << subject;
-        minutes.push_back(double(seconds) / 60.0);
-    }
-    out.push_back(chartImage(makeBarChart(QStringLiteral("各科时间"), subjects,
-                                          {{QStringLiteral("分钟"), minutes}}, QStringLiteral("分钟")),
-                             size));
-    if (s.secondsByDay.size() > 1 && s.secondsByDay.size() <= 31) {
-        const QStringList week{"一", "二", "三", "四", "五", "六", "日"};
-        QStringList days;
-        std::vector<double> perDay;
-        for (const auto& [day, seconds] : s.secondsByDay) {
-            days << (s.secondsByDay.size() == 7 ? QStringLiteral("周") + week[day.dayOfWeek() - 1]
-                                                : day.toString(QStringLiteral("M/d")));
-            perDay.push_back(double(seconds) / 60.0);
-        }
-        out.push_back(chartImage(makeBarChart(QStringLiteral("每天的时间"), days,
-                                              {{QStringLiteral("分钟"), perDay}}, QStringLiteral("分钟")),
-                                 size));
-    }
-    QStringList names;
-    std::vector<double> rounds, stars;
-    for (size_t i = 0; i < s.activities.size() && i < 10; ++i) {
-        names << s.activities[i].title;
-        rounds.push_back(s.activities[i].rounds);
-        stars.push_back(s.activities[i].stars);
-    }
-    out.push_back(chartImage(
-        makeBarChart(QStringLiteral("各个活动的轮数和星星"), names,
-                     {{QStringLiteral("轮数"), rounds}, {QStringLiteral("星星"), stars}}, QString()),
-        size));
+    for (QChart* chart : overviewCharts(s)) out.push_back(chartImage(chart, QSizeF(560, 230)));
     return out;
 }
 

@@ -58,6 +58,10 @@ double axisStep(double largest);
 // numbers on its axis, the unit beside the title: the window shows it, the PDF draws it.
 QChart* makeBarChart(const QString& title, const QStringList& categories,
                      const std::vector<std::pair<QString, std::vector<double>>>& sets, const QString& unit);
+// The overview's charts, as the window shows them and the PDF draws them: time per subject and per
+// day (for a span of 2 to 31 days), where any time was spent; the rounds and stars of the ten
+// activities played longest, where any was played. The caller owns them.
+std::vector<QChart*> overviewCharts(const Summary& summary);
 // "1 小时 5 分", "12 分", "不到 1 分", and "0 分" for none.
 QString duration(qint64 seconds);
 // The activities with their games, as an HTML table (the window and the report show the same).

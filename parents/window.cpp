@@ -30,19 +30,6 @@
 #include "report.h"
 
 namespace parents {
-namespace {
-
-// A bar chart of one or two value sets over named categories, as the report draws it.
-QChartView* barChart(const QString& title, const QStringList& categories,
-                     const std::vector<std::pair<QString, std::vector<double>>>& sets, const QString& unit) {
-    auto* view = new QChartView(makeBarChart(title, categories, sets, unit));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(260);
-    return view;
-}
-
-}  // namespace
-
 Window::Window(std::function<bool()> gate, QDate today, QWidget* parent)
     : QWidget(parent), m_gate(std::move(gate)), m_today(today) {
     setWindowTitle(QStringLiteral("家长中心"));
@@ -138,40 +125,14 @@ void Window::rebuild() {
                                  .arg(s.stars));
     m_overviewLayout->addWidget(total);
 
-    QStringList subjects;
-    std::vector<double> minutes;
-    for (const auto& [subject, seconds] : s.secondsBySubject) {
-        subjects << subject;
-        minutes.push_back(double(seconds) / 60.0);
-    }
-    if (subjects.isEmpty()) {
+    if (s.secondsBySubject.empty())
         m_overviewLayout->addWidget(new QLabel(QStringLiteral("这段时间还没有玩过。")));
-    } else {
-        m_overviewLayout->addWidget(barChart(QStringLiteral("各科时间"), subjects,
-                                             {{QStringLiteral("分钟"), minutes}}, QStringLiteral("分钟")));
-    }
-    if (m_week) {
-        QStringList days;
-        std::vector<double> perDay;
-        const QStringList names{"一", "二", "三", "四", "五", "六", "日"};
-        for (const auto& [day, seconds] : s.secondsByDay) {
-            days << QStringLiteral("周") + names[day.dayOfWeek() - 1];
-            perDay.push_back(double(seconds) / 60.0);
-        }
-        m_overviewLayout->addWidget(barChart(QStringLiteral("每天的时间"), days,
-                                             {{QStringLiteral("分钟"), perDay}}, QStringLiteral("分钟")));
-    }
-    if (!s.activities.empty()) {
-        QStringList names;
-        std::vector<double> rounds, stars;
-        for (size_t i = 0; i < s.activities.size() && i < 10; ++i) {
-            names << s.activities[i].title;
-            rounds.push_back(s.activities[i].rounds);
-            stars.push_back(s.activities[i].stars);
-        }
-        m_overviewLayout->addWidget(
-            barChart(QStringLiteral("各个活动的轮数和星星"), names,
-                     {{QStringLiteral("轮数"), rounds}, {QStringLiteral("星星"), stars}}, QString()));
+    // The same charts the PDF report draws.
+    for (QChart* chart : overviewCharts(s)) {
+        auto* view = new QChartView(chart);
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumHeight(260);
+        m_overviewLayout->addWidget(view);
     }
     if (!s.activities.empty()) {
         // Every activity, and inside it the games that keep their own level.

@@ -3,6 +3,8 @@
 // with the program's own keys and rules, and nothing changed without the grown-up's sum.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -254,6 +256,45 @@ TEST_F(ParentsTest, NothingChangesWithoutTheSum) {
     EXPECT_TRUE(w.addTimeToday(15));
     EXPECT_EQ(kit::extraMinutesFor(kMonday), 15);
     EXPECT_EQ(asked, 4);
+}
+
+// The window and the PDF draw the same overview charts, for the span shown.
+TEST_F(ParentsTest, TheOverviewChartsFollowTheSpan) {
+    recordWeek();
+    const struct {
+        const char* name;
+        QDate from, to;
+        QStringList titles;
+        QStringList firstDays;  // the per-day chart's first categories, where there is one
+    } cases[] = {
+        {"a week",
+         kMonday,
+         kMonday.addDays(6),
+         {"各科时间（分钟）", "每天的时间（分钟）", "各个活动的轮数和星星"},
+         {"周一", "周二"}},
+        {"a day with play", kMonday, kMonday, {"各科时间（分钟）", "各个活动的轮数和星星"}, {}},
+        {"a day without play", kMonday.addDays(1), kMonday.addDays(1), {}, {}},
+        {"ten days",
+         kMonday,
+         kMonday.addDays(9),
+         {"各科时间（分钟）", "每天的时间（分钟）", "各个活动的轮数和星星"},
+         {"6/1", "6/2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QChart*> charts =
+            parents::overviewCharts(parents::summarize(kit::Record::shared(), c.from, c.to));
+        QStringList titles;
+        for (QChart* chart : charts) titles << chart->title();
+        EXPECT_EQ(titles, c.titles);
+        for (QChart* chart : charts) {
+            if (!chart->title().startsWith(QStringLiteral("每天的时间"))) continue;
+            auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->categories().mid(0, 2), c.firstDays);
+        }
+        qDeleteAll(charts);
+    }
 }
 
 TEST_F(ParentsTest, TheWindowShowsTheWeekAndTheDay) {
