@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
@@ -206,8 +207,10 @@ TEST_F(ActivityTest, AtTheMenuTheSynthesiserIsUnloaded) {
     kit::runActivity(kInfo, {});
     EXPECT_TRUE(loadedWhileOpen);
     EXPECT_FALSE(releasedWhileOpen);
-    // What the wait after the close runs.
-    ASSERT_TRUE(kit::idle::releaseVoice());
+    // What the wait after the close runs (again while the voice's worker is still at a synthesis).
+    QElapsedTimer waited;
+    waited.start();
+    while (!kit::idle::releaseVoice() && waited.elapsed() < 10000) QTest::qWait(10);
     EXPECT_FALSE(espeakLoaded());
 
     int namesHeard = 0;

@@ -101,7 +101,11 @@ TEST(Voice, LettersByTheirNames) {
 TEST(Voice, EngineReleasedAndLoadedAgain) {
     kit::voice_engine::Settings settings;
     settings.voice = "cmn-latn-pinyin+f3";
-    ASSERT_TRUE(kit::voice_engine::release());
+    // The voice's worker may still be measuring its pitch (a synthesis): release() waits for nobody.
+    QElapsedTimer waited;
+    waited.start();
+    while (!kit::voice_engine::release() && waited.elapsed() < 10000) QTest::qWait(10);
+    ASSERT_LT(waited.elapsed(), 10000);
     const auto first = kit::voice_engine::synthesize("ni3 hao3", settings);
     ASSERT_TRUE(first.ok);
     ASSERT_FALSE(first.samples.empty());
