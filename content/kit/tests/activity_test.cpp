@@ -591,9 +591,9 @@ TEST(Ruby, CharactersStayEvenlySpacedUnderALongSyllable) {
                                      2)
                     << "syllables touch";
             }
-            // Alike within a twelfth of a character (the long syllable's own neighbour may take a
+            // Alike within a 24th of a character (the long syllable's own neighbour may take a
             // little more); before, "状" stood a sixth of a character further off than the others.
-            if (c.even) EXPECT_LE(most - least, size / 12.0) << "gaps " << least << " to " << most;
+            if (c.even) EXPECT_LE(most - least, size / 24.0) << "gaps " << least << " to " << most;
             // The layout's size holds what is drawn: the first syllable's left and the last one's right.
             const QSizeF need = kit::style::rubySize(QString::fromUtf8(c.hanzi), syllables, size);
             EXPECT_GE(cells.front().center().x() - py.horizontalAdvance(syllables.front()) / 2, 10 - 0.5);

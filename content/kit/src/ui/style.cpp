@@ -126,7 +126,7 @@ RubyLayout layoutRuby(const QString& hanzi, const QStringList& pinyin, int charS
             layout.centres.push_back(layout.cells[0] / 2);
         } else {
             const qreal characters = (layout.charWidths[i - 1] + charWidth) / 2;
-            const qreal syllables = (pyWidths[i - 1] + pyWidth) / 2 + layout.gap / 4;
+            const qreal syllables = (pyWidths[i - 1] + pyWidth) / 2;
             layout.centres.push_back(layout.centres.back() + std::max(characters, syllables) + layout.gap);
         }
     }
