@@ -91,7 +91,11 @@ void drawToneShape(QPainter& p, const QRectF& rect, int tone, const QColor& ink)
 void drawStrokeAlone(QPainter& p, const QRectF& rect, const QPainterPath& outline, const QColor& ink) {
     const QRectF box = outline.boundingRect();
     if (box.isEmpty()) return;
-    const qreal scale = std::min(rect.width() / box.width(), rect.height() / box.height()) * 0.9;
+    // Fitted to the tile, but never blown up past 2.2 times the size it has in a character filling the
+    // tile (a 1024-unit box): a short stroke (点) keeps its shape and size among the others instead of
+    // swelling into a blob.
+    const qreal fit = std::min(rect.width() / box.width(), rect.height() / box.height()) * 0.9;
+    const qreal scale = std::min(fit, 2.2 * std::min(rect.width(), rect.height()) / 1024.0);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     // Centre the stroke, turning the data's y axis down.

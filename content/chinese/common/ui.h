@@ -27,7 +27,8 @@ void drawPinyin(QPainter& p, const QRectF& rect, const QString& text, const QCol
 void drawPinyinCard(QPainter& p, const QRectF& rect, const QString& text);
 // The pitch shape of a tone (1–4) on the five-level scale (55, 35, 214, 51), a line across `rect`.
 void drawToneShape(QPainter& p, const QRectF& rect, int tone, const QColor& ink);
-// One stroke's outline (data coordinates) drawn alone, as large as fits in `rect`, upright.
+// One stroke's outline (data coordinates) drawn alone, upright, as large as fits in `rect` but no more
+// than 2.2 times its size in a character filling `rect` (so 点 stays a dot beside 横).
 void drawStrokeAlone(QPainter& p, const QRectF& rect, const QPainterPath& outline, const QColor& ink);
 // A character centred in `rect`, in the Kai shapes children learn to write.
 void drawHanzi(QPainter& p, const QRectF& rect, const QString& hanzi, const QColor& ink);

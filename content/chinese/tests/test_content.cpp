@@ -417,3 +417,35 @@ TEST_F(Content, PinyinIsPrintedWithTheSchoolsA) {
     EXPECT_EQ(drawn(QStringLiteral("a")), drawn(QString(QChar(0x0251))));
     EXPECT_NE(drawn(QStringLiteral("a")), drawn(QStringLiteral("o")));
 }
+
+// A stroke drawn alone on 认识笔画's tiles keeps its size among the others: 点 is a short dot, not a
+// blob filling the tile, while 横 still reaches across it.
+TEST_F(Content, AStrokeAloneKeepsItsSizeAmongTheOthers) {
+    const auto book = loaded(yw::StrokeBook::load(&error), error);
+    const auto kinds = loaded(yw::loadStrokeKinds(&error), error);
+    auto inkExtent = [&](const QString& name) {
+        const auto kind =
+            std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.name == name; });
+        EXPECT_NE(kind, kinds.end()) << name.toStdString();
+        if (kind == kinds.end()) return QSize();
+        const auto character = book.character(kind->example);
+        EXPECT_TRUE(character.has_value());
+        if (!character) return QSize();
+        QImage image(120, 80, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        yw::drawStrokeAlone(p, QRectF(0, 0, 120, 80), character->outlines[size_t(kind->stroke)], Qt::black);
+        p.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        return ink.size();
+    };
+    const QSize dot = inkExtent(QStringLiteral("点"));
+    const QSize across = inkExtent(QStringLiteral("横"));
+    EXPECT_GT(dot.height(), 6) << "the dot is drawn";
+    EXPECT_LE(dot.height(), 80 / 2) << "the dot fills the tile";
+    EXPECT_LE(std::max(dot.width(), dot.height()) * 2, across.width()) << "点 as large as 横";
+    EXPECT_GE(across.width(), 90) << "横 reaches across the tile";
+}

@@ -652,3 +652,50 @@ TEST_F(ActivityTest, AnActivityWithoutLevelsShowsNoLevel) {
     EXPECT_NE(header(withLevels), levelOne);
     EXPECT_EQ(header(without), none) << "a level shown for an activity without levels";
 }
+
+// Ruby text: a long syllable over one character reaches over the room its short neighbours leave, so
+// the characters stay evenly spaced (the header's "认识形状" was drawn "认识形 状"); syllables that are
+// both long still push their characters apart far enough not to touch.
+TEST(Ruby, CharactersStayEvenlySpacedUnderALongSyllable) {
+    QImage image(900, 200, QImage::Format_ARGB32);
+    QPainter p(&image);
+    const struct {
+        const char* hanzi;
+        const char* pinyin;
+        bool even;  // the gaps between characters (nearly) alike
+    } cases[] = {{"认识形状", "rèn shi xíng zhuàng", true},
+                 {"形状", "xíng zhuàng", true},
+                 {"天天", "tiān tiān", true},
+                 {"床窗", "chuáng chuāng", false}};
+    for (int size : {36, 46}) {
+        const QFontMetricsF py(kit::style::latinFont(std::max(8, size * 2 / 5)));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.hanzi << " at " << size);
+            const QStringList syllables = QString::fromUtf8(c.pinyin).split(' ');
+            const auto cells =
+                kit::style::drawRuby(p, QPointF(10, 10), QString::fromUtf8(c.hanzi), syllables, size);
+            ASSERT_EQ(cells.size(), size_t(syllables.size()));
+            qreal least = 1e9, most = 0;
+            for (size_t i = 1; i < cells.size(); ++i) {
+                const qreal gap = cells[i].left() - cells[i - 1].right();
+                least = std::min(least, gap);
+                most = std::max(most, gap);
+                EXPECT_GT(gap, 0) << "characters touch";
+                // The syllables, centred over their characters, never touch.
+                const qreal apart = cells[i].center().x() - cells[i - 1].center().x();
+                EXPECT_GT(apart, (py.horizontalAdvance(syllables[int(i)]) +
+                                  py.horizontalAdvance(syllables[int(i - 1)])) /
+                                     2)
+                    << "syllables touch";
+            }
+            // Alike within a 24th of a character (the long syllable's own neighbour may take a
+            // little more); before, "状" stood a sixth of a character further off than the others.
+            if (c.even) EXPECT_LE(most - least, size / 24.0) << "gaps " << least << " to " << most;
+            // The layout's size holds what is drawn: the first syllable's left and the last one's right.
+            const QSizeF need = kit::style::rubySize(QString::fromUtf8(c.hanzi), syllables, size);
+            EXPECT_GE(cells.front().center().x() - py.horizontalAdvance(syllables.front()) / 2, 10 - 0.5);
+            EXPECT_LE(cells.back().center().x() + py.horizontalAdvance(syllables.back()) / 2,
+                      10 + need.width() + 0.5);
+        }
+    }
+}

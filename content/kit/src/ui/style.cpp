@@ -80,11 +80,13 @@ void drawTianGrid(QPainter& p, const QRectF& rect) {
 
 namespace {
 
-// Where drawRuby puts each character: one cell per character, wide enough for its syllable.
+// Where drawRuby puts each character: one cell per character, wide enough for its syllable, centred
+// at centres[i] from the left.
 struct RubyLayout {
     QStringList units;
     std::vector<qreal> cells;
     std::vector<qreal> charWidths;
+    std::vector<qreal> centres;
     qreal pinyinBand = 0;
     qreal gap = 0;
     qreal width = 0;   // from the first cell's left to the last cell's right
@@ -106,18 +108,29 @@ RubyLayout layoutRuby(const QString& hanzi, const QStringList& pinyin, int charS
             layout.units << QString(hanzi[i]);
         }
     }
+    std::vector<qreal> pyWidths;
     for (int i = 0; i < layout.units.size(); ++i) {
         const QString syllable = i < pinyin.size() ? pinyin[i] : QString();
         const bool isSpace = layout.units[i].trimmed().isEmpty();
         const qreal charWidth =
             isSpace ? charSize * 0.4
                     : std::max<qreal>(charSize, hanMetrics.horizontalAdvance(layout.units[i]));
-        // A long syllable over one character ("zhuàng") widens its cell so neighbours never touch.
-        const qreal pyWidth = syllable.isEmpty() ? 0 : pyMetrics.horizontalAdvance(syllable) + layout.gap / 4;
+        const qreal pyWidth = syllable.isEmpty() ? 0 : pyMetrics.horizontalAdvance(syllable);
         layout.charWidths.push_back(charWidth);
+        pyWidths.push_back(pyWidth);
         layout.cells.push_back(std::max(charWidth, pyWidth));
-        layout.width += layout.cells.back() + (i > 0 ? layout.gap : 0);
+        // Neighbours stand as far apart as their characters need, or their syllables: a long
+        // syllable ("zhuàng") reaches over the room a short one beside it leaves, so it does not push
+        // its character away from the others (认识形 状) unless both syllables are long.
+        if (i == 0) {
+            layout.centres.push_back(layout.cells[0] / 2);
+        } else {
+            const qreal characters = (layout.charWidths[i - 1] + charWidth) / 2;
+            const qreal syllables = (pyWidths[i - 1] + pyWidth) / 2;
+            layout.centres.push_back(layout.centres.back() + std::max(characters, syllables) + layout.gap);
+        }
     }
+    if (!layout.centres.empty()) layout.width = layout.centres.back() + layout.cells.back() / 2;
     layout.height = layout.pinyinBand + charSize * 1.15;
     return layout;
 }
@@ -142,12 +155,12 @@ std::vector<QRectF> drawRuby(QPainter& p, const QPointF& topLeft, const QString&
     const qreal gap = layout.gap;
     const QColor ink = p.pen().color().alpha() > 0 && p.pen().style() != Qt::NoPen ? p.pen().color() : kInk;
 
-    qreal x = topLeft.x();
     const qreal charTop = topLeft.y() + pinyinBand;
     for (int i = 0; i < layout.units.size(); ++i) {
         const QString syllable = i < pinyin.size() ? pinyin[i] : QString();
         const qreal charWidth = layout.charWidths[i];
         const qreal cell = layout.cells[i];
+        const qreal x = topLeft.x() + layout.centres[i] - cell / 2;
         const QRectF charRect(x + (cell - charWidth) / 2, charTop, charWidth, charSize * 1.1);
         const bool lit = i >= litFrom && i < litTo;
         if (lit) {
@@ -168,7 +181,6 @@ std::vector<QRectF> drawRuby(QPainter& p, const QPointF& topLeft, const QString&
         p.setPen(colour);
         p.drawText(charRect, Qt::AlignCenter, layout.units[i]);
         rects.push_back(charRect);
-        x += cell + gap;
     }
     p.restore();
     return rects;
