@@ -76,7 +76,7 @@ public:
 protected:
     void ask() override {
         // The letters the child misses come back sooner (the record's mastery).
-        m_answer = deck().next(m_keys);
+        m_answer = nextItem(m_keys);
         m_choices = yyxxs::letterChoices(m_answer, cards(), rng());
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (int c : m_choices) {

@@ -518,11 +518,12 @@ TEST(Mastery, AMissedLetterComesFirstInTheNextRound) {
     constexpr int kSeeds = 40;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         kit::Mastery mastery(QStringLiteral("yyxxs_test_deck_%1").arg(seed), {}, seed);
-        yyxxs::MasteryDeck deck(mastery);
+        kit::Deck deck(mastery);
+        yyxxs::dealOnceEach(deck);
         QString last;
         QStringList cycle;
         for (int i = 0; i < 26; ++i) {
-            const int k = deck.next(keys);
+            const int k = yyxxs::nextOf(deck, keys);
             ASSERT_TRUE(k >= 0 && k < 26);
             ASSERT_NE(keys[k], last);
             last = keys[k];
@@ -533,7 +534,7 @@ TEST(Mastery, AMissedLetterComesFirstInTheNextRound) {
         ASSERT_EQ(QSet<QString>(cycle.begin(), cycle.end()).size(), 26) << "every letter once";
         QStringList next;
         for (int i = 0; i < 26; ++i) {
-            const int k = deck.next(keys);
+            const int k = yyxxs::nextOf(deck, keys);
             ASSERT_NE(keys[k], last) << "not twice in a row across the new deck";
             last = keys[k];
             next << keys[k];
@@ -546,14 +547,17 @@ TEST(Mastery, AMissedLetterComesFirstInTheNextRound) {
     EXPECT_LT(missedAt / kSeeds, 5.0);
     EXPECT_GT(otherAt / kSeeds, 8.0);
     kit::Mastery empty("yyxxs_test_deck_empty", {}, 1);
-    EXPECT_EQ(yyxxs::MasteryDeck(empty).next({}), -1);
+    kit::Deck none(empty);
+    yyxxs::dealOnceEach(none);
+    EXPECT_EQ(yyxxs::nextOf(none, {}), -1);
     // Two words with one key: both come round, each cycle asks the key once.
     kit::Mastery twice("yyxxs_test_deck_twice", {}, 2);
-    yyxxs::MasteryDeck deck(twice);
+    kit::Deck deck(twice);
+    yyxxs::dealOnceEach(deck);
     const QStringList words = {"orange", "red", "orange", "blue"};
     std::set<int> asked;
     for (int i = 0; i < 60; ++i) {
-        const int k = deck.next(words);
+        const int k = yyxxs::nextOf(deck, words);
         ASSERT_TRUE(k >= 0 && k < 4);
         asked.insert(k);
     }
@@ -606,7 +610,7 @@ public:
 
 protected:
     void ask() override {
-        m_answer = deck().next(m_keys);
+        m_answer = nextItem(m_keys);
         grid()->setChoices(
             {{QString(), m_keys[0], {}}, {QString(), m_keys[1], {}}, {QString(), m_keys[2], {}}});
         setQuestion(m_answer, m_keys[m_answer]);
