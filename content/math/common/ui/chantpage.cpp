@@ -55,7 +55,8 @@ QStringList chantCellLines(const ChantLine& line, bool twoLines) {
 
 namespace {
 
-// A line's text is set this many pixel sizes high (the CJK face's glyphs fill ~0.9 of it, leaving a gap between two lines).
+// A line's text is set this many pixel sizes high (the CJK face's glyphs fill ~0.9 of it, leaving a gap
+// between two lines).
 constexpr qreal kLineHeight = 1.12;
 constexpr qreal kSideRoom = 14, kTopRoom = 4;
 
