@@ -10,6 +10,7 @@
 #include "activity_info.h"
 #include "english.h"
 #include "letter_art.h"
+#include "letter_trace.h"
 #include "pick_game.h"
 #include "rules.h"
 #include "sing.h"
@@ -20,17 +21,6 @@ using Letters = std::shared_ptr<const std::vector<yyxxs::Letter>>;
 
 void showHome(kit::Activity& a, const Letters& letters);
 void showLetter(kit::Activity& a, const Letters& letters, int index);
-
-// Both forms of a letter side by side on one grid, "A a".
-struct Pair {
-    qreal upperLeft, lowerLeft, width;
-};
-Pair layoutPair(const yyxxs::Letter& l, const QRectF& grid) {
-    const qreal unit = grid.height() / 3, gap = 0.6 * unit;
-    const qreal width = (l.upperForm.width + l.lowerForm.width) * unit + gap;
-    const qreal left = grid.center().x() - width / 2;
-    return {left, left + l.upperForm.width * unit + gap, width};
-}
 
 void sayLetter(const yyxxs::Letter& l, QObject* owner = nullptr,
                kit::Voice::Turn turn = kit::Voice::Turn::Next) {
@@ -86,7 +76,7 @@ public:
 protected:
     void ask() override {
         // The letters the child misses come back sooner (the record's mastery).
-        m_answer = deck().next(m_keys);
+        m_answer = nextItem(m_keys);
         m_choices = yyxxs::letterChoices(m_answer, cards(), rng());
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (int c : m_choices) {
@@ -132,7 +122,7 @@ protected:
         kit::style::drawPanel(p, QRectF(24, 16, 520, 300), QColor(0xFF, 0xFF, 0xFF), 24);
         const QRectF grid(44, 46, 480, 240);
         kit::style::drawFourLineGrid(p, grid);
-        const Pair pair = layoutPair(l, grid);
+        const yyxxs::LetterPair pair = yyxxs::layoutPair(l, grid);
         yyxxs::drawLetter(p, grid, pair.upperLeft, l.upperForm, kit::style::kInk);
         yyxxs::drawLetter(p, grid, pair.lowerLeft, l.lowerForm, kit::style::kAccent);
         kit::style::drawPanel(p, QRectF(570, 16, 300, 300), kit::style::kSoft, 24);
@@ -153,146 +143,6 @@ private:
     Letters m_letters;
     int m_index;
     std::vector<kit::PictureButton*> m_controls;
-};
-
-// Tracing: the letter's strokes as grey guides; the child draws each in turn with a finger or the
-// mouse, from its start (a green dot) to its end. "看一看" shows the strokes being written.
-class TracePage : public QWidget {
-public:
-    TracePage(kit::Activity& a, Letters letters, int index)
-        : m_activity(a), m_letters(std::move(letters)), m_index(index) {
-        m_show = new kit::PictureButton("eyes", "看一看", this);
-        connect(m_show, &kit::PictureButton::clicked, this, [this] { demonstrate(); });
-        m_again = new kit::PictureButton("counterclockwise-arrows-button", "重新写", this);
-        connect(m_again, &kit::PictureButton::clicked, this, [this] { restart(); });
-        m_timer.setInterval(30);
-        connect(&m_timer, &QTimer::timeout, this, [this] { stepDemo(); });
-        restart();
-        QTimer::singleShot(300, this, [this] { demonstrate(); });
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        m_show->setGeometry(width() / 2 - 140, height() - 112, 130, 100);
-        m_again->setGeometry(width() / 2 + 10, height() - 112, 130, 100);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        kit::style::drawPanel(p, QRectF(24, 12, width() - 48, 440), QColor(0xFF, 0xFF, 0xFF), 24);
-        const QRectF g = grid();
-        kit::style::drawFourLineGrid(p, g);
-        for (int f = 0; f < 2; ++f) {
-            const yyxxs::LetterForm& form = this->form(f);
-            const qreal left = leftOf(f);
-            yyxxs::drawLetter(p, g, left, form, QColor(0xD8, 0xD8, 0xD8), 1000, 1.0, 0.22);
-            if (m_demo) {
-                if (f == m_demoForm)
-                    yyxxs::drawLetter(p, g, left, form, kit::style::kAccent, m_demoStroke, m_demoFraction);
-                if (f < m_demoForm) yyxxs::drawLetter(p, g, left, form, kit::style::kAccent);
-                continue;
-            }
-            // Strokes the child has written, in green; the next stroke's start as a dot.
-            const int done = f < m_form ? 1000 : f == m_form ? m_stroke - 1 : -1;
-            if (done >= 0) yyxxs::drawLetter(p, g, left, form, kit::style::kGood, done);
-            if (f == m_form && m_stroke < int(form.strokes.size())) {
-                const QPointF start = yyxxs::toWidget(g, left, form.strokes[m_stroke].front());
-                p.setPen(Qt::NoPen);
-                p.setBrush(kit::style::kGood);
-                p.drawEllipse(start, 11, 11);
-            }
-        }
-        if (m_path.size() > 1) {
-            p.setPen(QPen(kit::style::kAccent, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPolyline(m_path.data(), int(m_path.size()));
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (m_demo || m_form > 1) return;
-        m_path = {e->position()};
-        update();
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        if (m_path.empty()) return;
-        m_path.push_back(e->position());
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent*) override {
-        if (m_path.empty()) return;
-        std::vector<QPointF> units;
-        for (const QPointF& w : m_path) units.push_back(yyxxs::toUnits(grid(), leftOf(m_form), w));
-        m_path.clear();
-        const yyxxs::LetterForm& form = this->form(m_form);
-        // Generous: a third of the space between two grid lines.
-        if (yyxxs::traceMatches(form.strokes[m_stroke], units, 0.33)) {
-            kit::playCue(kit::Cue::Snap);
-            if (++m_stroke >= int(form.strokes.size())) {
-                m_stroke = 0;
-                if (++m_form > 1) {
-                    m_activity.addStars(1);
-                    m_activity.celebrate(this);
-                }
-            }
-        } else {
-            m_activity.encourage();
-            m_activity.instruct({kit::zh("从绿色的圆点开始，沿着灰色的笔画写。",
-                                         "cóng lǜ sè de yuán diǎn kāi shǐ yán zhe huī sè de bǐ huà xiě")});
-        }
-        update();
-    }
-
-private:
-    const yyxxs::LetterForm& form(int f) const {
-        const yyxxs::Letter& l = (*m_letters)[m_index];
-        return f == 0 ? l.upperForm : l.lowerForm;
-    }
-    QRectF grid() const { return QRectF(60, 60, width() - 120, 330); }
-    qreal leftOf(int f) const {
-        const Pair pair = layoutPair((*m_letters)[m_index], grid());
-        return f == 0 ? pair.upperLeft : pair.lowerLeft;
-    }
-    void restart() {
-        m_form = 0;
-        m_stroke = 0;
-        m_path.clear();
-        update();
-    }
-    void demonstrate() {
-        m_demo = true;
-        m_demoForm = 0;
-        m_demoStroke = 0;
-        m_demoFraction = 0;
-        m_timer.start();
-        kit::voice().say(kit::enLetters((*m_letters)[m_index].upper));
-    }
-    void stepDemo() {
-        m_demoFraction += 0.06;
-        if (m_demoFraction >= 1) {
-            m_demoFraction = 0;
-            if (++m_demoStroke >= int(form(m_demoForm).strokes.size())) {
-                m_demoStroke = 0;
-                if (++m_demoForm > 1) {
-                    m_timer.stop();
-                    m_demo = false;
-                    restart();
-                    m_activity.instruct({kit::zh("轮到你了，从绿色的圆点开始写。",
-                                                 "lún dào nǐ le cóng lǜ sè de yuán diǎn kāi shǐ xiě")});
-                }
-            }
-        }
-        update();
-    }
-
-    kit::Activity& m_activity;
-    Letters m_letters;
-    int m_index;
-    kit::PictureButton *m_show, *m_again;
-    int m_form = 0, m_stroke = 0;
-    std::vector<QPointF> m_path;
-    QTimer m_timer;
-    bool m_demo = false;
-    int m_demoForm = 0, m_demoStroke = 0;
-    qreal m_demoFraction = 0;
 };
 
 // The alphabet song: sung, the tune under the voice, and each letter lights as its note is heard.
@@ -361,7 +211,7 @@ LetterPage::LetterPage(kit::Activity& a, Letters letters, int index)
     control("speaker-high-volume", "发音", [l] { kit::voice().say(kit::en(yyxxs::phonemeText(l.sound))); });
     control(l.picture, "单词", [l] { kit::voice().say({kit::en(l.word), kit::zh(l.zh)}); });
     control("pencil", "描一描", [this] {
-        m_activity.setPage(new TracePage(m_activity, m_letters, m_index));
+        m_activity.setPage(new yyxxs::LetterTracePage(m_activity, m_letters, m_index));
         m_activity.setBackAction(
             [a = &m_activity, letters = m_letters, i = m_index] { showLetter(*a, letters, i); });
     });

@@ -5,6 +5,13 @@
 
 namespace yyxxs {
 
+LetterPair layoutPair(const Letter& l, const QRectF& grid) {
+    const qreal unit = grid.height() / 3, gap = 0.6 * unit;
+    const qreal width = (l.upperForm.width + l.lowerForm.width) * unit + gap;
+    const qreal left = grid.center().x() - width / 2;
+    return {left, left + l.upperForm.width * unit + gap, width};
+}
+
 QPointF toWidget(const QRectF& grid, qreal left, QPointF u) {
     const qreal unit = grid.height() / 3;
     return {left + u.x() * unit, grid.top() + u.y() * unit};

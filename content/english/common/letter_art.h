@@ -13,6 +13,12 @@ namespace yyxxs {
 // `stroke` are drawn whole, stroke `stroke` up to `fraction` (0–1), later ones not at all.
 void drawLetter(QPainter& p, const QRectF& grid, qreal left, const LetterForm& form, const QColor& colour,
                 int stroke = 1000, qreal fraction = 1.0, qreal penUnits = 0.13);
+// Both forms of a letter side by side on one grid, "A a": where each begins, and their width.
+struct LetterPair {
+    qreal upperLeft, lowerLeft, width;
+};
+LetterPair layoutPair(const Letter& l, const QRectF& grid);
+
 // A point of the form in widget coordinates, and back.
 QPointF toWidget(const QRectF& grid, qreal left, QPointF unitPoint);
 QPointF toUnits(const QRectF& grid, qreal left, QPointF widgetPoint);

@@ -10,7 +10,8 @@ PickGame::PickGame(kit::Activity& a, std::function<void()> afterRound, int pause
     : m_activity(a),
       m_afterRound(std::move(afterRound)),
       m_pauseMs(pauseMs),
-      m_deck(std::make_unique<MasteryDeck>(a.mastery())) {
+      m_deck(std::make_unique<kit::Deck>(a.mastery())) {
+    dealOnceEach(*m_deck);
     m_grid = new kit::ChoiceGrid(this);
     connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { choose(i); });
     m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
@@ -20,7 +21,8 @@ PickGame::PickGame(kit::Activity& a, std::function<void()> afterRound, int pause
 void PickGame::seed(unsigned seed) {
     m_rng.seed(seed);
     m_ownMastery = std::make_unique<kit::Mastery>(QString::fromUtf8(m_activity.info().id), QString(), seed);
-    m_deck = std::make_unique<MasteryDeck>(*m_ownMastery);
+    m_deck = std::make_unique<kit::Deck>(*m_ownMastery);
+    dealOnceEach(*m_deck);
 }
 
 void PickGame::begin() {

@@ -45,7 +45,8 @@ protected:
     int level() const;
     int cards() const { return choicesAtLevel(level()); }
     std::mt19937& rng() { return m_rng; }
-    MasteryDeck& deck() { return *m_deck; }
+    // The next of `keys` to ask (rules.h: every item once before any again, the missed ones sooner).
+    int nextItem(const QStringList& keys) { return nextOf(*m_deck, keys); }
 
     kit::Activity& m_activity;
 
@@ -56,7 +57,7 @@ private:
     int m_pauseMs;
     std::mt19937 m_rng{std::random_device{}()};
     std::unique_ptr<kit::Mastery> m_ownMastery;
-    std::unique_ptr<MasteryDeck> m_deck;
+    std::unique_ptr<kit::Deck> m_deck;
     kit::Round m_round{10};
     kit::ChoiceGrid* m_grid;
     kit::PictureButton* m_again;

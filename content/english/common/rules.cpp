@@ -102,24 +102,14 @@ int Deck::next(int count) {
     return m_last;
 }
 
-int MasteryDeck::next(const QStringList& keys) {
-    if (keys.isEmpty()) return -1;
-    QStringList left;
-    for (const QString& k : keys)
-        if (!m_used.contains(k)) left << k;
-    if (left.isEmpty()) {
-        // A fresh deck; the mastery keeps the one just drawn off the first draw.
-        m_used.clear();
-        left = keys;
-    }
-    const QString chosen = left.at(m_mastery.pick(left));
-    m_used << chosen;
-    // Two items with one key (orange the fruit and orange the colour, all topics together) share
-    // its record; either may be the one asked.
-    std::vector<int> same;
-    for (int i = 0; i < keys.size(); ++i)
-        if (keys[i] == chosen) same.push_back(i);
-    return same[std::uniform_int_distribution<size_t>(0, same.size() - 1)(m_mastery.rng())];
+void dealOnceEach(kit::Deck& deck) {
+    deck.setPerRound(1);
+    deck.setRefill(true);
+}
+
+int nextOf(kit::Deck& deck, const QStringList& keys) {
+    if (deck.keys() != keys) deck.setKeys(keys);
+    return deck.next();
 }
 
 namespace {

@@ -62,20 +62,13 @@ private:
     int m_last = -1;
 };
 
-// The same drawn through the child's record (kit/mastery.h): every item once before any again and never
-// the same twice in a row, and of the items left, the one the mastery picks — so a word the child
-// missed is among the first of the next round, and where the pool is larger than a round (the 26
-// letters) it is asked again sooner than the others.
-class MasteryDeck {
-public:
-    explicit MasteryDeck(kit::Mastery& mastery) : m_mastery(mastery) {}
-    // An index into `keys` (the items' record keys); -1 for none.
-    int next(const QStringList& keys);
-
-private:
-    kit::Mastery& m_mastery;
-    QStringList m_used;
-};
+// The same drawn through the child's record: the kit's deck (kit/mastery.h), every item once before any
+// again and never the same twice in a row, and of the items left, the one the mastery picks — so a
+// word the child missed is among the first of the next round, and where the pool is larger than a
+// round (the 26 letters) it is asked again sooner than the others.
+void dealOnceEach(kit::Deck& deck);
+// The deck's next item of `keys` (the items' record keys, set anew where they changed); -1 for none.
+int nextOf(kit::Deck& deck, const QStringList& keys);
 
 // What is said after a wrong choice, to help with this very question: the letter again slowly and a
 // word it begins ("A … apple"); the word again slowly and its first letter; the next letter to spell;

@@ -136,7 +136,7 @@ private:
         m_level = yyxxs::symbolQuizAtLevel(level());
         const int count = m_level.choices;
         // The sounds the child misses come back sooner (the record's mastery).
-        m_answer = deck().next(m_keys);
+        m_answer = nextItem(m_keys);
         std::vector<int> same;
         for (int i = 0; i < int(m_all.size()); ++i)
             if (i != m_answer && m_all[i].kind == m_all[m_answer].kind) same.push_back(i);

@@ -226,7 +226,7 @@ public:
 
 protected:
     void ask() override {
-        m_answer = deck().next(m_keys);
+        m_answer = nextItem(m_keys);
         m_choices = yyxxs::phraseChoices(phrases(), m_answer, cards(), rng());
         std::vector<kit::ChoiceGrid::Choice> choices;
         for (int c : m_choices) {

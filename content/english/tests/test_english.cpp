@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "english.h"
+#include "letter_trace.h"
 #include "pick_game.h"
 #include "rules.h"
 #include "scene_art.h"
@@ -517,11 +518,12 @@ TEST(Mastery, AMissedLetterComesFirstInTheNextRound) {
     constexpr int kSeeds = 40;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         kit::Mastery mastery(QStringLiteral("yyxxs_test_deck_%1").arg(seed), {}, seed);
-        yyxxs::MasteryDeck deck(mastery);
+        kit::Deck deck(mastery);
+        yyxxs::dealOnceEach(deck);
         QString last;
         QStringList cycle;
         for (int i = 0; i < 26; ++i) {
-            const int k = deck.next(keys);
+            const int k = yyxxs::nextOf(deck, keys);
             ASSERT_TRUE(k >= 0 && k < 26);
             ASSERT_NE(keys[k], last);
             last = keys[k];
@@ -532,7 +534,7 @@ TEST(Mastery, AMissedLetterComesFirstInTheNextRound) {
         ASSERT_EQ(QSet<QString>(cycle.begin(), cycle.end()).size(), 26) << "every letter once";
         QStringList next;
         for (int i = 0; i < 26; ++i) {
-            const int k = deck.next(keys);
+            const int k = yyxxs::nextOf(deck, keys);
             ASSERT_NE(keys[k], last) << "not twice in a row across the new deck";
             last = keys[k];
             next << keys[k];
@@ -545,14 +547,17 @@ TEST(Mastery, AMissedLetterComesFirstInTheNextRound) {
     EXPECT_LT(missedAt / kSeeds, 5.0);
     EXPECT_GT(otherAt / kSeeds, 8.0);
     kit::Mastery empty("yyxxs_test_deck_empty", {}, 1);
-    EXPECT_EQ(yyxxs::MasteryDeck(empty).next({}), -1);
+    kit::Deck none(empty);
+    yyxxs::dealOnceEach(none);
+    EXPECT_EQ(yyxxs::nextOf(none, {}), -1);
     // Two words with one key: both come round, each cycle asks the key once.
     kit::Mastery twice("yyxxs_test_deck_twice", {}, 2);
-    yyxxs::MasteryDeck deck(twice);
+    kit::Deck deck(twice);
+    yyxxs::dealOnceEach(deck);
     const QStringList words = {"orange", "red", "orange", "blue"};
     std::set<int> asked;
     for (int i = 0; i < 60; ++i) {
-        const int k = deck.next(words);
+        const int k = yyxxs::nextOf(deck, words);
         ASSERT_TRUE(k >= 0 && k < 4);
         asked.insert(k);
     }
@@ -605,7 +610,7 @@ public:
 
 protected:
     void ask() override {
-        m_answer = deck().next(m_keys);
+        m_answer = nextItem(m_keys);
         grid()->setChoices(
             {{QString(), m_keys[0], {}}, {QString(), m_keys[1], {}}, {QString(), m_keys[2], {}}});
         setQuestion(m_answer, m_keys[m_answer]);
@@ -664,5 +669,76 @@ TEST(PickGame, FirstAnswersRecordedAndADoubleTapIsOneAnswer) {
     for (const auto& [item, counts] : expected) {
         EXPECT_EQ(record.stats(item).seen, counts.first) << item.toStdString();
         EXPECT_EQ(record.stats(item).wrong, counts.second) << item.toStdString();
+    }
+}
+
+// 英文字母's 写一写 from the keyboard alone: after 看一看, Tab reaches the page; Space held writes one
+// stroke a press, capital then small; an arrow held moves the pen only the way the line runs (L: down,
+// round the corner with Right; l: down), and the wrong way leaves it where it is.
+TEST(TraceKeys, LettersTracedWithTheKeys) {
+    auto letters = std::make_shared<const std::vector<yyxxs::Letter>>(loaded(yyxxs::loadLetters));
+    ASSERT_EQ(letters->size(), 26u);
+    const kit::ActivityInfo info{"yyxxs_test_trace_keys", "英文字母", "yīng wén zì mǔ"};
+    kit::Activity a(info);
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    // Holds `keys` until the writing stops moving on (looked at three times in a row), then lets go.
+    auto hold = [](yyxxs::LetterTracePage* page, std::vector<Qt::Key> keys) {
+        for (Qt::Key k : keys) QTest::keyPress(page, k);
+        int still = 0, place = -1;
+        while (page->form() < 2 && still < 3) {
+            const int now = (page->form() * 100 + page->stroke()) * 10000 + page->pathPoints();
+            still = now == place ? still + 1 : 0;
+            place = now;
+            QTest::qWait(150);
+        }
+        for (Qt::Key k : keys) QTest::keyRelease(page, k);
+    };
+    auto open = [&](int index) {
+        auto* page = new yyxxs::LetterTracePage(a, letters, index);
+        a.setPage(page);
+        // 看一看 begins by itself as the page opens; the keys wait for it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->demonstrating(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->demonstrating(); }, 15000));
+        for (int i = 0; i < 30 && !page->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &a, Qt::Key_Tab);
+        EXPECT_TRUE(page->hasFocus()) << "reached by Tab";
+        return page;
+    };
+    // Space: one press a stroke, for letters of straight and round strokes.
+    for (const char* upper : {"L", "A", "s"}) {
+        const int index = QChar::fromLatin1(upper[0]).toUpper().unicode() - 'A';
+        const yyxxs::Letter& l = (*letters)[size_t(index)];
+        yyxxs::LetterTracePage* page = open(index);
+        ASSERT_FALSE(page->demonstrating());
+        const int strokes = int(l.upperForm.strokes.size() + l.lowerForm.strokes.size());
+        int presses = 0;
+        while (page->form() < 2 && presses < strokes + 2) {
+            const int before = page->form() * 100 + page->stroke();
+            hold(page, {Qt::Key_Space});
+            ++presses;
+            EXPECT_NE(page->form() * 100 + page->stroke(), before) << upper << ": the stroke was written";
+        }
+        EXPECT_EQ(page->form(), 2) << upper;
+        EXPECT_EQ(presses, strokes) << upper << ": one press a stroke";
+    }
+    // The arrows, along the lines' ways.
+    yyxxs::LetterTracePage* page = open('L' - 'A');
+    struct Step {
+        std::vector<Qt::Key> keys;
+        int form, stroke;  // where the writing is after the keys are let go
+    };
+    const Step steps[] = {
+        {{Qt::Key_Up}, 0, 0},     // L's stroke goes down: up does nothing
+        {{Qt::Key_Down}, 0, 0},   // down to the corner, and there the pen waits
+        {{Qt::Key_Right}, 1, 0},  // round the corner to the end: the capital is written
+        {{Qt::Key_Left}, 1, 0},   // l's stroke goes down
+        {{Qt::Key_Down}, 2, 0},
+    };
+    for (const Step& s : steps) {
+        hold(page, s.keys);
+        EXPECT_EQ(page->form(), s.form) << "after key " << s.keys.front();
+        EXPECT_EQ(page->stroke(), s.stroke) << "after key " << s.keys.front();
     }
 }

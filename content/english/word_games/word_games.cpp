@@ -86,6 +86,7 @@ public:
           m_mastery(QString::fromUtf8(kInfo.id), m_record.game()) {
         // Each game's level, rounds and items are kept under it, inside the activity.
         m_activity.setGame(m_record.game());
+        yyxxs::dealOnceEach(m_deck);
         m_words = wordsOf(m_topics, topic);
         m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
         connect(m_again, &kit::PictureButton::clicked, this, [this] { say(); });
@@ -140,7 +141,7 @@ protected:
         QStringList keys;
         for (const yyxxs::Word& w : m_words) keys << w.en;
         m_recorded = false;
-        return m_deck.next(keys);
+        return yyxxs::nextOf(m_deck, keys);
     }
     int level() const { return std::clamp(m_record.level(), 1, 3); }
 
@@ -152,7 +153,7 @@ protected:
     kit::Progress m_record;  // this game's own level and stars
     kit::NoRepeat m_pick;
     kit::Mastery m_mastery;  // this game's items in the child's record
-    yyxxs::MasteryDeck m_deck{m_mastery};
+    kit::Deck m_deck{m_mastery};
     bool m_recorded = false;
     std::vector<yyxxs::Word> m_words;
     int m_answer = 0;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
+#include <set>
 
 #include "kit/mastery.h"
 #include "kit/record.h"
@@ -179,6 +180,28 @@ TEST_F(MasteryTest, TheDeckFollowsTheMasteryAndItsLimits) {
     EXPECT_EQ(deck.next(), 0);
     EXPECT_TRUE(deck.answer(false));
     EXPECT_EQ(m.stats("山").misses, 1);
+}
+
+// Refilled: past everyone's share a fresh share begins, so with one each every item is asked once
+// before any again, share after share, and never twice in a row across the new share.
+TEST_F(MasteryTest, ARefilledDeckDealsEveryItemOnceBeforeAnyAgain) {
+    kit::Mastery m("refill", {}, 5);
+    const QStringList keys{"A", "B", "C", "D", "E"};
+    kit::Deck deck(m, keys);
+    deck.setPerRound(1);
+    deck.setRefill(true);
+    m.record("C", false);  // a missed item is still only once a share
+    int previous = -1;
+    for (int share = 0; share < 6; ++share) {
+        std::set<int> dealt;
+        for (int i = 0; i < int(keys.size()); ++i) {
+            const int k = deck.next();
+            ASSERT_NE(k, previous) << "share " << share;
+            previous = k;
+            dealt.insert(k);
+        }
+        EXPECT_EQ(dealt.size(), size_t(keys.size())) << "share " << share;
+    }
 }
 
 }  // namespace

@@ -32,23 +32,4 @@ int MissTable::misses(int line) const {
                               kMaxMisses);
 }
 
-void MissTable::record(int line, bool rightFirstTime) {
-    QJsonObject table = m_progress.extra().value(m_key).toObject();
-    const QString k = QString::number(line);
-    const int now = std::clamp(misses(line) + (rightFirstTime ? -1 : 1), 0, kMaxMisses);
-    if (now == 0)
-        table.remove(k);
-    else
-        table.insert(k, now);
-    m_progress.extra().insert(m_key, table);
-}
-
-int MissTable::pick(int lineCount, std::mt19937& rng, int previous) const {
-    std::vector<double> weights(static_cast<size_t>(lineCount));
-    for (int i = 0; i < lineCount; ++i)
-        weights[static_cast<size_t>(i)] = (i == previous && lineCount > 1) ? 0.0 : 1.0 + 3.0 * misses(i);
-    std::discrete_distribution<int> dist(weights.begin(), weights.end());
-    return dist(rng);
-}
-
 }  // namespace sxxxs

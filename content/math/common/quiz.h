@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every quiz here shares, apart from any window: a round of questions that ends in stars and
-// perhaps a level up written into the child's progress, and a picker that asks the chant lines a
-// child still misses more often (the misses are remembered in the progress file).
+// perhaps a level up written into the child's progress, and the reader of the chant lines' misses an
+// earlier version kept in the progress file (the learning record keeps them now).
 #include <QString>
 #include <random>
 #include <vector>
@@ -22,15 +22,12 @@ struct RoundResult {
 // `progress` is the highest reached: a good round at a lower level, chosen again, never lowers it.
 RoundResult finishRound(const kit::Round& round, kit::Progress& progress, int levelCount, int played = 0);
 
-// Misses per chant line, kept in progress.extra()[key] as {"<line>": misses}.
+// Misses per chant line as an earlier version kept them, in progress.extra()[key] as
+// {"<line>": misses}: read once, to move them into the learning record.
 class MissTable {
 public:
     MissTable(kit::Progress& progress, const QString& key);
     int misses(int line) const;
-    // A wrong first answer adds a miss; a right first answer takes one away, down to none.
-    void record(int line, bool rightFirstTime);
-    // A line to ask: weighted 1 + 3 × misses, never `previous` (when there is another line).
-    int pick(int lineCount, std::mt19937& rng, int previous) const;
 
 private:
     kit::Progress& m_progress;

@@ -14,7 +14,7 @@ from subject_e2e import HEADER, Subject, near, start
 ACTIVITIES = [("认识数字", "rssz"), ("识别数字", "sbsz"), ("加法口诀", "jfkj"), ("乘法口诀", "cfkj"),
               ("初级算数", "cjss"), ("高级算数", "gjss"), ("数学乐园", "sxly"), ("趣味数学", "qwsx")]
 CHANT_BUTTON = (529, HEADER + 194)   # 从头读 in 乘法口诀
-TRIANGLE = (12, HEADER + 10, 876, 9 * 61)
+TRIANGLE = (12, HEADER + 10, 876, 9 * 59)
 LEVEL_ONE = (135, HEADER + 183)      # the first level button of an eight-level page
 PAD_OK = (648 + 228 * 5 // 6, HEADER + 130 + 400 * 7 // 8)
 ACCENT = (0xFF, 0x8A, 0x3D)

@@ -282,21 +282,6 @@ TEST(QuizRound, MissedChantLinesAreRememberedAndAskedMoreOften) {
             EXPECT_EQ(record.stats(multiplicationChant()[size_t(line)].words.hanzi).seen, 0);
     kit::Progress again(QString::fromUtf8(info.id));
     EXPECT_FALSE(again.extra().contains("misses")) << "nothing is kept beside the record";
-
-    // A line missed three times comes about ten times as often as one never missed (weights 10 and 1).
-    MissTable table(again, "misses");
-    for (int i = 0; i < 3; ++i) table.record(7, false);
-    std::mt19937 rng(1);
-    std::vector<int> counts(45);
-    int previous = -1;
-    for (int i = 0; i < 20000; ++i) {
-        const int pick = table.pick(45, rng, previous);
-        ASSERT_NE(pick, previous);
-        ++counts[static_cast<size_t>(pick)];
-        previous = pick;
-    }
-    EXPECT_GT(counts[7], 5 * counts[8]);
-    EXPECT_GT(counts[8], 0);
 }
 
 // Misses kept in the progress file by an earlier version move into the learning record once.

@@ -77,6 +77,9 @@ public:
     // At most `times` questions per item in one round (0: no limit, the default). When every item
     // has had its share the limit gives way rather than leaving nothing to ask.
     void setPerRound(int times) { m_perRound = times; }
+    // With a limit: when every item has had its share, a fresh share begins (a new deck of the same
+    // cards) instead of the limit giving way — with setPerRound(1), every item once before any again.
+    void setRefill(bool refill) { m_refill = refill; }
     void newRound() { m_asked.clear(); }
 
     // The index into keys() of the item to ask now; -1 for an empty deck.
@@ -94,6 +97,7 @@ private:
     QStringList m_keys;
     QHash<QString, int> m_asked;  // questions per key this round
     int m_perRound = 0;
+    bool m_refill = false;
     int m_current = -1;
     bool m_answered = false;
 };

@@ -84,6 +84,7 @@ int Deck::next() {
             index.push_back(static_cast<int>(i));
         }
     if (open.isEmpty()) {
+        if (m_refill) m_asked.clear();
         open = m_keys;
         index.clear();
         for (qsizetype i = 0; i < m_keys.size(); ++i) index.push_back(static_cast<int>(i));

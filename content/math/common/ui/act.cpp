@@ -38,12 +38,24 @@ double angleDistance(double a, double b) {
 }
 }  // namespace
 
+// --- ActingControl ----------------------------------------------------------------------------------
+
+ActingControl::ActingControl(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void ActingControl::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    m_keysShown = fromKeys(e->reason());
+    update();
+}
+
+void ActingControl::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
+}
+
 // --- ClockSetter -------------------------------------------------------------------------------------
 
-ClockSetter::ClockSetter(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    named();
-}
+ClockSetter::ClockSetter(QWidget* parent) : ActingControl(parent) { named(); }
 
 void ClockSetter::setLevel(int level) {
     m_level = level;
@@ -97,7 +109,7 @@ void ClockSetter::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF f = face();
     drawClock(p, f, m_time);
-    if (hasFocus() && m_keysShown) {
+    if (keysShown()) {
         // A ring round the tip of the hand the keys turn.
         const qreal r = f.width() / 2 - 4;
         const double a = qDegreesToRadians(m_minuteHand ? minuteHandAngle(m_time) : hourHandAngle(m_time));
@@ -130,7 +142,7 @@ void ClockSetter::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void ClockSetter::keyPressEvent(QKeyEvent* e) {
-    m_keysShown = true;
+    keysUsed();
     update();
     switch (e->key()) {
         case Qt::Key_Left:
@@ -156,20 +168,9 @@ void ClockSetter::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-void ClockSetter::focusInEvent(QFocusEvent* e) {
-    QWidget::focusInEvent(e);
-    m_keysShown = fromKeys(e->reason());
-    update();
-}
-
-void ClockSetter::focusOutEvent(QFocusEvent* e) {
-    QWidget::focusOutEvent(e);
-    update();
-}
-
 // --- TokenTray ---------------------------------------------------------------------------------------
 
-TokenTray::TokenTray(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+TokenTray::TokenTray(QWidget* parent) : ActingControl(parent) {}
 
 void TokenTray::setKinds(std::vector<Kind> kinds, const QString& trayName, bool basket) {
     m_kinds = std::move(kinds);
@@ -286,8 +287,7 @@ void TokenTray::paintEvent(QPaintEvent*) {
         const QRectF r = kindRect(i);
         st::drawPanel(p, r.adjusted(-8, -6, 8, 6), Qt::white, 16);
         if (m_kinds[static_cast<size_t>(i)].paint) m_kinds[static_cast<size_t>(i)].paint(p, r);
-        if (hasFocus() && m_keysShown && i == m_key && !m_holding)
-            drawRing(p, r.adjusted(-12, -10, 12, 10), 18);
+        if (keysShown() && i == m_key && !m_holding) drawRing(p, r.adjusted(-12, -10, 12, 10), 18);
     }
     // What is being carried: under the finger, or lifted by the keys (over the tray or its place).
     int carried = -1;
@@ -305,7 +305,7 @@ void TokenTray::paintEvent(QPaintEvent*) {
         const qreal h = tokenHeight() * 1.15;
         const QRectF r(at.x() - h * k.aspect / 2, at.y() - h / 2, h * k.aspect, h);
         if (k.paint) k.paint(p, r);
-        if (m_holding && hasFocus() && m_keysShown) drawRing(p, r.adjusted(-8, -8, 8, 8), 16);
+        if (m_holding && keysShown()) drawRing(p, r.adjusted(-8, -8, 8, 8), 16);
     }
 }
 
@@ -340,7 +340,7 @@ void TokenTray::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TokenTray::keyPressEvent(QKeyEvent* e) {
-    m_keysShown = true;
+    keysUsed();
     const int n = static_cast<int>(m_kinds.size());
     switch (e->key()) {
         case Qt::Key_Left:
@@ -377,16 +377,9 @@ void TokenTray::keyPressEvent(QKeyEvent* e) {
     update();
 }
 
-void TokenTray::focusInEvent(QFocusEvent* e) {
-    QWidget::focusInEvent(e);
-    m_keysShown = fromKeys(e->reason());
-    update();
-}
-
 void TokenTray::focusOutEvent(QFocusEvent* e) {
-    QWidget::focusOutEvent(e);
-    m_holding = m_overTray = false;
-    update();
+    m_holding = m_overTray = false;  // a thing lifted by the keys is put back in the row
+    ActingControl::focusOutEvent(e);
 }
 
 }  // namespace sxxxs

@@ -11,10 +11,32 @@
 
 namespace sxxxs {
 
+// What the two share: taken by the pointer and the keys alike (focusable), a ring where the keys are
+// only once focus came from them or a key was pressed, and `changed` when what the child made changes.
+class ActingControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ActingControl(QWidget* parent = nullptr);
+
+signals:
+    void changed();
+
+protected:
+    // Whether to draw the keyboard's ring now.
+    bool keysShown() const { return hasFocus() && m_keysShown; }
+    // A key was pressed: from now on the ring shows.
+    void keysUsed() { m_keysShown = true; }
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+
+private:
+    bool m_keysShown = false;
+};
+
 // A clock whose hands the child turns. Drag a hand round the face (it snaps to the level's steps:
 // minutes in halves or quarters, the hour hand to whole hours). Keys: Left/Right choose the hand,
 // Up/Down (or +/−) turn it one step forward or back.
-class ClockSetter : public QWidget {
+class ClockSetter : public ActingControl {
     Q_OBJECT
 public:
     explicit ClockSetter(QWidget* parent = nullptr);
@@ -23,17 +45,12 @@ public:
     const ClockTime& time() const { return m_time; }
     bool minuteHandChosen() const { return m_minuteHand; }
 
-signals:
-    void changed();
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
 
 private:
     QRectF face() const;
@@ -46,14 +63,13 @@ private:
     int m_level = 1;
     bool m_minuteHand = false;  // the hand the keys (and a drag) turn
     bool m_dragging = false;
-    bool m_keysShown = false;  // the ring: only once the keys are used
 };
 
 // A tray (or basket) above and a row of the kinds that can be put in it below. Drag a kind up onto
 // the tray, or tap it, to put one in; tap one on the tray to take it back. Keys: Left/Right choose a
 // kind, Space picks it up, Up carries it over the tray (Down back), Space puts it down there;
 // Backspace takes the last one back out.
-class TokenTray : public QWidget {
+class TokenTray : public ActingControl {
     Q_OBJECT
 public:
     struct Kind {
@@ -75,16 +91,12 @@ public:
     QRectF kindRect(int kind) const;
     QRectF tokenRect(int index) const;
 
-signals:
-    void changed();
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
 
 private:
@@ -102,7 +114,6 @@ private:
     int m_dragKind = -1, m_pressToken = -1;
     QPointF m_pressAt, m_dragAt;
     bool m_moved = false;
-    bool m_keysShown = false;
 };
 
 }  // namespace sxxxs

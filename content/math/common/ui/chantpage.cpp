@@ -58,7 +58,7 @@ namespace {
 // A line's text is set this many pixel sizes high (the CJK face's glyphs fill ~0.9 of it, leaving a gap
 // between two lines).
 constexpr qreal kLineHeight = 1.12;
-constexpr qreal kSideRoom = 14, kTopRoom = 6;
+constexpr qreal kSideRoom = 14, kTopRoom = 4;
 
 // The largest size at which every line of the table fits its box written this way.
 int fittingSize(const ChantSetup& s, bool twoLines) {
@@ -102,7 +102,7 @@ ChantSetup multiplicationSetup() {
             Op::Mul,
             // Nine boxes across fill the stage's width; a little taller than the addition rhyme's, for
             // the two lines each is written in.
-            QSizeF(92, 56),
+            QSizeF(92, 54),
             {6, 15, 28, 45},
             {{"1到3的口诀", "yī dào sān de kǒu jué"},
              {"1到5的口诀", "yī dào wǔ de kǒu jué"},
