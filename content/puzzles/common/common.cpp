@@ -38,7 +38,19 @@ void countRound(kit::Activity& activity, kit::Progress& game, int stars, bool go
     game.addStars(stars);
     game.save();
     activity.addStars(stars);
-    if (game.level() > activity.progress().level()) activity.setLevel(game.level());
+    if (game.level() > activity.progress().level()) {
+        activity.setLevel(game.level());  // announced there
+    } else if (after.level > now.level && after.level <= 10) {
+        // A game below another's level: its own new level is heard all the same, as the header's is.
+        static constexpr std::pair<const char*, const char*> kNumbers[] = {
+            {"一", "yī"},  {"二", "èr"}, {"三", "sān"}, {"四", "sì"},  {"五", "wǔ"},
+            {"六", "liù"}, {"七", "qī"}, {"八", "bā"},  {"九", "jiǔ"}, {"十", "shí"}};
+        const auto& n = kNumbers[after.level - 1];
+        kit::playCue(kit::Cue::LevelUp);
+        kit::voice().say(kit::zh(QStringLiteral("升级啦！第%1关！").arg(QString::fromUtf8(n.first)),
+                                 QStringLiteral("shēng jí la! dì %1 guān!").arg(QString::fromUtf8(n.second))),
+                         &activity, kit::Voice::Turn::Whole);
+    }
 }
 
 void moveInGames(kit::Activity& activity, const char* const* games, size_t count) {

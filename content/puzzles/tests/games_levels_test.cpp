@@ -10,6 +10,7 @@
 
 #include <kit/activity.h>
 #include <kit/progress.h>
+#include <kit/voice.h>
 
 #include "common.h"
 
@@ -100,6 +101,13 @@ TEST(GamesLevels, ANewGameStartsAtItsBeginning) {
     const kit::ActivityInfo info{"zlkfs_test_fresh", "益智游戏", "yì zhì yóu xì"};
     kit::Activity a(info);
     a.setLevel(4);
+    // The new game's own rises are announced, though the header's level (the highest) stays.
+    QStringList said;
+    QObject listener;
+    QObject::connect(&kit::voice(), &kit::Voice::said, &listener,
+                     [&](kit::SpeechJob*, const kit::Speech& speech, kit::Voice::Turn) {
+                         for (const kit::Utterance& u : speech) said << u.text;
+                     });
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
         zlkfs::startGameFresh(a, kGames[1]);
@@ -112,6 +120,7 @@ TEST(GamesLevels, ANewGameStartsAtItsBeginning) {
     }
     EXPECT_EQ(game(a, 1).level(), 3);
     EXPECT_EQ(a.progress().level(), 4);
+    EXPECT_EQ(said, (QStringList{"升级啦！第二关！", "升级啦！第三关！"}));
 }
 
 // An activity of one game: the streak of its last round is saved, so one good round, closing, and one
