@@ -653,6 +653,43 @@ TEST_F(ActivityTest, AnActivityWithoutLevelsShowsNoLevel) {
     EXPECT_EQ(header(without), none) << "a level shown for an activity without levels";
 }
 
+// An activity of several games shows the level of the game being played, not the highest of them: a
+// child starting 听声音 at level 1 is not told "第5关" because the picture game got there.
+TEST_F(ActivityTest, TheHeaderShowsTheLevelOfTheGameBeingPlayed) {
+    const auto header = [](kit::Activity& a) {
+        return a.grab(QRect(0, 0, kit::kWindowWidth, kit::kHeaderHeight)).toImage();
+    };
+    kit::ActivityInfo games = kInfo;
+    games.id = "kit_test_games";
+    QImage levelOne;
+    {
+        kit::Activity fresh(games);
+        fresh.show();
+        levelOne = header(fresh);
+    }
+    kit::Progress whole(QString::fromUtf8(games.id));
+    whole.setLevel(5);
+    ASSERT_TRUE(whole.save());
+    // A game first opened takes the activity's old level; this one has been played back to level 1.
+    kit::Progress played(QString::fromUtf8(games.id), QStringLiteral("听声音"));
+    played.setLevel(1);
+    ASSERT_TRUE(played.save());
+    ASSERT_EQ(kit::Progress(QString::fromUtf8(games.id), QStringLiteral("听声音")).level(), 1);
+    kit::Activity a(games);
+    a.show();
+    const QImage levelFive = header(a);
+    EXPECT_NE(levelFive, levelOne);
+    a.setGame(QStringLiteral("听声音"));
+    EXPECT_EQ(header(a), levelOne) << "the header shows the highest game's level";
+    // The game's own level rising shows once the header is refreshed (as a round's end does).
+    played.setLevel(5);
+    ASSERT_TRUE(played.save());
+    a.refreshHeader();
+    EXPECT_EQ(header(a), levelFive);
+    a.setGame(QString());
+    EXPECT_EQ(header(a), levelFive);
+}
+
 // Ruby text: a long syllable over one character reaches over the room its short neighbours leave, so
 // the characters stay evenly spaced (the header's "认识形状" was drawn "认识形 状"); syllables that are
 // both long still push their characters apart far enough not to touch.

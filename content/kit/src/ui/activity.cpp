@@ -200,8 +200,8 @@ std::vector<QWidget*> keyboardOrder(QWidget* window, std::initializer_list<QWidg
     return order;
 }
 
-void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress, int rightEdge, int asked,
-                 int questions) {
+void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress, int shownLevel,
+                 int rightEdge, int asked, int questions) {
     const QRectF band(0, 0, kWindowWidth, kHeaderHeight);
     QLinearGradient sky(band.topLeft(), band.bottomLeft());
     sky.setColorAt(0, style::kHeader.lighter(118));
@@ -223,7 +223,7 @@ void paintHeader(QPainter& p, const ActivityInfo& info, const Progress& progress
 
     // Level and stars in a pill to the left of the header buttons; the stars alone where the activity
     // has no levels.
-    const QString level = info.hasLevels ? QStringLiteral("第%1关").arg(progress.level()) : QString();
+    const QString level = info.hasLevels ? QStringLiteral("第%1关").arg(shownLevel) : QString();
     const QString stars = QString::number(progress.stars());
     const QFont levelFont = style::font(26, true);
     const QFont starsFont = style::latinFont(28, true);
@@ -386,6 +386,7 @@ public:
     int questions = 0;
     bool failed = false;
     QString game;         // the game now played ("" the activity as a whole)
+    int gameShown = 1;    // its level as the header shows it (read when it may have changed)
     int playedLevel = 1;  // the level the round under way is played at
 
     // The level of the game now played, as its record holds it: where the next round starts.
@@ -511,7 +512,9 @@ Mastery& Activity::mastery(const QString& game) {
 void Activity::setGame(const QString& game) {
     Record::shared().setGame(QString::fromUtf8(d->info.id), game);
     d->game = game;
-    d->play(d->gameLevel());
+    d->gameShown = d->gameLevel();
+    d->play(d->gameShown);
+    refreshHeader();
 }
 
 void Activity::playLevel(int level) { d->play(level); }
@@ -522,7 +525,7 @@ void Activity::setLevel(int level) {
     const int before = d->progress.level();
     d->progress.setLevel(level);
     d->progress.save();
-    update(0, 0, kWindowWidth, kHeaderHeight + 8);
+    refreshHeader();
     const int now = d->progress.level();
     if (now > before && now < 100) {
         feedback::starBurst(this, QPointF(kWindowWidth / 2.0, kHeaderHeight + kStageSize.height() / 2.0));
@@ -539,7 +542,11 @@ void Activity::addStars(int stars) {
     update(0, 0, kWindowWidth, kHeaderHeight + 8);
 }
 
-void Activity::refreshHeader() { update(0, 0, kWindowWidth, kHeaderHeight + 8); }
+void Activity::refreshHeader() {
+    // While a game of several is played the header shows that game's level, not the highest of them.
+    if (!d->game.isEmpty()) d->gameShown = d->gameLevel();
+    update(0, 0, kWindowWidth, kHeaderHeight + 8);
+}
 
 void Activity::celebrate(QWidget* around) {
     Record::shared().answer(QString::fromUtf8(d->info.id), true);
@@ -579,6 +586,7 @@ void Activity::roundFinished(int starsEarned, QObject* owner, std::function<void
     // Recorded at the level it was played at; a level it earned (set just before) is the next one's.
     Record::shared().finishRound(QString::fromUtf8(d->info.id), d->playedLevel, starsEarned);
     d->play(d->gameLevel());
+    refreshHeader();
     // The day's time is up: the round just ended is the last one.
     if (timeForARest()) then = [this] { restNow(*this); };
     Speech words;
@@ -660,7 +668,8 @@ void Activity::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), style::kPaper);
     const int rightEdge = d->back->isVisible() ? d->back->x() : d->exit->x();
-    paintHeader(p, d->info, d->progress, rightEdge, d->asked, d->questions);
+    paintHeader(p, d->info, d->progress, d->game.isEmpty() ? d->progress.level() : d->gameShown, rightEdge,
+                d->asked, d->questions);
     // A thin rim along the rounded outline, so the window's edge reads cleanly on any background.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0, 0, 0, 50), 2));
