@@ -207,9 +207,10 @@ TEST(Pinyin, ReleasedAndReadAgain) {
     const std::size_t loaded = inUse();
     kit::pinyin::release();
     const std::size_t released = inUse();
-    EXPECT_GT(loaded, released + 1500 * 1024) << "the tables hold ~2.5 MB";
+    // (A sanitizer's allocator, which counts nothing here, is not asked.)
+    if (loaded > 0) EXPECT_GT(loaded, released + 1500 * 1024) << "the tables hold ~2.5 MB";
     EXPECT_EQ(kit::pinyin::of(text), expected);
-    EXPECT_GT(inUse(), released + 1500 * 1024);
+    if (loaded > 0) EXPECT_GT(inUse(), released + 1500 * 1024);
 
     std::atomic<bool> done{false};
     std::atomic<int> wrong{0}, reads{0};
