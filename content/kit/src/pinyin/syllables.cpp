@@ -41,11 +41,13 @@ constexpr const char* kInventory =
     "zhua zhuai zhuan zhuang zhui zhun zhuo zi zong zou zu zuan zui zun zuo";
 
 const QSet<QString>& inventory() {
-    static const QSet<QString> set = [] {
+    // Never destroyed: the voice's worker may still be reading syllables while the program's statics
+    // are torn down at exit.
+    static const QSet<QString>* const set = [] {
         const QStringList list = QString::fromLatin1(kInventory).split(' ', Qt::SkipEmptyParts);
-        return QSet<QString>(list.begin(), list.end());
+        return new QSet<QString>(list.begin(), list.end());
     }();
-    return set;
+    return *set;
 }
 
 // The marked vowels, one row per plain vowel, tones 1 to 4.
