@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 #include <functional>
 
 #include "kit/activity.h"
@@ -1172,6 +1173,84 @@ INSTANTIATE_TEST_SUITE_P(Pages, TracingRound, ::testing::Range<std::size_t>(0, t
                              return std::string(traceCases()[info.param].name);
                          });
 
+// --- free play ------------------------------------------------------------------------------------------
+
+// A page that asks nothing but answers every touch aloud (拼一拼: an initial, a final and a tone make a
+// syllable, read at once). Each touch falls in silence, so everything said must be heard whole.
+struct FreeCase {
+    const char* name;
+    const char* file;
+    const char* entry;
+    std::vector<const char*> path;     // buttons pressed to the page, by spoken name
+    std::vector<const char*> touches;  // then touched one by one, each once the voice is quiet
+    const char* last;                  // what the last touch must have made the voice say
+};
+
+const std::vector<FreeCase>& freeCases() {
+    static const std::vector<FreeCase> all{
+        {"pinyin_build_free", "klpy.dll", "ywxxs_klpy", {"拼一拼"}, {"m", "a", "第三声", "第一声"}, "mā"},
+    };
+    return all;
+}
+
+class FreePlay : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FreePlay, EveryTouchIsAnsweredAndHeardWhole) {
+    const FreeCase& c = freeCases()[GetParam()];
+    const QString path = qEnvironmentVariable("KALINDO_RUN_DIR") + QLatin1Char('/') + QLatin1String(c.file);
+    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto entry = reinterpret_cast<void (*)()>(dlsym(library, c.entry));
+    ASSERT_NE(entry, nullptr) << c.entry;
+
+    JobLog log;
+    bool played = false;
+    std::vector<std::size_t> answered;  // per touch: how many jobs it made
+    QTimer::singleShot(0, [&] {
+        auto run = [&] {
+            kit::Activity* a = openActivity();
+            ASSERT_NE(a, nullptr);
+            std::vector<const char*> steps = c.path;
+            steps.insert(steps.end(), c.touches.begin(), c.touches.end());
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                kit::PictureButton* b = nullptr;
+                ASSERT_TRUE(waitFor(
+                    [&] { return (b = buttonNamed(a, QString::fromUtf8(steps[i]))) != nullptr; }, 10000))
+                    << "no button " << steps[i] << " among " << names(pageButtons(a));
+                ASSERT_TRUE(quietFor(500)) << log.dump();
+                const std::size_t before = log.jobs.size();
+                press(b);
+                waitFor([&] { return log.jobs.size() > before; }, 2000);
+                if (i >= c.path.size()) answered.push_back(log.jobs.size() - before);
+            }
+            ASSERT_TRUE(quietFor(800)) << log.dump();
+        };
+        run();
+        played = true;
+        log.closing = true;
+        if (kit::Activity* a = openActivity()) a->reject();
+    });
+    entry();
+    ASSERT_TRUE(played);
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE(log.dump());
+    ASSERT_EQ(answered.size(), c.touches.size());
+    for (std::size_t i = 0; i < answered.size(); ++i)
+        EXPECT_GT(answered[i], 0u) << c.touches[i] << " said nothing";
+    for (const Heard& h : log.jobs) {
+        EXPECT_FALSE(h.cut) << "cut: " << h.text.toStdString();
+        EXPECT_TRUE(h.whole) << "not heard whole: " << h.text.toStdString();
+    }
+    ASSERT_FALSE(log.jobs.empty());
+    EXPECT_TRUE(log.jobs.back().text.contains(QString::fromUtf8(c.last)))
+        << log.jobs.back().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FreePlay, ::testing::Range<std::size_t>(0, freeCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(freeCases()[info.param].name);
+                         });
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1191,5 +1270,11 @@ int main(int argc, char** argv) {
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(home.filePath(QStringLiteral("sound.raw"))));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Each ctest entry names its case; a name the table no longer has would otherwise pass unplayed.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::fprintf(stderr, "no case matches the filter\n");
+        return 1;
+    }
+    return failed;
 }
