@@ -75,6 +75,8 @@ protected:
             return false;
         }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        // Keys a focused child left unused come up to the drawing too: only its own keys drive the pen.
+        if (!m_target->hasFocus()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const bool follow =
             key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
