@@ -39,6 +39,11 @@ public:
             },
             [this] { finishPath(); });
         setAccessibleName(QStringLiteral("写字母"));
+        m_pen->setOnArrived([] {
+            kit::voice().say(
+                kit::zh("按住空格键，笔会沿着笔画走；也能按方向键写。",
+                        "àn zhù kòng gé jiàn bǐ huì yán zhe bǐ huà zǒu yě néng àn fāng xiàng jiàn xiě"));
+        });
         m_timer.setInterval(30);
         connect(&m_timer, &QTimer::timeout, this, [this] { stepDemo(); });
         restart();

@@ -261,7 +261,7 @@ bool hasScene(const QString& name) {
 
 QString sceneName(const QString& name) {
     if (name == QLatin1String("scene:please")) return QString::fromUtf8("伸出双手要苹果");
-    if (name == QLatin1String("scene:sorry")) return QString::fromUtf8("撞倒了小伙伴");
+    if (name == QLatin1String("scene:sorry")) return QString::fromUtf8("不小心撞到了小伙伴");
     if (name == QLatin1String("scene:excuse-me")) return QString::fromUtf8("想从旁边过去");
     return {};
 }

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """数学学习 through the real program, in one session: each of its eight buttons opens its activity window,
 which closes by its exit button or Escape while the subject window answers again; in 乘法口诀 the chant
-is heard with its lines lit one after another, and in 初级算数 a level opens a quiz with its number pad."""
+is heard with its lines lit one after another, in 初级算数 a level opens a quiz with its number pad, and in
+认识数字's 写一写 the 1 is traced with the keys alone (Tab, then Space held)."""
 
 import os
 import time
@@ -18,6 +19,9 @@ TRIANGLE = (12, HEADER + 10, 876, 9 * 59)
 LEVEL_ONE = (135, HEADER + 183)      # the first level button of an eight-level page
 PAD_OK = (648 + 228 * 5 // 6, HEADER + 130 + 400 * 7 // 8)
 ACCENT = (0xFF, 0x8A, 0x3D)
+WRITE_BUTTON = (554, HEADER + 180)   # 写一写 in 认识数字's menu
+DIGIT_BOX = (300, HEADER + 24, 260, 416)
+ONE_INK = (0xFF, 0x98, 0x00)         # the colour 1 is traced in
 GOOD = (0x4C, 0xAF, 0x50)
 
 
@@ -65,6 +69,24 @@ def quiz_opens(checks, session, window, artefacts):
     checks.check(near(ok, GOOD, 30), "初级算数: level 1 opens the quiz with its number pad", f"OK key colour {ok}")
 
 
+def digit_traced_with_the_keys(checks, session, window, artefacts):
+    """写一写 with the keys alone, as X delivers them: Tab reaches the drawing, Space held traces the 1."""
+    session.click(window.x + WRITE_BUTTON[0], window.y + WRITE_BUTTON[1])
+    time.sleep(1.0)
+    before = count_near(session.screenshot(window).crop(*DIGIT_BOX), ONE_INK)
+    session.xdotool("key", "Tab")
+    time.sleep(0.3)
+    session.xdotool("keydown", "space")
+    time.sleep(3.0)
+    session.xdotool("keyup", "space")
+    time.sleep(0.5)
+    shot = session.screenshot(window)
+    shot.save(os.path.join(artefacts, "rssz_traced_by_keys.png"))
+    after = count_near(shot.crop(*DIGIT_BOX), ONE_INK)
+    checks.check(before < 200 and after > 6000, "认识数字: the 1 is traced with Tab and Space held",
+                 f"traced pixels {before} before, {after} after")
+
+
 def eight_buttons(checks):
     artefacts = harness.artefact_dir("math")
     with harness.Session() as session:
@@ -73,6 +95,8 @@ def eight_buttons(checks):
         main = start(session, music=False)
         subject = Subject(session, main, 3, len(ACTIVITIES))
         for step in subject.activities(checks, ACTIVITIES, artefacts, paper=(885, 665)):
+            if step.name == "rssz":
+                digit_traced_with_the_keys(checks, session, step.window, artefacts)
             if step.name == "cfkj":
                 chant_is_heard_and_lit(checks, session, step.window, artefacts)
             if step.name == "cjss":

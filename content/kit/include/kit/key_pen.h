@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -49,6 +50,8 @@ public:
         m_waitForRelease = !m_held.empty() || m_follow;
         m_timer.stop();
     }
+    // Told the first time the keyboard reaches the drawing (Tab): where the page says how the keys write.
+    void setOnArrived(std::function<void()> arrived) { m_arrived = std::move(arrived); }
     // Where the pen is on the line, and whether it is moving now.
     QPointF position() const { return pointAt(m_at); }
     bool moving() const { return m_timer.isActive(); }
@@ -67,10 +70,13 @@ protected:
         if (event->type() == QEvent::FocusIn) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             m_used = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+            if (m_used && m_arrived) std::exchange(m_arrived, {})();
             m_target->update();
             return false;
         }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        // Keys a focused child left unused come up to the drawing too: only its own keys drive the pen.
+        if (!m_target->hasFocus()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const bool follow =
             key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -153,7 +159,7 @@ private:
 
     QWidget* m_target;
     std::function<void(QPointF)> m_moved;
-    std::function<void()> m_ended;
+    std::function<void()> m_ended, m_arrived;
     QTimer m_timer;
     std::vector<QPointF> m_line;
     qreal m_at = 0;

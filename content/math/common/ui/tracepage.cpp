@@ -25,6 +25,10 @@ TracePage::TracePage(kit::Activity& a, std::function<void()> back) : m_a(a), m_t
     // The keys trace as the finger does: the pen's every place is a touch.
     m_pen = new kit::KeyPen(m_canvas, [this](QPointF at) { touch(at, true); }, {});
     m_canvas->setAccessibleName(QString::fromUtf8("写数字"));
+    m_pen->setOnArrived([] {
+        kit::voice().say(say("按住空格键，笔会沿着笔画走；也能按方向键写。",
+                             "àn zhù kòng gé jiàn bǐ huì yán zhe bǐ huà zǒu yě néng àn fāng xiàng jiàn xiě"));
+    });
     for (int d = 0; d <= 9; ++d) {
         auto* b = new kit::PictureButton(QString(), QString::number(d), this);
         b->setGeometry(60 + d * 78, kit::kStageSize.height() - 100, 72, 72);
