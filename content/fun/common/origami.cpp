@@ -409,9 +409,13 @@ void paint(QPainter& p, const QRectF& area, const Model& m, const Paper& paper, 
     } else if (next && t == 0 && next->kind == Step::Kind::Shape) {
         drawCreases(next->creases, false);
         for (const Arrow& a : next->arrows) {
-            // Bulging to the arrow's left by a third of its length, as the fold arrows do.
+            // Bulging by a third of its length away from the paper's middle, so it does not cross
+            // the paper it points at.
             const QPointF d = a.to - a.from;
-            drawArrow(a.from, a.to, (a.from + a.to) / 2 + QPointF(d.y(), -d.x()) * 0.35);
+            const QPointF mid = (a.from + a.to) / 2;
+            QPointF out(d.y(), -d.x());
+            if (QPointF::dotProduct(out, mid - QPointF(100, 100)) < 0) out = -out;
+            drawArrow(a.from, a.to, mid + out * 0.35);
         }
     }
     p.restore();
