@@ -48,7 +48,12 @@ kit::PictureButton* ListPage::button(int index) const {
 void ListPage::show(int screen) {
     const int screens = std::max(1, (static_cast<int>(m_items.size()) + kPerScreen - 1) / kPerScreen);
     m_screen = std::clamp(screen, 0, screens - 1);
-    for (auto* b : m_buttons) b->deleteLater();
+    // Hidden at once: the old screen's buttons are only deleted later, and were left standing (and
+    // taking taps) wherever the new screen has fewer.
+    for (auto* b : m_buttons) {
+        b->hide();
+        b->deleteLater();
+    }
     m_buttons.clear();
     const int first = m_screen * kPerScreen;
     const int last = std::min(static_cast<int>(m_items.size()), first + kPerScreen);

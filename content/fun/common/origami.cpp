@@ -134,10 +134,34 @@ std::optional<Model> parseModel(const QJsonObject& o, QString* error) {
                 mark.colour = QColor(mo.value(QStringLiteral("colour")).toString(QStringLiteral("#3a2e28")));
                 step.marks.push_back(mark);
             }
+        } else if (s.contains(QStringLiteral("shape"))) {
+            step.kind = Step::Kind::Shape;
+            for (const auto& pv : s.value(QStringLiteral("shape")).toArray()) {
+                const QJsonObject po = pv.toObject();
+                Piece piece{points(po.value(QStringLiteral("at"))),
+                            po.value(QStringLiteral("white")).toBool(),
+                            po.value(QStringLiteral("tag")).toString()};
+                if (piece.points.size() < 3) {
+                    if (error)
+                        *error = QStringLiteral("%1: a piece with fewer than three corners").arg(m.title);
+                    return std::nullopt;
+                }
+                step.shape.push_back(piece);
+            }
+            const auto creases = points(s.value(QStringLiteral("creases")));
+            for (size_t i = 0; i + 1 < creases.size(); i += 2)
+                step.creases.emplace_back(creases[i], creases[i + 1]);
+            const auto arrows = points(s.value(QStringLiteral("arrows")));
+            for (size_t i = 0; i + 1 < arrows.size(); i += 2)
+                step.arrows.push_back({arrows[i], arrows[i + 1]});
+            if (step.shape.empty()) {
+                if (error) *error = QStringLiteral("%1: a shaped step without paper").arg(m.title);
+                return std::nullopt;
+            }
         } else {
             if (error)
-                *error =
-                    QStringLiteral("%1: a step that is neither a fold, a turn nor a drawing").arg(m.title);
+                *error = QStringLiteral("%1: a step that is neither a fold, a turn, a shape nor a drawing")
+                             .arg(m.title);
             return std::nullopt;
         }
         if (step.text.isEmpty()) {
@@ -153,11 +177,12 @@ std::optional<Model> parseModel(const QJsonObject& o, QString* error) {
     return m;
 }
 
-std::vector<Model> loadModels(const QString& file, QString* error) {
+std::vector<Model> loadModels(const QString& file, QString* error, bool drafts) {
     std::vector<Model> out;
     const auto doc = kit::data::readJson(file, error);
     if (!doc) return out;
     for (const auto& v : doc->object().value(QStringLiteral("models")).toArray()) {
+        if (!drafts && v.toObject().value(QStringLiteral("draft")).toBool()) continue;
         auto m = parseModel(v.toObject(), nullptr);
         if (!m) {
             if (error) *error = QStringLiteral("内容文件损坏：%1").arg(file);
@@ -179,6 +204,7 @@ Paper startPaper(const Model& m) {
 
 Paper applyStep(const Paper& paper, const Step& step) {
     if (step.kind == Step::Kind::Draw) return paper;
+    if (step.kind == Step::Kind::Shape) return step.shape;
     if (step.kind == Step::Kind::TurnOver) {
         // Mirrored about the vertical line through the middle of the square; the stack reverses.
         Paper out;
@@ -267,7 +293,51 @@ void paint(QPainter& p, const QRectF& area, const Model& m, const Paper& paper, 
         p.drawPolygon(poly);
     };
 
-    if (next && t > 0 && t < 1 && next->kind == Step::Kind::TurnOver) {
+    auto drawArrow = [&](const QPointF& from, const QPointF& to, const QPointF& bulge) {
+        QPainterPath arrow;
+        arrow.moveTo(from);
+        arrow.quadTo(bulge, to);
+        p.setPen(QPen(kit::style::kAccent, 3.2 / scale * 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(arrow);
+        // The arrow head at `to`, along the curve's last direction.
+        const QPointF dir = (to - bulge) / std::max<qreal>(1e-6, QLineF(bulge, to).length());
+        const QPointF perp(-dir.y(), dir.x());
+        const qreal h = 10;
+        QPolygonF head;
+        head << to << to - dir * h + perp * h * 0.6 << to - dir * h - perp * h * 0.6;
+        p.setPen(Qt::NoPen);
+        p.setBrush(kit::style::kAccent);
+        p.drawPolygon(head);
+    };
+    auto drawCreases = [&](const std::vector<QLineF>& lines, bool behind) {
+        // The paper's outline as the union of its pieces: added as subpaths, two layers lying on each
+        // other would cancel out as a hole, and the line would vanish wherever the paper is doubled.
+        QPainterPath region;
+        for (const auto& piece : paper) {
+            QPolygonF poly;
+            for (const auto& pt : piece.points) poly << pt;
+            QPainterPath one;
+            one.addPolygon(poly);
+            one.closeSubpath();
+            region = region.united(one);
+        }
+        p.save();
+        p.setClipPath(region);
+        p.setPen(QPen(QColor(0x1E, 0x88, 0xE5), 3.2 / scale * 1.6, behind ? Qt::DashDotLine : Qt::DashLine,
+                      Qt::RoundCap));
+        for (const QLineF& line : lines) p.drawLine(line);
+        p.restore();
+    };
+
+    if (next && t > 0 && t < 1 && next->kind == Step::Kind::Shape) {
+        // A fold the flat engine cannot move: the paper before fades into the paper after.
+        p.setOpacity(1 - t);
+        for (const Piece& piece : paper) drawPiece(piece.points, piece.white);
+        p.setOpacity(t);
+        for (const Piece& piece : next->shape) drawPiece(piece.points, piece.white);
+        p.setOpacity(1);
+    } else if (next && t > 0 && t < 1 && next->kind == Step::Kind::TurnOver) {
         const qreal c = std::cos(M_PI * t);
         const bool flipped = c < 0;
         std::vector<const Piece*> order;
@@ -331,40 +401,22 @@ void paint(QPainter& p, const QRectF& area, const Model& m, const Paper& paper, 
     if (next && t == 0 && next->kind == Step::Kind::Fold) {
         // The fold line, dashed as in printed instructions, and an arrow from the moving side over it.
         const QPointF d = (next->line.p2() - next->line.p1()) / next->line.length();
-        const QLineF longLine(next->line.p1() - d * 400, next->line.p2() + d * 400);
-        QPainterPath region;
-        for (const auto& piece : paper) {
-            QPolygonF poly;
-            for (const auto& pt : piece.points) poly << pt;
-            region.addPolygon(poly);
-            region.closeSubpath();
-        }
-        p.save();
-        p.setClipPath(region.simplified());
-        p.setPen(QPen(QColor(0x1E, 0x88, 0xE5), 3.2 / scale * 1.6,
-                      next->behind ? Qt::DashDotLine : Qt::DashLine, Qt::RoundCap));
-        p.drawLine(longLine);
-        p.restore();
+        drawCreases({QLineF(next->line.p1() - d * 400, next->line.p2() + d * 400)}, next->behind);
         const QPointF from = next->moving;
         const QPointF to = reflect(from, next->line);
         const QPointF mid = (from + to) / 2;
-        const QPointF n(-d.y(), d.x());
-        const QPointF bulge = mid + d * (QLineF(from, to).length() * 0.35);
-        QPainterPath arrow;
-        arrow.moveTo(from);
-        arrow.quadTo(bulge + (mid - bulge) * 0 + n * 0, to);
-        p.setPen(QPen(kit::style::kAccent, 3.2 / scale * 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(arrow);
-        // The arrow head at `to`, along the curve's last direction.
-        const QPointF dir = (to - bulge) / std::max<qreal>(1e-6, QLineF(bulge, to).length());
-        const QPointF perp(-dir.y(), dir.x());
-        const qreal h = 10;
-        QPolygonF head;
-        head << to << to - dir * h + perp * h * 0.6 << to - dir * h - perp * h * 0.6;
-        p.setPen(Qt::NoPen);
-        p.setBrush(kit::style::kAccent);
-        p.drawPolygon(head);
+        drawArrow(from, to, mid + d * (QLineF(from, to).length() * 0.35));
+    } else if (next && t == 0 && next->kind == Step::Kind::Shape) {
+        drawCreases(next->creases, false);
+        for (const Arrow& a : next->arrows) {
+            // Bulging by a third of its length away from the paper's middle, so it does not cross
+            // the paper it points at.
+            const QPointF d = a.to - a.from;
+            const QPointF mid = (a.from + a.to) / 2;
+            QPointF out(d.y(), -d.x());
+            if (QPointF::dotProduct(out, mid - QPointF(100, 100)) < 0) out = -out;
+            drawArrow(a.from, a.to, mid + out * 0.35);
+        }
     }
     p.restore();
 }

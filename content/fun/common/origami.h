@@ -30,15 +30,25 @@ struct Mark {  // a drawing on the finished model
     QColor colour;
 };
 
+struct Arrow {  // a curved arrow drawn over the paper before a shaped step: how the paper moves
+    QPointF from, to;
+};
+
 struct Step {
-    enum class Kind { Fold, TurnOver, Draw } kind = Kind::Fold;
-    QLineF line;               // Fold: the fold line
-    QPointF moving;            // Fold: a point on the side that moves
-    bool behind = false;       // Fold: a mountain fold (the flap goes behind)
-    QStringList only;          // Fold: move only pieces with these tags (empty: every piece on that side)
-    QString setTag;            // Fold: the moved pieces get this tag
-    std::vector<Mark> marks;   // Draw
-    QString text, textPinyin;  // what is said and shown for the step
+    // Shape: a fold whose layers go between others or whose two fold lines move at once (a squash,
+    // a petal fold, an inside-reverse fold). The model states the paper after it, computed from the
+    // fold's geometry when the model was made, since flat valley and mountain folds cannot reach it.
+    enum class Kind { Fold, TurnOver, Draw, Shape } kind = Kind::Fold;
+    QLineF line;                  // Fold: the fold line
+    QPointF moving;               // Fold: a point on the side that moves
+    bool behind = false;          // Fold: a mountain fold (the flap goes behind)
+    QStringList only;             // Fold: move only pieces with these tags (empty: every piece on that side)
+    QString setTag;               // Fold: the moved pieces get this tag
+    std::vector<Mark> marks;      // Draw
+    Paper shape;                  // Shape: the paper after the step, bottom first
+    std::vector<QLineF> creases;  // Shape: the crease lines to fold along, dashed on the paper before
+    std::vector<Arrow> arrows;    // Shape: how the paper moves, drawn on the paper before
+    QString text, textPinyin;     // what is said and shown for the step
 };
 
 struct Model {
@@ -50,7 +60,9 @@ struct Model {
 };
 
 std::optional<Model> parseModel(const QJsonObject& object, QString* error);
-std::vector<Model> loadModels(const QString& file, QString* error);
+// A model marked "draft" in the file is left out unless `drafts` asks for it: a diagram not yet
+// checked step by step is never shown to a child.
+std::vector<Model> loadModels(const QString& file, QString* error, bool drafts = false);
 
 Paper startPaper(const Model& model);
 Paper applyStep(const Paper& paper, const Step& step);

@@ -79,6 +79,8 @@ void FoldingPage::next() {
         return;
     }
     kit::playCue(kit::Cue::Whoosh);
+    // A shaped step cross-fades: shorter than a fold turning, which the child can follow.
+    m_animation->setDuration(kind == origami::Step::Kind::Shape ? 700 : 1300);
     m_animation->start();
 }
 

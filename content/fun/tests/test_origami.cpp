@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <algorithm>
 
 #include <kit/data.h>
 
@@ -130,6 +131,104 @@ TEST(Origami, ThumbnailsHoldEveryDrawing) {
     }
     EXPECT_TRUE(reachesOut)
         << "some model draws beyond its paper (the tulip's stem), which this test is about";
+}
+
+bool convex(const std::vector<QPointF>& pts) {
+    int sign = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const QPointF a = pts[i], b = pts[(i + 1) % pts.size()], c = pts[(i + 2) % pts.size()];
+        const qreal cross = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+        if (std::abs(cross) < 1e-6) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+QRectF box(const Paper& paper) { return extent(paper, nullptr); }
+
+// The crane's squash, petal and inside-reverse folds are stated as the paper after them. Whatever
+// can be checked without eyes is: no paper made or lost, every piece flat and convex, a narrowing
+// that stays inside what it narrows, and a finished bird with a neck, a tail and two wings. Its
+// pictures (each state at scale 1 and 2) are written out for looking at with YLZHS_ARTEFACTS set.
+TEST(Origami, TheCraneFoldsFromTheSquareIntoABird) {
+    QString error;
+    const auto models = loadModels(QStringLiteral("ylzhs/origami.json"), &error, true);
+    const auto it = std::find_if(models.begin(), models.end(),
+                                 [](const Model& m) { return m.title == QStringLiteral("千纸鹤"); });
+    ASSERT_NE(it, models.end()) << error.toStdString();
+    const Model& crane = *it;
+    const auto all = states(crane);
+    int shaped = 0;
+    for (size_t s = 0; s < crane.steps.size(); ++s) {
+        SCOPED_TRACE("step " + std::to_string(s + 1));
+        EXPECT_NEAR(area(all[s + 1]), area(all[0]), 2) << "paper appeared or vanished";
+        for (const Piece& piece : all[s + 1]) EXPECT_TRUE(convex(piece.points)) << piece.tag.toStdString();
+        if (crane.steps[s].kind == Step::Kind::Shape) {
+            ++shaped;
+            EXPECT_FALSE(crane.steps[s].creases.empty()) << "a shaped step shows where to fold";
+        }
+    }
+    EXPECT_GE(shaped, 6);
+    // The square base is the diamond of half the diagonal: 100 across and 100 high, its top the
+    // paper's middle.
+    const auto squareBase = std::find_if(all.begin(), all.end(), [](const Paper& p) {
+        const QRectF b = box(p);
+        return std::abs(b.width() - 100) < 0.5 && std::abs(b.height() - 100) < 0.5;
+    });
+    ASSERT_NE(squareBase, all.end());
+    EXPECT_NEAR(box(*squareBase).top(), 100, 0.5);
+    // Narrowing the legs keeps the paper inside the bird base it narrows.
+    for (size_t s = 0; s < crane.steps.size(); ++s)
+        if (crane.steps[s].text.contains(QStringLiteral("中线"))) {
+            const QRectF before = box(all[s]).adjusted(-0.01, -0.01, 0.01, 0.01);
+            EXPECT_TRUE(before.contains(box(all[s + 1]))) << "step " << s + 1;
+        }
+    // The bird: a neck up and out to the left with a head turned down, a tail up to the right, a
+    // wing hanging on each side of the body, in front and behind.
+    const Paper& bird = all.back();
+    auto reaches = [&](auto&& test) {
+        for (const Piece& piece : bird)
+            for (const QPointF& pt : piece.points)
+                if (test(pt)) return true;
+        return false;
+    };
+    EXPECT_TRUE(reaches([](const QPointF& p) { return p.x() < 65 && p.y() < 110; })) << "no neck";
+    EXPECT_TRUE(reaches([](const QPointF& p) { return p.x() > 135 && p.y() < 110; })) << "no tail";
+    int wings = 0;
+    for (const Piece& piece : bird)
+        wings += piece.tag.endsWith(QStringLiteral("wing")) && box({piece}).top() >= 129 &&
+                 box({piece}).bottom() > 150;
+    EXPECT_GE(wings, 4) << "both wings hang down";
+    // Every face that shows is the coloured side, as a real crane folded from one-sided paper.
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paint(p, QRectF(0, 0, 400, 400), crane, bird);
+    }
+    const QString artefacts = qEnvironmentVariable("YLZHS_ARTEFACTS");
+    if (!artefacts.isEmpty()) {
+        QDir().mkpath(artefacts);
+        for (int scale : {1, 2})
+            for (size_t s = 0; s < all.size(); ++s) {
+                QImage shot(320 * scale, 320 * scale, QImage::Format_ARGB32_Premultiplied);
+                shot.fill(Qt::white);
+                QPainter p(&shot);
+                const Step* next = s < crane.steps.size() ? &crane.steps[s] : nullptr;
+                paint(p, QRectF(0, 0, shot.width(), shot.height()), crane, all[s], next);
+                p.end();
+                shot.save(QStringLiteral("%1/crane_x%2_%3.png")
+                              .arg(artefacts)
+                              .arg(scale)
+                              .arg(s, 2, 10, QChar('0')));
+            }
+    }
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) white += image.pixel(x, y) == QColor(0xFA, 0xFA, 0xF5).rgb();
+    EXPECT_EQ(white, 0) << "the white side shows on the finished crane";
 }
 
 TEST(Origami, AMissingOrBrokenFileIsReported) {

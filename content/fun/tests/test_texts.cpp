@@ -203,6 +203,36 @@ TEST(Lists, TheArrowToTheNextScreenIsNeverUnderAButton) {
     }
 }
 
+// Turning to a screen with fewer items shows only those: the first screen's buttons stayed (and
+// opened their items) on the folding list's second screen around its two models.
+TEST(Lists, TheNextScreenShowsOnlyItsOwnItems) {
+    for (int count : {13, 14, 24}) {
+        SCOPED_TRACE(count);
+        std::vector<ListItem> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back({QStringLiteral("star"), QStringLiteral("第%1").arg(i), {}});
+        std::vector<int> opened;
+        ListPage page(items, [&](int i) { opened.push_back(i); });
+        std::set<QWidget*> first;
+        for (int i = 0; page.button(i); ++i) first.insert(page.button(i));
+        kit::PictureButton* next = nullptr;
+        for (auto* arrow : page.findChildren<kit::PictureButton*>())
+            if (!arrow->isHidden() && !first.count(arrow)) next = arrow;
+        ASSERT_NE(next, nullptr);
+        emit next->clicked();
+        int shown = 0;
+        for (auto* b : page.findChildren<kit::PictureButton*>())
+            if (!b->isHidden() && b->geometry().left() > 60 && b->geometry().right() < page.width() - 60) {
+                ++shown;
+                EXPECT_FALSE(first.count(b)) << "a button of the first screen is still shown";
+            }
+        EXPECT_EQ(shown, count - 12);
+        ASSERT_NE(page.button(0), nullptr);
+        emit page.button(0)->clicked();
+        EXPECT_EQ(opened, std::vector<int>{12});
+    }
+}
+
 TEST(Twisters, ThirtyTwistersWithPinyinAndTheirTrickySoundsInThem) {
     QString error;
     const auto twisters = loadTwisters(QStringLiteral("ylzhs/twisters.json"), &error);
