@@ -234,6 +234,12 @@ kit::Speech sortAnswer(const Sorting& sorting, const SortItem& item) {
 
 kit::Speech sortHint(const Sorting& sorting, const SortItem& item, int wrongGroup) {
     const SortGroup& g = sorting.groups[std::clamp(wrongGroup, 0, 1)];
+    // A basket that is itself a "not" (不会飞的) must not become a double negative for a small child
+    // (飞机不是不会飞的): say what the card is, the other basket, instead.
+    if (g.hanzi.startsWith(QStringLiteral("不")) &&
+        (g.pinyin.startsWith(QStringLiteral("bú ")) || g.pinyin.startsWith(QStringLiteral("bù "))))
+        return {kit::zh(item.hanzi + QStringLiteral("是") + g.hanzi.mid(1) + QStringLiteral("。"),
+                        item.pinyin + QStringLiteral(" shì ") + g.pinyin.mid(3) + QStringLiteral("."))};
     return {kit::zh(item.hanzi + QStringLiteral("不是") + g.hanzi + QStringLiteral("。"),
                     item.pinyin + QStringLiteral(" bú shì ") + g.pinyin + QStringLiteral("."))};
 }

@@ -470,4 +470,34 @@ TEST(Sorting, TheQuestionNamesBothBasketsTheAnswerTheRightOne) {
     }
 }
 
+// A basket that is a "not" never makes the hint a double negative: an aeroplane put among the things
+// that do not fly hears what it is; a car put among the fliers hears what it is not.
+TEST(Sorting, TheHintNeverSaysNotNot) {
+    QString error;
+    const auto deck = ktrws::loadDeck("ktrws/vehicles.json", &error);
+    ASSERT_TRUE(deck && deck->sorting) << qPrintable(error);
+    const ktrws::Sorting& s = *deck->sorting;
+    auto item = [&s](const char* hanzi) {
+        return std::find_if(s.items.begin(), s.items.end(),
+                            [hanzi](const auto& i) { return i.hanzi == QString::fromUtf8(hanzi); });
+    };
+    const auto plane = item("飞机");
+    const auto car = item("小汽车");
+    ASSERT_NE(plane, s.items.end());
+    ASSERT_NE(car, s.items.end());
+    const struct {
+        kit::Speech said;
+        const char* text;
+        const char* pinyin;
+    } cases[] = {
+        {ktrws::sortHint(s, *plane, 1), "飞机是会飞的。", "fēi jī shì huì fēi de."},
+        {ktrws::sortHint(s, *car, 0), "小汽车不是会飞的。", "xiǎo qì chē bú shì huì fēi de."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.said.size(), 1u);
+        EXPECT_EQ(c.said[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(c.said[0].pinyin, QString::fromUtf8(c.pinyin));
+    }
+}
+
 }  // namespace
