@@ -243,6 +243,30 @@ TEST(Origami, AMissingOrBrokenFileIsReported) {
                                 QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("嗯")}}}}},
                    &why));
     EXPECT_FALSE(why.isEmpty());
+    // A shaped step must say what the paper becomes, in pieces of three corners or more.
+    const QJsonObject text{{QStringLiteral("text"), QStringLiteral("压平")}};
+    for (const QJsonArray& shape :
+         {QJsonArray{}, QJsonArray{QJsonObject{{QStringLiteral("at"), QJsonArray{0, 0, 10, 0}}}}}) {
+        QJsonObject step = text;
+        step.insert(QStringLiteral("shape"), shape);
+        QString problem;
+        EXPECT_FALSE(parseModel(QJsonObject{{QStringLiteral("title"), QStringLiteral("x")},
+                                            {QStringLiteral("colour"), QStringLiteral("#ff0000")},
+                                            {QStringLiteral("steps"), QJsonArray{step}}},
+                                &problem));
+        EXPECT_FALSE(problem.isEmpty());
+    }
+    QJsonObject good = text;
+    good.insert(QStringLiteral("shape"),
+                QJsonArray{QJsonObject{{QStringLiteral("at"), QJsonArray{0, 0, 10, 0, 0, 10}}}});
+    good.insert(QStringLiteral("creases"), QJsonArray{0, 0, 10, 10});
+    const auto model = parseModel(QJsonObject{{QStringLiteral("title"), QStringLiteral("x")},
+                                              {QStringLiteral("colour"), QStringLiteral("#ff0000")},
+                                              {QStringLiteral("steps"), QJsonArray{good}}},
+                                  &why);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(states(*model).back().size(), 1u);
+    EXPECT_EQ(model->steps[0].creases.size(), 1u);
 }
 
 int main(int argc, char** argv) {
