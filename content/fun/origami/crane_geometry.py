@@ -332,23 +332,23 @@ CRANE_TEXTS = [
     ("再把右边的角折到左边的角上，变成一个小三角形。",
      "zài bǎ yòu biān de jiǎo zhé dào zuǒ biān de jiǎo shàng biàn chéng yī gè xiǎo sān jiǎo xíng"),
     ("把上面一层立起来，手指伸进去撑开，再往下压平，变成一个正方形。",
-     "bǎ shàng miàn yī céng lì qǐ lái shǒu zhǐ shēn jìn qù chēng kāi zài wǎng xià yā píng "
+     "bǎ shàng miàn yī céng lì qǐ lai shǒu zhǐ shēn jìn qù chēng kāi zài wǎng xià yā píng "
      "biàn chéng yī gè zhèng fāng xíng"),
     ("把纸翻过来。", "bǎ zhǐ fān guò lái"),
     ("这一边也一样：立起来，撑开，压成正方形。",
-     "zhè yī biān yě yī yàng lì qǐ lái chēng kāi yā chéng zhèng fāng xíng"),
+     "zhè yī biān yě yī yàng lì qǐ lai chēng kāi yā chéng zhèng fāng xíng"),
     ("开口朝下。先沿着虚线折一折，再打开。捏住最上面一层的下角，慢慢往上掀，两边往中间合拢，压平。",
-     "kāi kǒu cháo xià xiān yán zhe xū xiàn zhé yī zhé zài dǎ kāi niē zhù zuì shàng miàn yī céng de "
+     "kāi kǒu cháo xià xiān yán zhe xū xiàn zhé yi zhé zài dǎ kāi niē zhù zuì shàng miàn yī céng de "
      "xià jiǎo màn màn wǎng shàng xiān liǎng biān wǎng zhōng jiān hé lǒng yā píng"),
     ("再把纸翻过来。", "zài bǎ zhǐ fān guò lái"),
     ("这一面也一样：沿着虚线折一折再打开，把下角往上掀，压平，像一只长长的风筝。",
-     "zhè yī miàn yě yī yàng yán zhe xū xiàn zhé yī zhé zài dǎ kāi bǎ xià jiǎo wǎng shàng xiān yā píng "
+     "zhè yī miàn yě yī yàng yán zhe xū xiàn zhé yi zhé zài dǎ kāi bǎ xià jiǎo wǎng shàng xiān yā píng "
      "xiàng yī zhī cháng cháng de fēng zheng"),
     ("把下面两条腿的外边往中线折，腿就变细了。后面也一样折。",
      "bǎ xià miàn liǎng tiáo tuǐ de wài biān wǎng zhōng xiàn zhé tuǐ jiù biàn xì le hòu miàn yě yī yàng zhé"),
     ("把两条细腿轻轻打开，沿着虚线往里翻上去，从翅膀中间立起来：一边是脖子，一边是尾巴。",
      "bǎ liǎng tiáo xì tuǐ qīng qīng dǎ kāi yán zhe xū xiàn wǎng lǐ fān shàng qù cóng chì bǎng zhōng jiān "
-     "lì qǐ lái yī biān shì bó zi yī biān shì wěi ba"),
+     "lì qǐ lai yī biān shì bó zi yī biān shì wěi ba"),
     ("把脖子的尖往里折下来，做成小脑袋。", "bǎ bó zi de jiān wǎng lǐ zhé xià lái zuò chéng xiǎo nǎo dai"),
     ("把前面的翅膀往下折，后面的翅膀也往下折。",
      "bǎ qián miàn de chì bǎng wǎng xià zhé hòu miàn de chì bǎng yě wǎng xià zhé"),

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include <kit/data.h>
@@ -231,6 +234,40 @@ TEST(Origami, TheCraneFoldsFromTheSquareIntoABird) {
     EXPECT_EQ(white, 0) << "the white side shows on the finished crane";
 }
 
+// A model marked as a draft is never offered to a child, but can still be loaded to be checked.
+TEST(Origami, ADraftModelIsLeftOut) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QJsonObject step{{QStringLiteral("turn"), true},
+                           {QStringLiteral("text"), QStringLiteral("翻过来")}};
+    auto model = [&](const QString& title, bool draft) {
+        return QJsonObject{{QStringLiteral("title"), title},
+                           {QStringLiteral("colour"), QStringLiteral("#ff0000")},
+                           {QStringLiteral("draft"), draft},
+                           {QStringLiteral("steps"), QJsonArray{step}}};
+    };
+    QFile file(dir.filePath(QStringLiteral("models.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(
+                   QJsonObject{{QStringLiteral("models"), QJsonArray{model(QStringLiteral("好"), false),
+                                                                     model(QStringLiteral("草稿"), true)}}})
+                   .toJson());
+    file.close();
+    const QByteArray before = qgetenv("KALINDO_DATA_DIR");
+    qputenv("KALINDO_DATA_DIR", dir.path().toUtf8());
+    QString error;
+    const auto shown = loadModels(QStringLiteral("models.json"), &error);
+    const auto all = loadModels(QStringLiteral("models.json"), &error, true);
+    if (before.isEmpty())
+        qunsetenv("KALINDO_DATA_DIR");
+    else
+        qputenv("KALINDO_DATA_DIR", before);
+    ASSERT_EQ(shown.size(), 1u) << error.toStdString();
+    EXPECT_EQ(shown[0].title, QStringLiteral("好"));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].title, QStringLiteral("草稿"));
+}
+
 TEST(Origami, AMissingOrBrokenFileIsReported) {
     QString error;
     EXPECT_TRUE(loadModels(QStringLiteral("ylzhs/no-such-file.json"), &error).empty());
@@ -243,6 +280,30 @@ TEST(Origami, AMissingOrBrokenFileIsReported) {
                                 QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("嗯")}}}}},
                    &why));
     EXPECT_FALSE(why.isEmpty());
+    // A shaped step must say what the paper becomes, in pieces of three corners or more.
+    const QJsonObject text{{QStringLiteral("text"), QStringLiteral("压平")}};
+    for (const QJsonArray& shape :
+         {QJsonArray{}, QJsonArray{QJsonObject{{QStringLiteral("at"), QJsonArray{0, 0, 10, 0}}}}}) {
+        QJsonObject step = text;
+        step.insert(QStringLiteral("shape"), shape);
+        QString problem;
+        EXPECT_FALSE(parseModel(QJsonObject{{QStringLiteral("title"), QStringLiteral("x")},
+                                            {QStringLiteral("colour"), QStringLiteral("#ff0000")},
+                                            {QStringLiteral("steps"), QJsonArray{step}}},
+                                &problem));
+        EXPECT_FALSE(problem.isEmpty());
+    }
+    QJsonObject good = text;
+    good.insert(QStringLiteral("shape"),
+                QJsonArray{QJsonObject{{QStringLiteral("at"), QJsonArray{0, 0, 10, 0, 0, 10}}}});
+    good.insert(QStringLiteral("creases"), QJsonArray{0, 0, 10, 10});
+    const auto model = parseModel(QJsonObject{{QStringLiteral("title"), QStringLiteral("x")},
+                                              {QStringLiteral("colour"), QStringLiteral("#ff0000")},
+                                              {QStringLiteral("steps"), QJsonArray{good}}},
+                                  &why);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(states(*model).back().size(), 1u);
+    EXPECT_EQ(model->steps[0].creases.size(), 1u);
 }
 
 int main(int argc, char** argv) {
