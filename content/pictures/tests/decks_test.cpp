@@ -104,6 +104,27 @@ TEST(Decks, EveryCardIsCompleteCheckedAndDrawn) {
     }
 }
 
+// A card whose word ends another card's word is often the name of its kind (工人, 建筑工人): shown the
+// builder with both words, a child who picks 工人 is right too. Only the pairs below, where the longer
+// word is not a kind of the shorter, may share an ending.
+TEST(Decks, NoCardIsNamedByTheKindOfAnother) {
+    const std::set<std::pair<QString, QString>> notAKind = {
+        {"马", "斑马"}, {"马", "河马"}, {"鹿", "长颈鹿"}, {"圆形", "椭圆形"}, {"圆形", "半圆形"},
+    };
+    for (const DeckCase& c : kDecks) {
+        SCOPED_TRACE(c.file);
+        QString error;
+        const auto deck = ktrws::loadDeck(c.file, &error);
+        ASSERT_TRUE(deck.has_value()) << qPrintable(error);
+        for (const ktrws::Card& shorter : deck->cards)
+            for (const ktrws::Card& longer : deck->cards)
+                if (shorter.hanzi != longer.hanzi && longer.hanzi.endsWith(shorter.hanzi)) {
+                    EXPECT_TRUE(notAKind.count({shorter.hanzi, longer.hanzi}))
+                        << qPrintable(shorter.hanzi + " / " + longer.hanzi);
+                }
+    }
+}
+
 TEST(Decks, ShapesAndColoursHaveWhatTheyPromise) {
     QString error;
     const auto shapes = ktrws::loadDeck("ktrws/shapes.json", &error);
