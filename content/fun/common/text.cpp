@@ -12,6 +12,8 @@ namespace {
 
 const QString kClosing = QStringLiteral("，。！？、；：”’）》…」』,.!?;:)");
 const QString kOpening = QStringLiteral("“‘（《「『(");
+// Where the voice pauses inside a text: a line may end there rather than inside a phrase.
+const QString kPauses = QStringLiteral("，。！？、；：,.!?;:");
 
 // The kit's ruby cell: as wide as the character (at least the font size) or its syllable plus a gap,
 // followed by a gap. Kept in step with kit::style::drawRuby, which draws each cell.
@@ -88,6 +90,12 @@ RubyLayout layoutRuby(const std::vector<Glyph>& glyphs, int charSize, bool withP
                    (kClosing.contains(glyphs[back].ch) || kOpening.contains(glyphs[back - 1].ch)))
                 --back;
             to = back;
+            // A line that would end inside a phrase (越用 | 越短小) ends at its last pause instead, as a
+            // child reads it, unless that pause comes so early the line would look half empty.
+            int pause = to;
+            while (pause > from + 1 && !kPauses.contains(glyphs[pause - 1].ch)) --pause;
+            while (pause < to && kClosing.contains(glyphs[pause].ch)) ++pause;
+            if (pause > from + 1 && pause < to && (pause - from) * 10 >= (to - from) * 7) to = pause;
         }
         // A line never starts with a space.
         RubyLayout::Line line{from, to, 0};

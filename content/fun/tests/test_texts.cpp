@@ -293,6 +293,37 @@ TEST(Text, SentencesAndClausesAreCutWhereTheTextPauses) {
             << gs[line.from].ch.toStdString();
 }
 
+// A line that must break ends at the text's last pause when that keeps most of the line, so a riddle
+// is not read "……越用 / 越短小"; a pause near the line's start leaves the line full.
+TEST(Text, ALineEndsAtAPauseRatherThanInsideAPhrase) {
+    const QString pauses = QStringLiteral("，。！？、；：”");
+    const auto riddle = glyphs(QStringLiteral("一根小棍儿，身穿花衣裳，写字又画画，越用越短小。"),
+                               QStringLiteral("yì gēn xiǎo gùn er shēn chuān huā yī shang xiě zì yòu huà huà "
+                                              "yuè yòng yuè duǎn xiǎo"));
+    // As the riddle page lays it out (its text box on the stage, its largest size).
+    const auto page = layoutRuby(riddle, 34, true, 900 - 80 - 48);
+    ASSERT_EQ(page.lines.size(), 2u);
+    EXPECT_EQ(riddle[page.lines[0].to - 1].ch, QStringLiteral("，"));
+    const auto quoted = glyphs(QStringLiteral("妈妈说：“你好！”我们走吧，好不好？"),
+                               QStringLiteral("mā ma shuō nǐ hǎo wǒ men zǒu ba hǎo bu hǎo"));
+    const auto early = glyphs(QStringLiteral("好，我们一起去公园里看小鸟飞呀飞，看小鱼游呀游。"),
+                              QStringLiteral("hǎo wǒ men yì qǐ qù gōng yuán lǐ kàn xiǎo niǎo fēi ya fēi kàn "
+                                             "xiǎo yú yóu ya yóu"));
+    for (const auto* gs : {&riddle, &quoted, &early}) {
+        for (int width = 200; width <= 700; width += 25) {
+            SCOPED_TRACE(width);
+            const auto layout = layoutRuby(*gs, 30, true, width);
+            for (const auto& line : layout.lines) {
+                EXPECT_LE(line.width, width);
+                if (&line == &layout.lines.back() || pauses.contains((*gs)[line.to - 1].ch)) continue;
+                // Ended inside a phrase: only where the line's last pause lies in its first 70 %.
+                for (int i = line.from + (line.to - line.from) * 7 / 10 + 1; i < line.to; ++i)
+                    EXPECT_FALSE(pauses.contains((*gs)[i - 1].ch)) << (*gs)[i - 1].ch.toStdString();
+            }
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
