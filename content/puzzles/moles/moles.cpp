@@ -264,11 +264,31 @@ private:
             return;
         }
         if (m_finished || m_waitMs > 0) return;
+        // A mole that is up is hit where it is seen. In three rows a mole stands in front of the
+        // hole behind it, inside that hole's reach: a touch on its face went to the empty hole.
+        // Lower rows are drawn last, in front, so they are asked first.
+        for (int i = m_field->pace().holes - 1; i >= 0; --i) {
+            if (m_field->height(i) <= 0 || !shownMole(i).contains(e->position())) continue;
+            whack(i, e->position());
+            return;
+        }
         for (int i = 0; i < m_field->pace().holes; ++i) {
             if (!reach(i).contains(e->position())) continue;
             whack(i, e->position());
             return;
         }
+    }
+
+    // Where the mole of hole i is drawn at its present height, down to the hole's front rim.
+    QRectF moleRect(int i) const {
+        const QRectF hole = holeRect(i);
+        const double mw = hole.width() * 0.62;
+        return QRectF(hole.center().x() - mw / 2, hole.center().y() - mw * 1.05 * m_field->height(i), mw,
+                      mw * 1.2);
+    }
+    QRectF shownMole(int i) const {
+        const QRectF mole = moleRect(i);
+        return mole.adjusted(0, 0, 0, std::min(0.0, holeRect(i).bottom() - mole.bottom()));
     }
 
     // Where a hole's mole can be hit: the hole and the mole standing up out of it.
@@ -325,10 +345,9 @@ private:
 
         for (int i = 0; i < m_field->pace().holes; ++i) {
             const QRectF hole = holeRect(i);
-            const double h = m_field->height(i);
-            if (h <= 0) continue;
+            if (m_field->height(i) <= 0) continue;
             const double mw = hole.width() * 0.62;
-            const QRectF mole(hole.center().x() - mw / 2, hole.center().y() - mw * 1.05 * h, mw, mw * 1.2);
+            const QRectF mole = moleRect(i);
             // The mole shows only above the hole's front rim.
             p.save();
             QPainterPath clip;
