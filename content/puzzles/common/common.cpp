@@ -109,18 +109,19 @@ kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> claus
     return speech;
 }
 
-namespace {
+namespace {}  // namespace
 
-void cloud(QPainter& p, QPointF c, double s) {
+void drawCloud(QPainter& p, QPointF c, double s) {
+    p.save();
+    p.setPen(Qt::NoPen);  // soft edges, whatever pen the caller left set
     p.setBrush(QColor(255, 255, 255, 235));
     p.drawEllipse(c, s * 0.9, s * 0.55);
     p.drawEllipse(c + QPointF(-s * 0.7, s * 0.15), s * 0.55, s * 0.4);
     p.drawEllipse(c + QPointF(s * 0.75, s * 0.12), s * 0.6, s * 0.42);
+    p.restore();
 }
 
-}  // namespace
-
-void drawBackdrop(QPainter& p, const QRectF& r, int backdrop) {
+void drawBackdrop(QPainter& p, const QRectF& r, int backdrop, bool clouds) {
     p.save();
     p.setPen(Qt::NoPen);
     const double w = r.width(), h = r.height();
@@ -131,8 +132,10 @@ void drawBackdrop(QPainter& p, const QRectF& r, int backdrop) {
             sky.setColorAt(0, QColor(0x8E, 0xD4, 0xF8));
             sky.setColorAt(0.6, QColor(0xD8, 0xF1, 0xFF));
             p.fillRect(r, sky);
-            cloud(p, at(0.25, 0.16), w * 0.07);
-            cloud(p, at(0.72, 0.1), w * 0.06);
+            if (clouds) {
+                drawCloud(p, at(0.25, 0.16), w * 0.07);
+                drawCloud(p, at(0.72, 0.1), w * 0.06);
+            }
             QPainterPath hill;
             hill.moveTo(at(0, 0.62));
             hill.cubicTo(at(0.3, 0.5), at(0.6, 0.7), at(1, 0.56));

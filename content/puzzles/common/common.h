@@ -51,7 +51,10 @@ kit::Speech say(std::initializer_list<std::pair<const char*, const char*>> claus
 
 // Painted backgrounds: 0 sky and meadow, 1 under the sea, 2 night sky, 3 a sunny room.
 inline constexpr int kBackdrops = 4;
-void drawBackdrop(QPainter& p, const QRectF& r, int backdrop);
+// `clouds` false leaves the sky bare, for a page that lays the backdrop partly out of sight and puts
+// its clouds where they are seen whole (drawCloud(), `s` about its half-width).
+void drawBackdrop(QPainter& p, const QRectF& r, int backdrop, bool clouds = true);
+void drawCloud(QPainter& p, QPointF centre, double s);
 
 // The jigsaw and 图片九宫 pictures: scenes drawn for the purpose (scenes.cpp), a painted place with
 // detail all over it and Noto pictures set in. Picture `index` rendered to `pixels` (device pixels,

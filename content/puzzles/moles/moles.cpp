@@ -148,7 +148,11 @@ private:
         m_still.setDevicePixelRatio(dpr);
         QPainter p(&m_still);
         p.setRenderHint(QPainter::Antialiasing);
-        drawBackdrop(p, QRectF(0, -120, width(), height() + 120), 0);
+        // The meadow laid from above the page's top, for a wide strip of grass; its own clouds would
+        // then sit under the header, cut in half, so the sky's clouds are placed where they show whole.
+        drawBackdrop(p, QRectF(0, -120, width(), height() + 120), 0, false);
+        for (const moles::Cloud& c : moles::clouds(QSizeF(size()), hillCrest()))
+            drawCloud(p, c.centre, c.size);
         p.drawPixmap(QPointF(30, 18), kit::picture(QStringLiteral("star"), 40));
         const QRectF bar = barRect();
         p.setPen(Qt::NoPen);
@@ -158,7 +162,7 @@ private:
         for (int i = 0; i < m_field->pace().holes; ++i) {
             const QRectF hole = holeRect(i);
             p.setBrush(QColor(0x6D, 0x4C, 0x41));
-            p.drawEllipse(hole.adjusted(-8, -6, 8, 8));
+            p.drawEllipse(moles::holeRim(hole));
             p.setBrush(QColor(0x3E, 0x27, 0x23));
             p.drawEllipse(hole);
         }
@@ -166,9 +170,12 @@ private:
 
     void resizeEvent(QResizeEvent*) override { m_still = QPixmap(); }
 
+    // The meadow's backdrop is drawn over (0, -120) .. (width, height); its hill starts at 62 % of that
+    // on the left and crests at 56 % on the right (common.cpp).
+    double hillCrest() const { return -120 + 0.56 * (height() + 120); }
+
     QRectF holeRect(int i) const {
-        // The meadow's backdrop is drawn over (0, -120) .. (width, height); its hill reaches up to 62 %
-        // of that (common.cpp), so the holes are dug below that line, not in the sky.
+        // The holes are dug below the hill's left edge, not in the sky.
         const double grassTop = -120 + 0.62 * (height() + 120);
         return moles::holeRects(QSizeF(size()), m_field->pace().holes, grassTop)[static_cast<size_t>(i)];
     }
@@ -257,11 +264,31 @@ private:
             return;
         }
         if (m_finished || m_waitMs > 0) return;
+        // A mole that is up is hit where it is seen. In three rows a mole stands in front of the
+        // hole behind it, inside that hole's reach: a touch on its face went to the empty hole.
+        // Lower rows are drawn last, in front, so they are asked first.
+        for (int i = m_field->pace().holes - 1; i >= 0; --i) {
+            if (m_field->height(i) <= 0 || !shownMole(i).contains(e->position())) continue;
+            whack(i, e->position());
+            return;
+        }
         for (int i = 0; i < m_field->pace().holes; ++i) {
             if (!reach(i).contains(e->position())) continue;
             whack(i, e->position());
             return;
         }
+    }
+
+    // Where the mole of hole i is drawn at its present height, down to the hole's front rim.
+    QRectF moleRect(int i) const {
+        const QRectF hole = holeRect(i);
+        const double mw = hole.width() * 0.62;
+        return QRectF(hole.center().x() - mw / 2, hole.center().y() - mw * 1.05 * m_field->height(i), mw,
+                      mw * 1.2);
+    }
+    QRectF shownMole(int i) const {
+        const QRectF mole = moleRect(i);
+        return mole.adjusted(0, 0, 0, std::min(0.0, holeRect(i).bottom() - mole.bottom()));
     }
 
     // Where a hole's mole can be hit: the hole and the mole standing up out of it.
@@ -318,10 +345,9 @@ private:
 
         for (int i = 0; i < m_field->pace().holes; ++i) {
             const QRectF hole = holeRect(i);
-            const double h = m_field->height(i);
-            if (h <= 0) continue;
+            if (m_field->height(i) <= 0) continue;
             const double mw = hole.width() * 0.62;
-            const QRectF mole(hole.center().x() - mw / 2, hole.center().y() - mw * 1.05 * h, mw, mw * 1.2);
+            const QRectF mole = moleRect(i);
             // The mole shows only above the hole's front rim.
             p.save();
             QPainterPath clip;

@@ -123,9 +123,13 @@ std::vector<QRectF> holeRects(QSizeF stage, int holes, double grassTop) {
     const double cellW = (stage.width() - 120) / cols;
     // Rows spread from just below the hill's edge to just above the bottom; a hole is a flat ellipse
     // a third as tall as wide, and narrower when the rows stand close.
-    const double top = grassTop + 45, bottom = stage.height() - 40;
+    // The bottom row's centre stands high enough for the largest hole's lower half and rim to end
+    // kHoleMargin above the edge (it ended 5 px short of it before, the rim all but touching).
+    constexpr double kMaxW = 170.0;
+    const double below = kMaxW * 0.16 + (holeRim(QRectF(0, 0, kMaxW, kMaxW * 0.32)).bottom() - kMaxW * 0.32);
+    const double top = grassTop + 45, bottom = stage.height() - kHoleMargin - below;
     const double step = rows > 1 ? (bottom - top) / (rows - 1) : 0;
-    const double w = std::min({cellW * 0.72, 170.0, rows > 1 ? step * 2.2 : 170.0});
+    const double w = std::min({cellW * 0.72, kMaxW, rows > 1 ? step * 2.2 : 170.0});
     std::vector<QRectF> rects;
     for (int i = 0; i < holes; ++i) {
         const QPointF c(60 + cellW * (i % cols + 0.5),
@@ -133,6 +137,15 @@ std::vector<QRectF> holeRects(QSizeF stage, int holes, double grassTop) {
         rects.push_back(QRectF(c.x() - w / 2, c.y() - w * 0.16, w, w * 0.32));
     }
     return rects;
+}
+
+std::vector<Cloud> clouds(QSizeF stage, double skyBottom) {
+    const double w = stage.width(), skyTop = kScoreRowBottom, band = std::max(0.0, skyBottom - skyTop);
+    const double big = std::min(w * 0.07, band * 0.4), small = big * 0.85;
+    // The big one low on the left, over the hill's hollow; the small one high on the right, under the
+    // time bar.
+    return {{QPointF(w * 0.25, skyTop + big * 0.55 + (band - big * 1.1) * 0.45), big},
+            {QPointF(w * 0.7, skyTop + small * 0.55 + 6), small}};
 }
 
 }  // namespace zlkfs::moles

@@ -21,8 +21,26 @@ struct Pace {
 Pace paceFor(int level);  // level >= 1; later levels are faster, never frantic
 
 // Where the holes are dug: three to a row, every row on the meadow (below `grassTop`, the highest
-// point of the drawn hill, and above the stage's bottom edge), none touching another.
+// point of the drawn hill), each hole with its rim (holeRim()) at least kHoleMargin inside the
+// stage, none touching another. All in the page's logical units, the same at every screen scale.
 std::vector<QRectF> holeRects(QSizeF stage, int holes, double grassTop);
+// The earth thrown up around a hole, drawn a little wider and lower than the hole itself.
+inline QRectF holeRim(const QRectF& hole) { return hole.adjusted(-8, -6, 8, 8); }
+inline constexpr double kHoleMargin = 24;
+
+// The two clouds of the moles' sky: their centres and sizes (the `s` of drawCloud()), in the band
+// between the score row along the top and the hill's crest (`skyBottom`), so that neither is cut by
+// the page's top edge, where the header begins.
+struct Cloud {
+    QPointF centre;
+    double size;
+    // What drawCloud() covers: three ellipses, the widest reaching 1.35 sizes to the right.
+    QRectF bounds() const {
+        return QRectF(centre.x() - size * 1.25, centre.y() - size * 0.55, size * 2.6, size * 1.1);
+    }
+};
+std::vector<Cloud> clouds(QSizeF stage, double skyBottom);
+inline constexpr double kScoreRowBottom = 64;  // the score and the time bar stay above this
 
 enum class State { Down, Rising, Up, Sinking, Hit };
 

@@ -318,17 +318,66 @@ TEST(Moles, HolesAreDugInTheMeadowNotTheSky) {
         QSizeF stage;
         int holes;
         double grassTop;
-    } cases[] = {{QSizeF(900, 579), 6, 313}, {QSizeF(900, 579), 9, 313}, {QSizeF(1800, 1158), 9, 680}};
+    } cases[] = {{QSizeF(900, 579), 6, 313},
+                 {QSizeF(900, 579), 9, 313},
+                 {QSizeF(1280, 705), 9, 391},  // the window over a whole 1280x800 screen
+                 {QSizeF(1800, 1158), 9, 680}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.holes << " holes, " << c.stage.height() << " high");
         const std::vector<QRectF> holes = moles::holeRects(c.stage, c.holes, c.grassTop);
         ASSERT_EQ(static_cast<int>(holes.size()), c.holes);
         for (size_t i = 0; i < holes.size(); ++i) {
             EXPECT_GT(holes[i].top(), c.grassTop) << i;  // on the grass
-            EXPECT_TRUE(QRectF(QPointF(0, 0), c.stage).contains(holes[i])) << i;
+            // The rim, not just the hole, keeps a finger's margin from every edge of the stage (the
+            // bottom row's rim ended 5 px above the edge).
+            const QRectF inner =
+                QRectF(QPointF(0, 0), c.stage)
+                    .adjusted(moles::kHoleMargin, 0, -moles::kHoleMargin, -moles::kHoleMargin);
+            EXPECT_TRUE(inner.contains(moles::holeRim(holes[i])))
+                << i << ": rim ends " << c.stage.height() - moles::holeRim(holes[i]).bottom()
+                << " above the edge";
             EXPECT_GT(holes[i].width(), 60) << i;  // big enough for a small finger
             for (size_t j = i + 1; j < holes.size(); ++j)
                 EXPECT_FALSE(holes[i].intersects(holes[j])) << i << "/" << j;
         }
+    }
+}
+
+// The page is laid out in logical units: the same stage gives the same holes whatever the screen's
+// scale, and a stage twice as large (what a size in device pixels would give at scale 2) gives a
+// different layout, not the same one doubled, the margin staying a fixed number of units.
+TEST(Moles, HolesKeepTheirMarginInUnitsNotInProportion) {
+    struct Case {
+        QSizeF stage;
+        int holes;
+        double grassTop;
+    } cases[] = {{QSizeF(900, 579), 6, 313}, {QSizeF(900, 579), 9, 313}, {QSizeF(1800, 1158), 6, 680}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.holes << " holes, " << c.stage.height() << " high");
+        double lowest = 0;
+        for (const QRectF& h : moles::holeRects(c.stage, c.holes, c.grassTop))
+            lowest = std::max(lowest, moles::holeRim(h).bottom());
+        EXPECT_NEAR(c.stage.height() - lowest, moles::kHoleMargin, 1.0);
+    }
+}
+
+TEST(Moles, CloudsShowWholeBetweenTheScoreAndTheHill) {
+    struct Case {
+        QSizeF stage;
+        double skyBottom;
+    } cases[] = {{QSizeF(900, 579), 271}, {QSizeF(1280, 705), 327}, {QSizeF(1800, 1158), 581}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stage.width() << "x" << c.stage.height());
+        const auto clouds = moles::clouds(c.stage, c.skyBottom);
+        ASSERT_EQ(clouds.size(), 2u);
+        for (const moles::Cloud& cloud : clouds) {
+            const QRectF b = cloud.bounds();
+            EXPECT_GE(b.top(), moles::kScoreRowBottom);  // under the score, never cut by the top edge
+            EXPECT_LE(b.bottom(), c.skyBottom);          // in the sky, not over the hill
+            EXPECT_GE(b.left(), 0);
+            EXPECT_LE(b.right(), c.stage.width());
+            EXPECT_GT(cloud.size, 30);  // a cloud, not a speck
+        }
+        EXPECT_FALSE(clouds[0].bounds().intersects(clouds[1].bounds()));
     }
 }
