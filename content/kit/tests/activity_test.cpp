@@ -312,6 +312,19 @@ TEST_F(ActivityTest, CelebrateEncourageAndRoundEnd) {
     EXPECT_TRUE(next);
 }
 
+// Closing the window while the page that owns the back arrow is still on it: the page goes with the
+// window's children, after the window's own parts, and its going must not reach back into them.
+TEST_F(ActivityTest, ClosingWithTheBackArrowsOwnerStillShownIsSafe) {
+    auto* a = new kit::Activity(kInfo);
+    a->show();
+    auto* game = new QWidget;
+    a->setPage(game);
+    a->setBackAction([] {}, game);
+    QPointer<QWidget> guard(game);
+    delete a;
+    EXPECT_TRUE(guard.isNull());
+}
+
 TEST_F(ActivityTest, TheRoundBoardNeverCallsAPageThatHasGone) {
     // Finish a round, press back while the stars board is up, touch the board: the page that finished
     // the round is gone and must not be called (it used to be, through a raw `this`).

@@ -446,6 +446,9 @@ Activity::Activity(const ActivityInfo& info, QWidget* parent)
 }
 
 Activity::~Activity() {
+    // The page that owns the back arrow is deleted with the window's children, after this; its going
+    // must not call back into parts already gone.
+    disconnect(d->backOwner);
     auto& live = liveActivities();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // Nothing this activity started may go on speaking or playing once it is gone.
