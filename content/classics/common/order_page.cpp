@@ -6,6 +6,7 @@
 #include <kit/voice.h>
 #include <kit/widgets.h>
 
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 
@@ -21,8 +22,7 @@ OrderPage::OrderPage(kit::Activity& activity, Source passage, std::function<void
       m_back(std::move(back)),
       m_rng(seed),
       m_record(QString::fromUtf8(activity.info().id), QString::fromUtf8(kGame)) {
-    m_grid = new kit::ChoiceGrid(this);
-    connect(m_grid, &kit::ChoiceGrid::chosen, this, [this](int i) { choose(i); });
+    m_box = new QWidget(this);
     m_again = new kit::PictureButton("speaker-high-volume", "再听一遍", this);
     connect(m_again, &kit::PictureButton::clicked, this, [this] {
         kit::voice().say(
@@ -45,21 +45,25 @@ void OrderPage::ask() {
     m_cards = shuffleCards(int(m_lines.size()), m_rng);
     m_placed = 0;
     m_missed = false;
-    std::vector<kit::ChoiceGrid::Choice> choices;
-    for (int c : m_cards) {
-        const QString text = m_lines[c].text;
-        choices.push_back({QString(), QString(),
-                           [text](QPainter& p, const QRectF& r) {
-                               p.setPen(st::kInk);
-                               const int size =
-                                   int(std::min(r.height() * 0.45, r.width() / (text.size() + 1.0)));
-                               p.setFont(st::kaiFont(std::max(size, 12)));
-                               p.drawText(r, Qt::AlignCenter, text);
-                           },
-                           text});
+    for (kit::PictureButton* b : m_buttons) b->deleteLater();
+    m_buttons.clear();
+    for (int k = 0; k < int(m_cards.size()); ++k) {
+        const QString text = m_lines[m_cards[k]].text;
+        auto* b = new kit::PictureButton(QString(), QString(), m_box);
+        // The line itself, large and wrapped, over the card (the card's own picture area is small).
+        auto* label = new QLabel(text, b);
+        label->setFont(st::kaiFont(30));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet("color: #333; background: transparent;");
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setAccessibleName(text);
+        b->setColor(st::bright(k));
+        connect(b, &kit::PictureButton::clicked, this, [this, k] { choose(k); });
+        b->show();
+        m_buttons.push_back(b);
     }
-    m_grid->setChoices(choices);
-    for (int i = 0; i < m_grid->count(); ++i) m_grid->button(i)->setColor(st::bright(i));
+    layoutCards();
     m_activity.showRound(m_round.asked(), m_round.questions());
     update();
     kit::voice().say({kit::zh("把句子排一排，从第一句开始。", "bǎ jù zi pái yi pái cóng dì yī jù kāi shǐ")});
@@ -68,7 +72,7 @@ void OrderPage::ask() {
 void OrderPage::choose(int index) {
     if (index < 0 || index >= int(m_cards.size()) || m_placed >= int(m_lines.size()) || m_round.done())
         return;
-    kit::PictureButton* card = m_grid->button(index);
+    kit::PictureButton* card = m_buttons[index];
     if (m_cards[index] != m_placed) {
         // Not the next line: the card wiggles and stays among the cards; the passage is missed.
         // Only the first try at a passage counts toward the stars.
@@ -80,7 +84,13 @@ void OrderPage::choose(int index) {
     const Line& l = m_lines[m_placed];
     ++m_placed;
     card->setVisible(false);
-    if (QWidget* next = m_grid->nextInFocusChain(); next && card->hasFocus()) next->setFocus();
+    // The focus goes on to a card still there, so Tab + Space play on without the mouse.
+    if (card->hasFocus())
+        for (kit::PictureButton* b : m_buttons)
+            if (b->isVisible()) {
+                b->setFocus(Qt::TabFocusReason);
+                break;
+            }
     update();
     if (m_placed < int(m_lines.size())) {
         kit::voice().say({kit::zh(l.text, l.reading())}, this);
@@ -111,8 +121,20 @@ void OrderPage::choose(int index) {
 
 void OrderPage::resizeEvent(QResizeEvent*) {
     const int slotsHeight = 4 * 64 + 30;
-    m_grid->setGeometry(60, slotsHeight, width() - 120, height() - slotsHeight - 120);
+    m_box->setGeometry(40, slotsHeight, width() - 80, height() - slotsHeight - 120);
+    layoutCards();
     m_again->setGeometry(width() / 2 - 80, height() - 112, 160, 100);
+}
+
+void OrderPage::layoutCards() {
+    // One row of wide cards; each keeps its place when another is taken away.
+    const int n = int(m_buttons.size()), gap = 16;
+    if (n == 0) return;
+    const int w = (m_box->width() - (n - 1) * gap) / n, h = std::min(m_box->height() - 8, 150);
+    for (int i = 0; i < n; ++i) {
+        m_buttons[i]->setGeometry(i * (w + gap), (m_box->height() - h) / 2, w, h);
+        if (auto* label = m_buttons[i]->findChild<QLabel*>()) label->setGeometry(10, 8, w - 20, h - 16);
+    }
 }
 
 void OrderPage::paintEvent(QPaintEvent*) {

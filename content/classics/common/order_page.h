@@ -32,7 +32,9 @@ public:
     // For each card shown (in the grid's order), its line's index in the passage.
     const std::vector<int>& cards() const { return m_cards; }
     int placed() const { return m_placed; }
-    kit::ChoiceGrid& grid() { return *m_grid; }
+    // The card shown at `index` (in the cards() order).
+    kit::PictureButton* card(int index) const { return m_buttons.at(index); }
+    QWidget& cardsBox() { return *m_box; }
     const kit::Round& round() const { return m_round; }
 
 protected:
@@ -42,6 +44,7 @@ protected:
 private:
     void ask();
     void choose(int index);
+    void layoutCards();
     QString key() const;
 
     kit::Activity& m_activity;
@@ -54,7 +57,8 @@ private:
     std::vector<int> m_cards;
     int m_placed = 0;
     bool m_missed = false;
-    kit::ChoiceGrid* m_grid;
+    QWidget* m_box;  // the cards, wide enough for a line each
+    std::vector<kit::PictureButton*> m_buttons;
     kit::PictureButton* m_again;
 };
 

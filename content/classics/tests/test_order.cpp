@@ -129,7 +129,7 @@ TEST(Order, ARoundPlayedWithTheKeys) {
         activity.setPage(page);
         ASSERT_EQ(*asked, 1);
         ASSERT_EQ(page->cards().size(), 3u);
-        auto& grid = page->grid();
+        auto& grid = page->cardsBox();
         // Tab reaches the cards.
         auto inGrid = [&] {
             return QApplication::focusWidget() && grid.isAncestorOf(QApplication::focusWidget());
@@ -137,8 +137,8 @@ TEST(Order, ARoundPlayedWithTheKeys) {
         for (int i = 0; i < 20 && !inGrid(); ++i) QTest::keyClick(&activity, Qt::Key_Tab);
         ASSERT_TRUE(inGrid());
         auto cardOf = [&](int lineIndex) {
-            for (int i = 0; i < grid.count(); ++i)
-                if (page->cards()[i] == lineIndex) return grid.button(i);
+            for (int i = 0; i < int(page->cards().size()); ++i)
+                if (page->cards()[i] == lineIndex) return page->card(i);
             return static_cast<kit::PictureButton*>(nullptr);
         };
         for (int next = 0; next < 3; ++next) {
