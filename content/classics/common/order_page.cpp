@@ -133,7 +133,12 @@ void OrderPage::layoutCards() {
     const int w = (m_box->width() - (n - 1) * gap) / n, h = std::min(m_box->height() - 8, 150);
     for (int i = 0; i < n; ++i) {
         m_buttons[i]->setGeometry(i * (w + gap), (m_box->height() - h) / 2, w, h);
-        if (auto* label = m_buttons[i]->findChild<QLabel*>()) label->setGeometry(10, 8, w - 20, h - 16);
+        if (auto* label = m_buttons[i]->findChild<QLabel*>()) {
+            label->setGeometry(10, 8, w - 20, h - 16);
+            // A short line (a poem's) on one row when it still reads large; a long one wraps.
+            const int oneRow = int((w - 20) / (label->text().size() + 0.5));
+            label->setFont(st::kaiFont(oneRow >= 22 ? std::min(oneRow, 34) : 30));
+        }
     }
 }
 
