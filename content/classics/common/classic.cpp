@@ -325,3 +325,36 @@ GapQuestion makeGap(const std::vector<Line>& lines, int count, std::mt19937& rng
 }
 
 }  // namespace jdsds
+
+namespace jdsds {
+
+bool allDifferent(const std::vector<Line>& lines) {
+    QSet<QString> seen;
+    for (const Line& l : lines) seen.insert(l.text);
+    return int(seen.size()) == int(lines.size());
+}
+
+std::vector<Line> orderPassage(const Text& text, int length, std::mt19937& rng) {
+    std::vector<std::pair<int, int>> starts;  // (section, first line)
+    for (int s = 0; s < int(text.sections.size()); ++s) {
+        const auto& lines = text.sections[s].lines;
+        for (int i = 0; i + length <= int(lines.size()); ++i)
+            if (allDifferent({lines.begin() + i, lines.begin() + i + length})) starts.push_back({s, i});
+    }
+    if (starts.empty() || length < 1) return {};
+    const auto [s, i] = starts[std::uniform_int_distribution<int>(0, int(starts.size()) - 1)(rng)];
+    const auto& lines = text.sections[s].lines;
+    return {lines.begin() + i, lines.begin() + i + length};
+}
+
+std::vector<int> shuffleCards(int n, std::mt19937& rng) {
+    std::vector<int> order(std::max(n, 0));
+    for (int i = 0; i < n; ++i) order[i] = i;
+    if (n < 2) return order;
+    do {
+        std::shuffle(order.begin(), order.end(), rng);
+    } while (std::is_sorted(order.begin(), order.end()));
+    return order;
+}
+
+}  // namespace jdsds

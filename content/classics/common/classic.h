@@ -88,3 +88,16 @@ enum class Classic { Sanzijing, Dizigui, Baijiaxing };
 std::optional<Text> loadClassic(Classic which, QString* error);
 
 }  // namespace jdsds
+
+namespace jdsds {
+
+// 排一排: `length` consecutive lines of one section, no two with the same text (a chant repeats some
+// lines, and two cards that look alike could not be told apart); empty when the text has none.
+std::vector<Line> orderPassage(const Text& text, int length, std::mt19937& rng);
+// The order the cards are laid out in: 0..n-1 shuffled, never already in order (for n >= 2), so
+// the child always has something to do.
+std::vector<int> shuffleCards(int n, std::mt19937& rng);
+// True when no two lines share a text.
+bool allDifferent(const std::vector<Line>& lines);
+
+}  // namespace jdsds

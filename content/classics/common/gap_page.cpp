@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTimer>
 #include "classic_page.h"
+#include "order_page.h"
 
 namespace jdsds {
 
@@ -126,7 +127,15 @@ void showReadingWithGap(kit::Activity& a, std::shared_ptr<const Text> text) {
     ClassicPage::Extra game{"puzzle-piece", "填一填", [&a, text] {
                                 a.setPage(new GapPage(a, *text, [&a, text] { showReadingWithGap(a, text); }));
                             }};
-    a.setPage(new ClassicPage(a, *text, 4, true, game));
+    // 排一排: three lines of a passage, four from the game's second level.
+    ClassicPage::Extra order{
+        "shuffle-tracks-button", OrderPage::kGame, [&a, text] {
+            a.setPage(new OrderPage(
+                a,
+                [text](int level, std::mt19937& rng) { return orderPassage(*text, level <= 1 ? 3 : 4, rng); },
+                [&a, text] { showReadingWithGap(a, text); }));
+        }};
+    a.setPage(new ClassicPage(a, *text, 4, true, game, order));
     a.setBackAction(nullptr);
 }
 

@@ -8,6 +8,7 @@
 
 #include "activity_info.h"
 #include "grid.h"
+#include "order_page.h"
 #include "poem_picture.h"
 #include "poems.h"
 #include "recitation.h"
@@ -57,6 +58,7 @@ public:
         control("speaking-head", "跟我读", [this] { m_recitation.followMe(1); });
         control("stop-button", "停", [this] { m_recitation.stop(); });
         control("light-bulb", "讲一讲", [this] { explain(); });
+        control("shuffle-tracks-button", jdsds::OrderPage::kGame, [this] { order(); });
         control("right-arrow", "下一首", [this, count] { open((m_index + 1) % count); });
     }
 
@@ -96,6 +98,32 @@ private:
     void explain() {
         m_recitation.stop();
         kit::voice().say(kit::zh((*m_poems)[m_index].explanation));
+    }
+    // 排一排 starts with this poem's four lines, then other poems of four different lines.
+    void order() {
+        m_recitation.stop();
+        auto first = std::make_shared<int>(m_index);
+        kit::Activity& a = m_activity;
+        a.setPage(new jdsds::OrderPage(
+            a,
+            [poems = m_poems, first](int, std::mt19937& rng) {
+                std::vector<int> fit;
+                for (int i = 0; i < int(poems->size()); ++i)
+                    if ((*poems)[i].lines.size() == 4 && jdsds::allDifferent((*poems)[i].lines))
+                        fit.push_back(i);
+                if (fit.empty()) return std::vector<jdsds::Line>{};
+                int pick = *first;
+                *first = -1;
+                if (std::find(fit.begin(), fit.end(), pick) == fit.end())
+                    pick = fit[std::uniform_int_distribution<int>(0, int(fit.size()) - 1)(rng)];
+                return (*poems)[pick].lines;
+            },
+            [&a, poems = m_poems, index = m_index] {
+                auto* page = new PoemPage(a, poems, index);
+                a.setPage(page);
+                a.setBackAction([&a, poems, index] { showList(a, poems, index / kPerPage); });
+                page->start();
+            }));
     }
     void open(int index) {
         auto* page = new PoemPage(m_activity, m_poems, index);
