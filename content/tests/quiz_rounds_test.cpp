@@ -710,9 +710,12 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
                 pad->clear();
                 // The sum asked (or the one a hint ends in) first, then each number not yet tried.
                 // A step of column arithmetic asks one digit; the next step starts the tries anew.
+                // A step is known by its place too: 11 + 66 asks "一加六" for the ones and for the tens.
                 const int digit = columnDigit(asking);
-                if (digit >= 0 && asking.section(u'：', -1) != step) {
-                    step = asking.section(u'：', -1);
+                const int place = asking.lastIndexOf(QString::fromUtf8("位："));
+                const QString thisStep = place > 0 ? asking.mid(place - 1) : asking.section(u'：', -1);
+                if (digit >= 0 && thisStep != step) {
+                    step = thisStep;
                     typed.clear();
                 }
                 int sum = digit >= 0 ? digit : sumAsked(asking);
