@@ -170,17 +170,6 @@ bool pressByKeys(kit::PictureButton* button) {
     return true;
 }
 
-// Polls until `done` holds or `ms` have passed.
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 // The voice has been silent, with nothing queued, for `ms` on end.
 bool quietFor(int ms, int timeoutMs = 30000) {
     QElapsedTimer t, silent;
@@ -551,7 +540,7 @@ private:
 // Memory with the keys alone: each card turned says its name; a card whose twin was seen is turned
 // with it. Returns when every pair is found.
 void playCards(kit::Activity* a, JobLog& log) {
-    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
         << "the board never took the keys";
     Board board(a->page());
     const int cards = int(board.names().size());
@@ -561,7 +550,7 @@ void playCards(kit::Activity* a, JobLog& log) {
     auto turn = [&](int k) {
         const std::size_t before = log.jobs.size();
         EXPECT_TRUE(board.take(k)) << "Tab never reaches card " << k;
-        waitFor([&] { return log.jobs.size() > before; }, 2000);
+        QTest::qWaitFor([&] { return log.jobs.size() > before; }, 2000);
         EXPECT_GT(log.jobs.size(), before) << "card " << k << " said nothing\n" << log.dump();
         if (log.jobs.size() > before) seen[std::size_t(k)] = log.jobs[before].text;
         EXPECT_TRUE(quietFor(400));
@@ -600,7 +589,7 @@ void playCards(kit::Activity* a, JobLog& log) {
 // 连连看 with the keys alone: two pictures with the same name are taken one after the other; where
 // the line between them is blocked the next pair is tried.
 void playLinks(kit::Activity* a, JobLog& log) {
-    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
         << "the board never took the keys";
     Board board(a->page());
     for (int moves = 0; moves < 80; ++moves) {
@@ -615,7 +604,7 @@ void playLinks(kit::Activity* a, JobLog& log) {
                 QTest::qWait(50);
                 const std::size_t before = log.jobs.size();
                 ASSERT_TRUE(board.take(q));
-                waitFor([&] { return log.jobs.size() > before; }, 1500);
+                QTest::qWaitFor([&] { return log.jobs.size() > before; }, 1500);
                 ASSERT_TRUE(quietFor(400)) << log.dump();
                 QTest::qWait(450);  // the joined pair vanishes
                 joined = log.find(before, [&](const Heard& h) { return h.text == names[p]; }) >= 0;
@@ -633,7 +622,7 @@ void playLinks(kit::Activity* a, JobLog& log) {
 // 找不同 with the keys alone: every picture of both scenes is touched in Tab's order until the five
 // differences are found (a touch that finds nothing is only a soft sound; a few and the game hints).
 void playSpots(kit::Activity* a, JobLog& log) {
-    ASSERT_TRUE(waitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->page() && QApplication::focusWidget() == a->page(); }, 10000))
         << "the board never took the keys";
     Board board(a->page());
     const int pictures = int(board.names().size());
@@ -649,7 +638,7 @@ void playSpots(kit::Activity* a, JobLog& log) {
         QTest::keyClick(window, Qt::Key_Space);
         QTest::qWait(40);
     }
-    waitFor(praised, 3000);
+    QTest::qWaitFor(praised, 3000);
 }
 
 // Plays the round of `c` in the open activity. Returns the index of the last praise in the log.
@@ -663,7 +652,8 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
     };
     for (const char* step : c.path) {
         kit::PictureButton* b = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000))
             << "no button " << step << " among " << names(pageButtons(a));
         ASSERT_TRUE(quietFor(400));
         push(b);
@@ -682,7 +672,7 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
         else
             playSpots(a, log);
         if (::testing::Test::HasFatalFailure()) return;
-        waitFor([&] { return saidPraise(from) >= 0; }, 5000);
+        QTest::qWaitFor([&] { return saidPraise(from) >= 0; }, 5000);
         lastPraise = saidPraise(from);
         ASSERT_GE(lastPraise, 0) << "no praise for the cleared board\n" << log.dump();
         return;
@@ -816,7 +806,7 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
                 push(choice);
             }
             // Praise, a hint, or (a step of a longer answer taken) nothing said.
-            waitFor([&] { return log.jobs.size() > before; }, 1500);
+            QTest::qWaitFor([&] { return log.jobs.size() > before; }, 1500);
             right = saidPraise(before) >= 0;
             ASSERT_TRUE(quietFor(400)) << log.dump();
         }
@@ -825,7 +815,7 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
         // The page goes on by itself: something more is said (the next question, the answer in
         // words, the round's end) before the child looks again, so that no press lands on a page
         // about to change.
-        waitFor(
+        QTest::qWaitFor(
             [&] {
                 return log.find(std::size_t(lastPraise + 1), [](const Heard& h) {
                     return h.turn != kit::Voice::Turn::Whole || isStarPhrase(h.text);
@@ -836,8 +826,8 @@ void playRound(const Case& c, JobLog& log, int& lastPraise) {
             ASSERT_TRUE(quietFor(600));
             if (log.find(0, [](const Heard& h) { return isStarPhrase(h.text); }) >= 0) return;
             kit::PictureButton* b = nullptr;
-            ASSERT_TRUE(
-                waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(c.next))) != nullptr; }, 5000))
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (b = buttonNamed(a, QString::fromUtf8(c.next))) != nullptr; }, 5000))
                 << "no button " << c.next << " among " << names(pageButtons(a));
             push(b);
         }
@@ -861,14 +851,15 @@ TEST_P(QuizRound, EveryChoiceOfTheQuizHasAName) {
         kit::Activity* a = openActivity();
         for (const char* step : c.path) {
             kit::PictureButton* b = nullptr;
-            if (!waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000)) {
+            if (!QTest::qWaitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; },
+                                 10000)) {
                 ADD_FAILURE() << "no button " << step << " among " << names(pageButtons(a));
                 break;
             }
             press(b);
         }
         std::vector<kit::PictureButton*> choices;
-        waitFor([&] { return !(choices = choiceButtons(a)).empty(); }, 10000);
+        QTest::qWaitFor([&] { return !(choices = choiceButtons(a)).empty(); }, 10000);
         EXPECT_FALSE(choices.empty()) << "no choices among " << names(pageButtons(a));
         for (kit::PictureButton* b : choices)
             EXPECT_FALSE(b->spokenName().trimmed().isEmpty()) << names(choices);
@@ -904,14 +895,14 @@ TEST_P(QuizRound, PraiseStarPhraseAndNextQuestionAreHeardWhole) {
                 });
                 return nextQuestion >= 0 && log.jobs[std::size_t(nextQuestion)].ended();
             };
-            if (!waitFor(nextAsked, 10000) && quietFor(600)) {
+            if (!QTest::qWaitFor(nextAsked, 10000) && quietFor(600)) {
                 for (const char* step : c.path) {
                     kit::PictureButton* b = nullptr;
-                    if (waitFor([&] { return (b = buttonNamed(openActivity(), QString::fromUtf8(step))); },
-                                3000))
+                    if (QTest::qWaitFor(
+                            [&] { return (b = buttonNamed(openActivity(), QString::fromUtf8(step))); }, 3000))
                         c.keys ? void(pressByKeys(b)) : press(b);
                 }
-                waitFor(nextAsked, 20000);
+                QTest::qWaitFor(nextAsked, 20000);
             }
         }
         played = true;
@@ -1087,15 +1078,15 @@ TEST_P(TracingRound, StrokesWrittenAsShownArePraisedAndNothingIsCut) {
             if (opener) steps.pop_back();
             for (const char* step : steps) {
                 kit::PictureButton* b = nullptr;
-                ASSERT_TRUE(
-                    waitFor([&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000))
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return (b = buttonNamed(a, QString::fromUtf8(step))) != nullptr; }, 10000))
                     << "no button " << step << " among " << names(pageButtons(a));
                 ASSERT_TRUE(quietFor(400));
                 press(b);
             }
             kit::PictureButton* show = nullptr;
             const char* showName = opener ? opener : c.demo;
-            ASSERT_TRUE(waitFor(
+            ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return (show = buttonNamed(a, QString::fromUtf8(showName))) != nullptr; }, 10000))
                 << "no button " << showName << " among " << names(pageButtons(a));
             ASSERT_TRUE(quietFor(600)) << log.dump();
@@ -1151,7 +1142,7 @@ TEST_P(TracingRound, StrokesWrittenAsShownArePraisedAndNothingIsCut) {
             auto praised = [&] {
                 return log.find(before, [](const Heard& h) { return kit::feedback::isPraise(h.text); });
             };
-            waitFor([&] { return praised() >= 0; }, 4000);
+            QTest::qWaitFor([&] { return praised() >= 0; }, 4000);
             praise = praised();
             // What follows the praise (the digit, the letter, the character read) is heard out.
             ASSERT_TRUE(quietFor(2000)) << log.dump();
@@ -1217,13 +1208,13 @@ TEST_P(FreePlay, EveryTouchIsAnsweredAndHeardWhole) {
             steps.insert(steps.end(), c.touches.begin(), c.touches.end());
             for (std::size_t i = 0; i < steps.size(); ++i) {
                 kit::PictureButton* b = nullptr;
-                ASSERT_TRUE(waitFor(
+                ASSERT_TRUE(QTest::qWaitFor(
                     [&] { return (b = buttonNamed(a, QString::fromUtf8(steps[i]))) != nullptr; }, 10000))
                     << "no button " << steps[i] << " among " << names(pageButtons(a));
                 ASSERT_TRUE(quietFor(500)) << log.dump();
                 const std::size_t before = log.jobs.size();
                 press(b);
-                waitFor([&] { return log.jobs.size() > before; }, 2000);
+                QTest::qWaitFor([&] { return log.jobs.size() > before; }, 2000);
                 if (i >= c.path.size()) answered.push_back(log.jobs.size() - before);
             }
             ASSERT_TRUE(quietFor(800)) << log.dump();

@@ -14,7 +14,6 @@
 
 namespace kit {
 class Activity;
-class ChoiceGrid;
 class PictureButton;
 }  // namespace kit
 

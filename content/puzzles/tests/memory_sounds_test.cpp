@@ -31,16 +31,6 @@ kit::Activity* openActivity() {
     return nullptr;
 }
 
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 kit::PictureButton* buttonNamed(kit::Activity* a, const QString& caption) {
     if (!a || !a->page()) return nullptr;
     for (auto* b : a->page()->findChildren<kit::PictureButton*>())
@@ -97,7 +87,8 @@ TEST(MemorySounds, CardsAreHeardNotNamedAndAPairIsNamedAfterItsSound) {
         kit::Activity* a = openActivity();
         kit::PictureButton* sounds = nullptr;
         if (!a ||
-            !waitFor([&] { return (sounds = buttonNamed(a, QStringLiteral("听声音"))) != nullptr; }, 10000)) {
+            !QTest::qWaitFor([&] { return (sounds = buttonNamed(a, QStringLiteral("听声音"))) != nullptr; },
+                             10000)) {
             ADD_FAILURE() << "no 听声音 on the first page";
             if (a) a->reject();
             return;
@@ -105,7 +96,7 @@ TEST(MemorySounds, CardsAreHeardNotNamedAndAPairIsNamedAfterItsSound) {
         QWidget* const menu = a->page();  // deleted once the game's page is set
         press(sounds);
         QWidget* page = nullptr;
-        waitFor([&] { return (page = a->page()) && page != menu && page->isVisible(); }, 5000);
+        QTest::qWaitFor([&] { return (page = a->page()) && page != menu && page->isVisible(); }, 5000);
         if (!page || page == menu) {
             ADD_FAILURE() << "听声音 did not open";
             a->reject();
@@ -132,12 +123,12 @@ TEST(MemorySounds, CardsAreHeardNotNamedAndAPairIsNamedAfterItsSound) {
             for (int j = i + 1; j < cards && named < 0; ++j) {
                 const size_t before = said.size();
                 turn(i);
-                if (waitFor([] { return kit::tunePlaying(); }, 3000) && said.size() == before)
+                if (QTest::qWaitFor([] { return kit::tunePlaying(); }, 3000) && said.size() == before)
                     ++turnedSilently;
                 turn(j);
                 // Its sound plays out; a pair is then named; two that differ turn back without a word.
-                waitFor([] { return kit::tunePlaying(); }, 3000);
-                waitFor([] { return !kit::tunePlaying(); }, 8000);
+                QTest::qWaitFor([] { return kit::tunePlaying(); }, 3000);
+                QTest::qWaitFor([] { return !kit::tunePlaying(); }, 8000);
                 QTest::qWait(400);
                 for (size_t k = before; k < said.size(); ++k)
                     if (names.contains(said[k].text)) named = static_cast<int>(k);
@@ -146,7 +137,7 @@ TEST(MemorySounds, CardsAreHeardNotNamedAndAPairIsNamedAfterItsSound) {
         played = true;
         // A card turned again and the window closed while its sound plays: the sound ends with it.
         turn(0);
-        waitFor([] { return kit::tunePlaying(); }, 3000);
+        QTest::qWaitFor([] { return kit::tunePlaying(); }, 3000);
         stoppedOnClose = kit::tunePlaying();  // still playing as the window closes
         a->reject();
     });
@@ -172,8 +163,9 @@ TEST(MemorySounds, ThePicturesGameNeverPlaysATune) {
     QTimer::singleShot(0, [&] {
         kit::Activity* a = openActivity();
         kit::PictureButton* pictures = nullptr;
-        if (!a || !waitFor([&] { return (pictures = buttonNamed(a, QStringLiteral("图画配对"))) != nullptr; },
-                           10000)) {
+        if (!a ||
+            !QTest::qWaitFor(
+                [&] { return (pictures = buttonNamed(a, QStringLiteral("图画配对"))) != nullptr; }, 10000)) {
             ADD_FAILURE() << "no 图画配对 on the first page";
             if (a) a->reject();
             return;
@@ -181,7 +173,7 @@ TEST(MemorySounds, ThePicturesGameNeverPlaysATune) {
         QWidget* const menu = a->page();  // deleted once the game's page is set
         press(pictures);
         QWidget* page = nullptr;
-        waitFor([&] { return (page = a->page()) && page != menu && page->isVisible(); }, 5000);
+        QTest::qWaitFor([&] { return (page = a->page()) && page != menu && page->isVisible(); }, 5000);
         if (!page || page == menu) {
             ADD_FAILURE() << "图画配对 did not open";
             a->reject();
